@@ -1,0 +1,37 @@
+#include "art/gallery.h"
+
+#include <fstream>
+
+#include "art/proofs.h"
+
+namespace quorvel::art {
+namespace {
+
+std::string Read(const Path& file) {
+  auto text = ReadFile(file);
+  if (!text) throw ArtError("cannot read " + file.string());
+  return std::move(*text);
+}
+
+// Plain writes: syncing a thousand files that the build can remake would only cost time.
+void Write(const Path& file, const std::string& bytes) {
+  if (ReadFile(file) == bytes) return;
+  std::filesystem::create_directories(file.parent_path());
+  if (!(std::ofstream(file, std::ios::binary) << bytes << std::flush)) throw ArtError("cannot write " + file.string());
+}
+
+}  // namespace
+
+Pictures DrawGallery(const Path& content) {
+  Studio studio;
+  for (const Path& file : ListFiles(content / "art", "*.svg")) studio.Add(file.string(), Read(file));
+  Pictures pictures = studio.DrawAll();
+  return pictures;
+}
+
+void PackageGallery(const Pictures& pictures, const Path& content, const Path& resources) {
+  CheckPictures(pictures, Read(content / "art/required.txt"));
+  for (const auto& [path, svg] : pictures) Write(resources / (path + ".svg"), svg);
+}
+
+}  // namespace quorvel::art
