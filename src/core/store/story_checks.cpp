@@ -1,0 +1,71 @@
+#include "core/store/story_checks.h"
+
+#include <algorithm>
+
+#include "engine/base/engine_log.h"
+#include "engine/base/format.h"
+
+namespace quorvel {
+namespace {
+
+constexpr size_t kFacings = 3;
+
+bool CoversEveryTerrain(const ZhenxingTypeInfo* tables) {
+  return tables && std::ssize(tables->movecost) >= kTerrainKinds && std::ssize(tables->attackvalue) >= kTerrainKinds;
+}
+
+bool HasSquareBitmap(const FormatInfo& formation) {
+  return std::ranges::all_of(formation.bitmap, [&](const auto& row) { return row.size() >= formation.bitmap.size(); });
+}
+
+}  // namespace
+
+void CheckReferences(DataStory& story) {
+  for (int key : std::vector(story.heros.Ids())) {
+    if (story.GetHero(key)->id != DataHero::ID_INVALID) continue;
+    LogWarning("hero ignored:" + story.GetHero(key)->Name());
+    story.heros.Remove(key);
+  }
+  for (const DataHero* hero : story.heros) {
+    if (HeroInService(*hero) && !story.cities.Contains(hero->cityid)) {
+      throw StoryFault(Format("link hero:{0} to city:{1} err", hero->DebugName(), hero->cityid));
+    }
+  }
+  for (const DataGroup* group : story.groups) {
+    if (!group->isdead && !story.GetHero(group->masterid)) {
+      throw StoryFault(Format("master link err:{0}", group->masterid));
+    }
+  }
+  for (const DataCity* city : story.cities) {
+    for (int neighbour : city->nbs) {
+      if (!story.cities.Contains(neighbour)) throw StoryFault(Format("err city id{0}", neighbour));
+    }
+  }
+}
+
+void LinkFormats(const RecordTable<FormatInfo>& formats, const DataFix& global) {
+  if (formats.empty()) throw StoryFault("the formation table is empty");
+  for (FormatInfo* formation : formats) {
+    formation->ztd = global.GetZhenxingTypeDetail(formation->type);
+    formation->LinkSelf();
+    // "No formation" may be a bare placeholder.
+    if (formation->id == FormatInfo::FORMAT_NONE && formation->kdir.empty()) formation->kdir.assign(kFacings, 1);
+    if (!CoversEveryTerrain(formation->ztd) || formation->kdir.size() < kFacings || !HasSquareBitmap(*formation)) {
+      throw StoryFault(Format("formation {0} is unusable", formation->id));
+    }
+  }
+}
+
+void RepairHero(const DataStory& story, DataHero& hero) {
+  if (hero.grow < 0 || hero.grow >= kGrowClasses) {
+    LogError(Format("grow err:{0}", hero.grow));
+    hero.grow = std::clamp(hero.grow, 0, kGrowClasses - 1);
+  }
+  const RecordTable<FormatInfo>& formats = story.Formats();
+  if (formats.empty()) return;
+  const auto unknown = [&](int id) { return id != FormatInfo::FORMAT_NONE && !formats.Contains(id); };
+  if (std::erase_if(hero.formatlist, unknown) > 0) LogWarning("unknown formation dropped:" + hero.DebugName());
+  if (unknown(hero.format)) hero.format = hero.formatlist.empty() ? FormatInfo::FORMAT_NONE : hero.formatlist.front();
+}
+
+}  // namespace quorvel
