@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/files.h"
+#include "engine/scene/geometry.h"
+
+struct SDL_Surface;
+
+namespace quorvel {
+
+// Pixels in memory, rows from the top, with straight alpha.
+class Bitmap {
+ public:
+  Bitmap() = default;
+  Bitmap(int width, int height, Color fill = kClear);
+
+  // Nothing when the bytes are not a PNG picture of a sane size.
+  static std::optional<Bitmap> FromPng(std::string_view bytes);
+  // Copies the surface and frees it; null gives nothing.
+  static std::optional<Bitmap> Adopt(SDL_Surface* surface);
+  [[nodiscard]] bool SavePng(const Path& path) const;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Color& At(int x, int y) { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+  const Color& At(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+  const std::vector<Color>& pixels() const { return pixels_; }
+  bool Opaque() const;
+
+  // Lays `source` over this bitmap with its top left corner at (x, y).
+  void Blend(const Bitmap& source, int x, int y, Color tint = kWhite);
+  void Tint(Color tint);
+  void MakeGrey();
+  Bitmap Scaled(int width, int height) const;
+  Bitmap Cropped(int x, int y, int width, int height) const;
+
+  // A surface over these pixels, which must outlive it.
+  std::shared_ptr<SDL_Surface> View() const;
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<Color> pixels_;
+};
+
+// A bitmap that has been handed to the painter is shared and never changes.
+using SharedBitmap = std::shared_ptr<const Bitmap>;
+
+// `top` laid over `bottom`.
+Color Over(Color top, Color bottom);
+Color Tinted(Color colour, Color tint);
+Color Greyed(Color colour);
+
+}  // namespace quorvel
