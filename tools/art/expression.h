@@ -14,10 +14,12 @@ struct ArtError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+using Variables = std::map<std::string, std::string, std::less<>>;
+
 // Variables, as text. A scope sees those of the scopes around it, so a part sees its caller's.
 struct Scope {
   const Scope* outer = nullptr;
-  std::map<std::string, std::string, std::less<>> values;
+  Variables values;
 
   const std::string& Get(std::string_view name) const;
 };

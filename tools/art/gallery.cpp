@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "art/portraits.h"
 #include "art/proofs.h"
 
 namespace quorvel::art {
@@ -26,12 +27,16 @@ Pictures DrawGallery(const Path& content) {
   Studio studio;
   for (const Path& file : ListFiles(content / "art", "*.svg")) studio.Add(file.string(), Read(file));
   Pictures pictures = studio.DrawAll();
+  DrawPortraits(studio, content, pictures);
   return pictures;
 }
 
 void PackageGallery(const Pictures& pictures, const Path& content, const Path& resources) {
   CheckPictures(pictures, Read(content / "art/required.txt"));
-  for (const auto& [path, svg] : pictures) Write(resources / (path + ".svg"), svg);
+  for (const auto& [path, svg] : pictures) {
+    if (!path.starts_with("pack/")) Write(resources / (path + ".svg"), svg);
+  }
+  Write(resources / "database/res_pack_1.dat", EncodePortraitPack(pictures));
 }
 
 }  // namespace quorvel::art

@@ -15,6 +15,7 @@ using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 constexpr int kSheetWidth = 1800;
 constexpr int kSheetGap = 4;
+constexpr size_t kPngOverhead = 1024;
 
 double Dimension(const std::string& svg, const std::string& name) {
   const size_t start = svg.find(name + "=\"") + name.size() + 2;
@@ -61,6 +62,17 @@ Raster Rasterize(const std::string& svg, double scale) {
                 row);
   }
   return raster;
+}
+
+std::string EncodePng(const std::string& svg, double scale) {
+  const Surface surface = Draw(svg, scale);
+  std::string bytes(2 * static_cast<size_t>(surface->pitch * surface->h) + kPngOverhead, '\0');
+  SDL_RWops* stream = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+  const bool saved = IMG_SavePNG_RW(surface.get(), stream, 0) == 0;
+  bytes.resize(static_cast<size_t>(SDL_RWtell(stream)));
+  SDL_RWclose(stream);
+  if (!saved) throw ArtError(IMG_GetError());
+  return bytes;
 }
 
 void CheckPictures(const Pictures& pictures, std::string_view required) {

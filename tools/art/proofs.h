@@ -21,6 +21,9 @@ struct Raster {
 // Draws `svg` at `scale` pixels to the unit.
 Raster Rasterize(const std::string& svg, double scale);
 
+// The same as the bytes of a PNG file.
+std::string EncodePng(const std::string& svg, double scale);
+
 // Throws unless every path of `required` (blank-separated; "a_[0..3]" and "a_[x,y]" list several) is a picture,
 // and every picture rasterises to something visible.
 void CheckPictures(const Pictures& pictures, std::string_view required);

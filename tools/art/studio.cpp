@@ -251,8 +251,7 @@ Pictures Studio::DrawAll() const {
   return pictures;
 }
 
-std::string Studio::DrawPart(const std::string& part, const std::map<std::string, std::string, std::less<>>& variables,
-                             double width, double height) const {
+std::string Studio::DrawPart(const std::string& part, const Variables& variables, double width, double height) const {
   Pictures none;
   Expansion expansion(*sources_, none);
   Scope arguments{&sources_->globals, variables};

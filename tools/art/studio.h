@@ -25,8 +25,7 @@ class Studio {
   Pictures DrawAll() const;
 
   // One part as a whole picture.
-  std::string DrawPart(const std::string& part, const std::map<std::string, std::string, std::less<>>& variables,
-                       double width, double height) const;
+  std::string DrawPart(const std::string& part, const Variables& variables, double width, double height) const;
 
  private:
   struct Sources;
