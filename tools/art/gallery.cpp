@@ -1,9 +1,11 @@
 #include "art/gallery.h"
 
 #include <fstream>
+#include <ranges>
 
 #include "art/portraits.h"
 #include "art/proofs.h"
+#include "sources/required_paths.h"
 
 namespace quorvel::art {
 namespace {
@@ -32,7 +34,9 @@ Pictures DrawGallery(const Path& content) {
 }
 
 void PackageGallery(const Pictures& pictures, const Path& content, const Path& resources) {
-  CheckPictures(pictures, Read(content / "art/required.txt"));
+  const auto paths = std::views::keys(pictures);
+  RequirePaths(ReadSourceLines(content / "art/required.txt"), {paths.begin(), paths.end()});
+  CheckPictures(pictures);
   for (const auto& [path, svg] : pictures) {
     if (!path.starts_with("pack/")) Write(resources / (path + ".svg"), svg);
   }

@@ -31,19 +31,6 @@ Surface Draw(const std::string& svg, double scale) {
   return surface;
 }
 
-std::vector<std::string> Alternatives(const std::string& pattern) {
-  const size_t open = pattern.find('['), close = pattern.find(']');
-  if (open == std::string::npos || close == std::string::npos) return {pattern};
-  std::string list = pattern.substr(open + 1, close - open - 1);
-  std::ranges::replace(list, ',', ' ');
-  std::vector<std::string> paths;
-  for (const std::string& value : ListValues(list)) {
-    for (const auto& rest : Alternatives(pattern.substr(close + 1)))
-      paths.push_back(pattern.substr(0, open) + value + rest);
-  }
-  return paths;
-}
-
 bool IsBlank(const Raster& raster) {
   for (size_t alpha = 3; alpha < raster.rgba.size(); alpha += 4) {
     if (raster.rgba[alpha] != 0) return false;
@@ -75,12 +62,7 @@ std::string EncodePng(const std::string& svg, double scale) {
   return bytes;
 }
 
-void CheckPictures(const Pictures& pictures, std::string_view required) {
-  for (const std::string& pattern : Words(required)) {
-    for (const std::string& path : Alternatives(pattern)) {
-      if (!pictures.contains(path)) throw ArtError(fmt::format("the picture '{}' is missing", path));
-    }
-  }
+void CheckPictures(const Pictures& pictures) {
   for (const auto& [path, svg] : pictures) {
     if (IsBlank(Rasterize(svg, 1))) throw ArtError(fmt::format("the picture '{}' is blank", path));
   }

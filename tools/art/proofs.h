@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "art/studio.h"
@@ -24,9 +23,8 @@ Raster Rasterize(const std::string& svg, double scale);
 // The same as the bytes of a PNG file.
 std::string EncodePng(const std::string& svg, double scale);
 
-// Throws unless every path of `required` (blank-separated; "a_[0..3]" and "a_[x,y]" list several) is a picture,
-// and every picture rasterises to something visible.
-void CheckPictures(const Pictures& pictures, std::string_view required);
+// Throws unless every picture rasterises to something visible.
+void CheckPictures(const Pictures& pictures);
 
 // Writes the pictures whose paths start with one of `prefixes` side by side into a PNG file.
 void WriteSheet(const Pictures& pictures, const std::vector<std::string>& prefixes, double scale,
