@@ -42,7 +42,8 @@ class BattleMap {
                     "only castles and gates are marked *");
       defence_points += mark >= DataMapTile::kEntryPoints;
     }
-    Top().Require(defence_points >= kFewestDefencePoints, Format("fewer than {0} defence points", kFewestDefencePoints));
+    Top().Require(defence_points >= kFewestDefencePoints,
+                  Format("fewer than {0} defence points", kFewestDefencePoints));
   }
 
   void CheckEntry(int link, const City& city, const City& neighbour) const {
@@ -84,7 +85,8 @@ class BattleMap {
   void ReadMarks() {
     for (int y = 0; y < kSide; ++y) {
       const auto words = SplitList(grid_.Line(y).text);
-      grid_.Line(y).Require(words.size() == 2 && words[1].size() == kSide, "expected a row of terrain and one of marks");
+      grid_.Line(y).Require(words.size() == 2 && words[1].size() == kSide,
+                            "expected a row of terrain and one of marks");
       for (int x = 0; x < kSide; ++x) {
         if (words[1][x] == '.') continue;
         const auto mark = kMarkSigns.find(words[1][x]);

@@ -13,8 +13,8 @@ void CheckRoadsFrom(const City& city, const Cities& cities, const TerrainGrid& g
   for (const City& other : cities.all()) {
     if (&other == &city) continue;
     const auto [x, y] = PlaceOf(other);
-    const bool joined =
-        road.contains({x - 1, y}) || road.contains({x + 1, y}) || road.contains({x, y - 1}) || road.contains({x, y + 1});
+    const bool joined = road.contains({x - 1, y}) || road.contains({x + 1, y}) || road.contains({x, y - 1}) ||
+                        road.contains({x, y + 1});
     const bool linked = Holds(city.record.nbs, other.record.id);
     city.line.Require(joined || !linked, "the map has no road to " + other.key);
     city.line.Require(linked || !joined, "the map has a road to " + other.key + ", which is not linked");

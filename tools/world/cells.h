@@ -37,7 +37,8 @@ Enum EnumOf(const SourceLine& line, const std::string& word) {
   std::string name = word;
   std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::toupper(c); });
   const auto value = ParseEnum<Enum>(name);
-  if (!value || std::isalpha(static_cast<unsigned char>(EnumName(*value).front())) == 0) line.Fail("unknown word " + word);
+  if (!value || std::isalpha(static_cast<unsigned char>(EnumName(*value).front())) == 0)
+    line.Fail("unknown word " + word);
   return *value;
 }
 

@@ -66,7 +66,8 @@ void CharacterRules::Shape(DataHero& hero, const SourceRow& row, const House* ho
   hero.grow = GrowthClass(BestRating(hero));
   hero.like = house ? house->affinity : kNeutralAffinity;
   // A follower stands a little off his house's affinity, on the side that keeps him within the houses' range.
-  if (row.Text("calling") != "lord") hero.like += random.Range(0, kAffinitySpread) * (hero.like > kNeutralAffinity ? -1 : 1);
+  if (row.Text("calling") != "lord")
+    hero.like += random.Range(0, kAffinitySpread) * (hero.like > kNeutralAffinity ? -1 : 1);
 
   for (const auto& word : row.Words("skills")) AddOnce(hero.skills, SkillOf(row.line, word));
   row.line.Require(hero.skills.size() <= kSkillLevels, "an officer has six skills at most");

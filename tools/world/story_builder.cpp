@@ -136,7 +136,8 @@ class StoryBuilder {
   static void Enthrone(DataHero& lord, int fame) {
     lord.state = HEROSTATE::JUNZHU;
     lord.zhong = DataHero::ZhongMax;
-    lord.soldier = Hundreds(std::clamp(kFewestLordSoldiers + 10 * (fame - 200), kFewestLordSoldiers, kMostLordSoldiers));
+    lord.soldier =
+        Hundreds(std::clamp(kFewestLordSoldiers + 10 * (fame - 200), kFewestLordSoldiers, kMostLordSoldiers));
     lord.SetYongming(lord.yongming + 2 * fame);
   }
 

@@ -33,7 +33,8 @@ class StoryReader {
     if (verb == "faction") return ReadFaction(line, words);
     if (verb == "rivals" || verb == "allies") return ReadRelations(line, words);
     if (verb == "script") return ReadScript(line, folder / Trimmed(rest));
-    if (verb.ends_with(':')) return ReadOfficers(line, rest, AddHolding(line, verb.substr(0, verb.size() - 1)).officers);
+    if (verb.ends_with(':'))
+      return ReadOfficers(line, rest, AddHolding(line, verb.substr(0, verb.size() - 1)).officers);
     if (verb == "dead") return ReadOfficers(line, rest, story_.dead);
     line.Require(verb == "holds", "unknown word " + verb);
     for (const std::string& key : SplitList(rest)) AddHolding(line, key);

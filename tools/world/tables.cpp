@@ -14,7 +14,8 @@ constexpr int kLargestPay = 10000;
 constexpr int kLargestWeight = 100000;
 
 void ReadTerrain(const Path& path, DataFix& tables) {
-  constexpr const char* kColumns[] = {"cliff", "plain", "road", "forest", "mountain", "water", "marsh", "castle", "pass"};
+  constexpr const char* kColumns[] = {"cliff", "plain", "road",   "forest", "mountain",
+                                      "water", "marsh", "castle", "pass"};
   for (const SourceRow& row : ReadSourceTable(path)) {
     const auto type = EnumOf<ZHENXING_TYPE>(row.line, row.Text("type"));
     ZhenxingTypeInfo& info = tables.formattypes[type];
@@ -67,7 +68,8 @@ FormatInfo ReadFormation(const SourceRow& row, int id, const TextTable& descript
   format.attrs = row.Words("attrs");
   for (const std::string& attr : format.attrs) {
     using Attr = FORMAT_ATTR_PREFIX;
-    row.line.Require(attr == Attr::YIQI || attr == Attr::RUSH || attr == Attr::CRITICAL_YM, "unknown attribute " + attr);
+    row.line.Require(attr == Attr::YIQI || attr == Attr::RUSH || attr == Attr::CRITICAL_YM,
+                     "unknown attribute " + attr);
   }
   format.learn = row.Text("learn") == "yes";
   return format;

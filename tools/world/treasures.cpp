@@ -39,8 +39,9 @@ std::vector<Treasure> ReadTreasures(const Path& path, const Roster& roster, cons
     item.attrs = SplitList(row.Text("attrs"));
     item.contents = Describe(ParseAttrs(item.attrs), descriptions, row.line);
     item.textureid = Format("def:{0}", id);
-    holders = Timeline<Officer>(row.line, SplitList(row.Cell("holders"), ';'),
-                                [&](const std::string& name) -> const Officer& { return roster.Named(name, row.line); });
+    holders =
+        Timeline<Officer>(row.line, SplitList(row.Cell("holders"), ';'),
+                          [&](const std::string& name) -> const Officer& { return roster.Named(name, row.line); });
   }
   return treasures;
 }

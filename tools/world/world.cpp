@@ -1,6 +1,7 @@
 #include "world/world.h"
 
 #include "core/storage/encoding.h"
+#include "core/storage/install.h"
 #include "engine/base/format.h"
 #include "world/battle_maps.h"
 #include "world/campaign_map.h"
@@ -9,8 +10,6 @@
 
 namespace quorvel::world {
 namespace {
-
-constexpr int kStories = 11;
 
 DataMap CompileMaps(const Path& folder, const Cities& cities) {
   DataMap maps;
@@ -38,7 +37,7 @@ void CompileWorld(const Path& content, const Path& resources) {
   WriteProduct(database / "gamecfg.dat", EncodeRecord(CompileTuning(content / "tables/ai_weights.csv")));
   WriteProduct(database / "map0.json", ToJson(CompileMaps(content / "maps", cities)));
   WriteProduct(database / "personal.dat", EncodeRecord(CompileBiographies(content / "biographies.txt", roster)));
-  for (int sid = 1; sid <= kStories; ++sid) {
+  for (int sid = 1; sid <= kBuiltInStories; ++sid) {
     const auto source = ReadStorySource(content / Format("stories/{0:D2}.txt", sid), cities, houses, roster);
     const auto story = BuildStory(sid, source, {cities, roster, treasures, texts});
     WriteProduct(database / Format("story_{0}.dat", sid), EncodeRecord(*story));
