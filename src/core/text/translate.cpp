@@ -16,6 +16,7 @@ void Translate::SetLang(LANGUAGE lang) {
   if (lang == m_lang) return;
   m_lang = lang;
   LoadLanguage();
+  language_changed.Raise();
 }
 
 void Translate::LoadLanguage() {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/base/event.h"
 #include "engine/base/format.h"
 
 namespace quorvel {
@@ -25,6 +26,8 @@ class Translate {
   std::string Str(std::string_view id, std::string_view defstr) const;
   // For a text that a record stores in one language only: its translation where the table has one, else itself.
   std::string Phrase(const std::string& text) const;
+
+  Event<> language_changed;
 
  private:
   LANGUAGE m_lang = LANGUAGE::INVALID;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/records/server_records.h"
+#include "core/services/web_client.h"
+#include "engine/scene/node.h"
+
+namespace quorvel {
+
+// This release's version, and the configuration and downloads of the web server. It also keeps the rolling logs going,
+// so it needs a data folder.
+class ReleaseVersion : public Node {
+ public:
+  static constexpr const char* exver = "desktop";  // the release tag
+  static constexpr const char* Channel = "all";
+  static constexpr const char* kPlatform = "Linux";
+
+  static ReleaseVersion& Instance();
+
+  static std::string GetFullVersion();
+  static std::string GetBuildVersion() { return GetFullVersion() + " " + exver; }
+  // The version without its dots: 1.6.3 gives 163.
+  static int GetIntVersion();
+  static std::string GetDotVersion();
+  static std::string GetLanguageStr();
+  static std::string getServerRoot() { return KARVWWWHelper::ActiveRoot(); }
+  static bool isRatedThisVersion();
+  static void setRatedThisVersion();
+
+  // Fetches, stores and applies the configuration, then brings the help document and the patch up to date.
+  Task<> GetCfg();
+  static Task<> UpdatePlayerHeros();
+
+  // Absent until the server has answered in this run.
+  std::optional<ServerCfg> cfg;
+
+ private:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+  bool ApplyServerCfg(const std::string& text);
+  Task<> CheckDoc();
+  Task<> CheckPatch();
+};
+
+}  // namespace quorvel
