@@ -79,11 +79,11 @@ TEST(StoredForm, ReadingKeepsTableOrderAndDefaultsAndTakesNullAsEmpty) {
 }
 
 TEST(StoredForm, WhatDoesNotFitFailsTheWholeRead) {
-  for (const char* text : {"", "null", "[]", R"({"sid":2147483648})", R"({"sid":1.5})", R"({"sid":null})",
-                           R"({"sid":"nan"})", R"({"sid":18446744073709551615})", R"({"heros":{"x":{}}})",
-                           R"({"heros":[1]})", R"({"updatelog":{}})", R"({"groups":{"1":{"color":4294967296}}})",
-                           R"({"groups":{"1":{"color":-1}}})", R"({"patch":{"skills":{"NO_SUCH":{}}}})",
-                           R"({"map":{"l1map":{"scale_min":1e99}}})"}) {
+  for (const char* text :
+       {"", "null", "[]", R"({"sid":2147483648})", R"({"sid":1.5})", R"({"sid":null})", R"({"sid":"nan"})",
+        R"({"sid":18446744073709551615})", R"({"heros":{"x":{}}})", R"({"heros":[1]})", R"({"updatelog":{}})",
+        R"({"groups":{"1":{"color":4294967296}}})", R"({"groups":{"1":{"color":-1}}})",
+        R"({"patch":{"skills":{"NO_SUCH":{}}}})", R"({"map":{"l1map":{"scale_min":1e99}}})"}) {
     DataStory story;
     EXPECT_THROW(ReadJson(text, story), JsonError) << text;
   }

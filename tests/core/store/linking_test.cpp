@@ -27,8 +27,8 @@ TEST_F(Linking, OfficersCitiesOfficesAndItemsFindEachOther) {
   story->AddHero(MakeHero(13)).guanzhiid = Hero(12)->guanzhiid = 2;
   Hero(13)->dandang = HERO_DANDANG::DEV_FANGZAI;
   Hero(13)->exp = 2600;
-  for (const auto& [id, state] : {std::pair{31, HEROSTATE::ZAIYE}, {32, HEROSTATE::YINSHI}, {33, HEROSTATE::DAIMING},
-                                  {34, HEROSTATE::DEAD}}) {
+  for (const auto& [id, state] :
+       {std::pair{31, HEROSTATE::ZAIYE}, {32, HEROSTATE::YINSHI}, {33, HEROSTATE::DAIMING}, {34, HEROSTATE::DEAD}}) {
     story->AddHero(MakeHero(id, state, 0, 3));
   }
   for (int holder : {12, 34, 99}) story->AddItem({.id = holder, .heroid = holder});
@@ -96,9 +96,17 @@ TEST_F(Linking, AStoryThatCannotBePlayedIsRefusedWithItsReason) {
       {"battle map 2 is short", [](DataStory& s) { s.map->l2maps[2].data = Base64encode("1234567"); }},
       {"battle map 2 is short", [](DataStory& s) { s.map->l2maps[2].data = "not Base64 at all!"; }},
       {"table is empty", [](DataStory& s) { s.info.enableCustomFormat = true; }},
-      {"formation 1", [](DataStory& s) { own_formation(s, {.kdir = {1, 2}}); }},
-      {"formation 1", [](DataStory& s) { own_formation(s, {.type = ZHENXING_TYPE{9}, .kdir = {1, 2, 3}}); }},
-      {"formation 1", [](DataStory& s) { own_formation(s, {.bitmap = {{1, 1}, {1}}, .kdir = {1, 2, 3}}); }}};
+      {"formation 1",
+       [](DataStory& s) {
+         own_formation(s, {.kdir = {1, 2}});
+       }},
+      {"formation 1",
+       [](DataStory& s) {
+         own_formation(s, {.type = ZHENXING_TYPE{9}, .kdir = {1, 2, 3}});
+       }},
+      {"formation 1", [](DataStory& s) {
+         own_formation(s, {.bitmap = {{1, 1}, {1}}, .kdir = {1, 2, 3}});
+       }}};
   for (const auto& [reason, spoil] : cases) {
     story = SmallStory();
     story->map = SmallTables().map0;
