@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/records/record_json.h"
 #include "core/storage/install.h"
 #include "core/support/scratch_data_folder.h"
 #include "engine/base/engine_log.h"
@@ -17,8 +18,10 @@ const GameTables& Tables() {
 }
 
 std::shared_ptr<DataStory> Play(int sid) {
+  const LogCapture log;
   auto story = CopyForPlay(*LoadPackagedStory(sid), Tables());
   if (!story || !ActivateStory(*story, Tables(), true)) throw std::runtime_error("the story cannot be played");
+  EXPECT_THAT(log.errors, IsEmpty());
   return story;
 }
 
