@@ -69,9 +69,8 @@ TEST_F(Compiler, NamesFileAndLineOfAMistake) {
     ASSERT_NE(at, std::string::npos) << mistake.sound;
     WriteProduct(path, spoilt.replace(at, std::string_view(mistake.sound).size(), mistake.spoilt));
     const auto line = 1 + std::count(spoilt.begin(), spoilt.begin() + at + std::strlen(mistake.spoilt) - 1, '\n');
-    EXPECT_THAT([&] { Compile(); },
-                ThrowsMessage<SourceError>(
-                    AllOf(HasSubstr(Format("{0}:{1}: ", mistake.file, line)), HasSubstr(mistake.message))));
+    EXPECT_THAT([&] { Compile(); }, ThrowsMessage<SourceError>(AllOf(HasSubstr(Format("{0}:{1}: ", mistake.file, line)),
+                                                                     HasSubstr(mistake.message))));
     WriteProduct(path, sound);
   }
 }

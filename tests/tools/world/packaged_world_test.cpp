@@ -147,7 +147,9 @@ TEST(PackagedWorld, TechnologiesRaiseWhatTheirDescriptionsPromise) {
   for (const FormatInfo* format : Tables().fix->formats) {
     if (format->id == FormatInfo::FORMAT_NONE) continue;
     const std::string promise = TechData::GetContext(format->needwp);
-    const auto promised = [&](const std::string& word) { return promise.find("【" + word + "】") != std::string::npos; };
+    const auto promised = [&](const std::string& word) {
+      return promise.find("【" + word + "】") != std::string::npos;
+    };
     SCOPED_TRACE(promise);
     EXPECT_TRUE(promised(*format->names.Find("zh")));
     EXPECT_EQ(format->jd2 > format->jd1, promised("機動力"));
