@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/boot_dialogs.h"
+#include "engine/canvas/text.h"
+#include "engine/scene/node.h"
+
+namespace quorvel {
+
+// The boot scene: converts, installs and loads the game's data, asks the server for news, and waits for a touch.
+class PreStart : public Node {
+ public:
+  static constexpr const char* kScene = "prestart";
+
+  struct Settings {
+    std::string system_language;
+    bool ForceInitDb = false;  // install the packaged databases on every start
+    // Hears why the game quits without having started.
+    std::function<void(const std::string& reason)> on_failure;
+  };
+
+  explicit PreStart(Settings settings);
+
+ private:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  Task<> AsyncStart();
+  // These two give false when the game is to quit.
+  Task<bool> ConvertOldFiles();
+  Task<bool> LoadData();
+  Task<> TouchToStart();
+  void OnTouchScreen();
+
+  Settings settings_;
+  Text* m_text_touchtostart;
+  Node* m_touch2start;
+  BootDialogs* dialogs_;
+  bool m_changeScene = false;
+};
+
+}  // namespace quorvel
