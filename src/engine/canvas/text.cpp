@@ -13,6 +13,7 @@ constexpr float kShrinkStep = 0.5f;
 constexpr float kOutlineWidth = 0.75f, kShadowOffset = 0.75f;
 constexpr float kRasterMargin = 3;  // room for overhanging glyphs, the outline and the shadow
 constexpr int kWidestRaster = 8192;
+constexpr int kDarkLevel = 70;
 
 // The shape of `ink` in one colour, grown by `radius` pixels.
 Bitmap Silhouette(const Bitmap& ink, Color colour, int radius) {
@@ -126,13 +127,18 @@ std::size_t Text::IndexAt(Vec2 local_point) {
 SharedBitmap Text::RasterLine(const TextLayout::Line& line, float pixels_per_unit, bool greyed) const {
   const auto pixels = [&](float units) { return RoundToInt(units * pixels_per_unit); };
   Bitmap ink(std::min(pixels(line.width + 2 * kRasterMargin), kWidestRaster), pixels(line.height + 2 * kRasterMargin));
+  std::optional<Bitmap> dark_ink;
   const int baseline = pixels(kRasterMargin + line.baseline - line.top);
   for (std::size_t i = line.begin; i < line.end; ++i) {
     const auto& [character, typeface, x, advance] = fitted_.characters[i];
     if (character.code <= ' ') continue;
     const Glyph& glyph = RasterGlyph(typeface, character.code, character.size * pixels_per_unit);
     const Color colour = style.gradient_bottom ? kWhite : character.colour.value_or(style.color);
-    ink.Blend(glyph.coverage, pixels(kRasterMargin + x) + glyph.left, baseline + glyph.top, colour);
+    const int left = pixels(kRasterMargin + x) + glyph.left;
+    ink.Blend(glyph.coverage, left, baseline + glyph.top, colour);
+    if (style.halo.a == 0 || !character.colour || Greyed(colour).r > kDarkLevel) continue;
+    if (!dark_ink) dark_ink.emplace(ink.width(), ink.height());
+    dark_ink->Blend(glyph.coverage, left, baseline + glyph.top);
   }
   for (int y = 0; style.gradient_bottom && y < ink.height(); ++y) {
     const float down = (line.top + y / pixels_per_unit - kRasterMargin) / fitted_.size.y;
@@ -143,7 +149,9 @@ SharedBitmap Text::RasterLine(const TextLayout::Line& line, float pixels_per_uni
   Bitmap result(ink.width(), ink.height());
   const int shadow_offset = std::max(pixels(kShadowOffset), 1);
   if (style.shadow.a > 0) result.Blend(Silhouette(ink, style.shadow, 0), shadow_offset, shadow_offset);
-  if (style.outline.a > 0) result.Blend(Silhouette(ink, style.outline, std::max(pixels(kOutlineWidth), 1)), 0, 0);
+  const int radius = std::max(pixels(kOutlineWidth), 1);
+  if (style.outline.a > 0) result.Blend(Silhouette(ink, style.outline, radius), 0, 0);
+  if (dark_ink) result.Blend(Silhouette(*dark_ink, style.halo, radius), 0, 0);
   result.Blend(ink, 0, 0);
   if (greyed) result.MakeGrey();
   return std::make_shared<const Bitmap>(std::move(result));

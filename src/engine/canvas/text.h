@@ -11,6 +11,8 @@ struct TextStyle {
   Typeface typeface = Typeface::Regular;
   Color outline = kClear;
   Color shadow = kClear;
+  // Outlines only the characters that a tag has coloured dark, so that they read on a dark ground.
+  Color halo = kClear;
   // A text that does not fit its rectangle shrinks, down to this size.
   float least_size = 8;
   // Makes every character's colour run from `color` at the top of the text to this at the bottom.

@@ -190,7 +190,7 @@ Placement Node::PlaceIn(const Placement& parent) {
     const Vec2 turned{std::cos(radians), std::sin(radians)};
     local = {turned * scale.x, Vec2{-turned.y, turned.x} * scale.y, {}};
   }
-  local.origin = parent.size * anchor_min + span * pivot + position - local.Direction(own * pivot);
+  local.origin = parent.size * anchor_min + span * pivot + position + nudge - local.Direction(own * pivot);
   return {parent.to_canvas * local, own};
 }
 

@@ -109,6 +109,7 @@ class Node {
   Vec2 anchor_min = kCentre, anchor_max = kCentre, pivot = kCentre;
   Vec2 position;  // of the pivot, from the anchors
   Vec2 size;      // beyond the box between the anchors
+  Vec2 nudge;     // added to the position, also where a layout sets that
   Vec2 scale{1, 1};
   float rotation = 0;                          // degrees, anticlockwise
   bool fit_width = false, fit_height = false;  // take the preferred size in place of `size`

@@ -1,0 +1,185 @@
+#include "ui/toolkit/info_panels.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/storage/game_db.h"
+#include "engine/base/engine_log.h"
+#include "ui/toolkit/refs.h"
+#include "ui/toolkit/table_view.h"
+
+namespace quorvel {
+namespace {
+
+constexpr const char* kTopicTemplate = "prefabs/common/Button_helppage";
+constexpr int kEventCaptionSeconds = 8;
+
+std::string WithLineBreaks(std::string text) {
+  constexpr std::string_view kEscaped = "\\r\\n";
+  for (std::size_t at = 0; (at = text.find(kEscaped, at)) != text.npos;) text.replace(at, kEscaped.size(), "\n");
+  return text;
+}
+
+std::string TopicText(const std::string& title, const Json& topic) {
+  if (!topic.is_object()) {
+    LogWarning("the help topic " + title + " is not an object");
+    return {};
+  }
+  std::string text;
+  for (const auto& entry : topic.items()) {
+    const Json& value = entry.value();
+    text += ColourText(theme::kGold, entry.key()) + "\n";
+    text += (value.is_string() ? value.get<std::string>() : WriteJson(value)) + "\n\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+ui_commonInfo::ui_commonInfo() : m_text_content(Add<ScrollText>("content")) {
+  PlaceBesideTable(*this);
+  close();
+}
+
+void ui_commonInfo::open(std::string text) {
+  SetActive(true);
+  m_text_content.SetText(std::move(text));
+}
+
+ui_personal::ui_personal() : m_txt_content(panel.Add<ScrollText>("content")) {
+  _instance = this;
+  m_txt_content.Extent(200);
+  Row& row = AddRow(panel, "buttons");
+  m_btn_prev = &AddIconButton(row, "previous", "arrow_left", [this] { ShowPage(m_page - 1); });
+  m_text_pages = &AddText(row, "pages", "", theme::kBody, kCentre);
+  m_btn_next = &AddIconButton(row, "next", "arrow_right", [this] { ShowPage(m_page + 1); });
+  AddMainButton(row, "ok", LANG::str("UI_OK"), [this] { Close(); }).Flex(2);
+}
+
+ui_personal::~ui_personal() {
+  if (_instance == this) _instance = nullptr;
+}
+
+void ui_personal::Open(const Biography& biography) {
+  constexpr std::pair<const char*, const char*> kSections[] = {
+      {"演义:\n", "YanYi"}, {"历史:\n", "LiShi"}, {"评价:\n", "PingJia"}, {"年表:\n", "NianBiao"}, {"其它:\n", "Qita"}};
+  const auto value = [&](const char* key) { return biography.contains(key) ? biography.at(key) : ""; };
+  pages_.clear();
+  for (const auto& [label, key] : kSections) {
+    pages_.push_back(WithLineBreaks(Format("\n<size=16>{0}</size>\n\n{1}{2}\n\n", value("XingMing"), label, value(key))));
+  }
+  ShowPage(0);
+}
+
+void ui_personal::Open(std::string text) {
+  pages_ = {std::move(text)};
+  ShowPage(0);
+}
+
+void ui_personal::ShowPage(int page) {
+  Present();
+  const int count = static_cast<int>(pages_.size());
+  m_page = std::clamp(page, 0, count - 1);
+  m_txt_content.SetText(pages_[m_page]);
+  m_text_pages->text = Format("{0}/{1}", m_page + 1, count);
+  ui_tool::setButtonState(*m_btn_prev, m_page > 0);
+  ui_tool::setButtonState(*m_btn_next, m_page < count - 1);
+}
+
+ui_event::ui_event(ui_sysinfo& system_line) : m_uisysinfo(system_line), m_eventimage(Add<Image>("picture")) {
+  Fill();
+  m_eventimage.Fill().SetActive(false);
+  m_eventimage.fit = Image::Fit::Cover;
+}
+
+void ui_event::Show(EVENT_ID event) {
+  if (event != EVENT_ID::PLAYER_WIN) return LogError(Format("no picture for event {0}", event));
+  m_eventimage.sprite = Sprite::Load("event/victory");
+  m_eventimage.SetActive(true);
+}
+
+Task<> ui_event::Show(EVENT_ID, std::string caption) {
+  m_uisysinfo.ShowSysInfo(std::move(caption), kEventCaptionSeconds);
+  co_await WaitSeconds(kEventCaptionSeconds);
+  Close();
+}
+
+void ui_event::Close() {
+  StopAllRoutines();
+  m_uisysinfo.CloseSysInfo();
+  m_eventimage.SetActive(false);
+}
+
+ui_helper::ui_helper() : Page(LANG::str("UI_HELP"), [this] { Close(); }) {
+  m_scrollview2 = &AddList(body, "topics");
+  m_textdetail = &body.Add<ScrollText>("detail");
+  OnOrientation([this](bool portrait) {
+    body.vertical = portrait;
+    m_scrollview2->Extent(portrait ? 118 : 140);
+  });
+  Close();
+}
+
+void ui_helper::Awake() {
+  const Json document = GameDB::GetHelperDoc();
+  m_textdetail->SetText(LANG::str(document.is_object() ? "UI_HELP_CHOOSE" : "UI_HELP_MISSING"));
+  for (const auto& topic : document.items()) {
+    if (topic.key() == "version") continue;
+    auto* button = dynamic_cast<Button*>(Stage::Current().Instantiate(kTopicTemplate, m_scrollview2->content));
+    if (!button) return;
+    button->name = Format("topic_{0}", m_scrollview2->content.Children().size() - 1);
+    button->label.text = topic.key();
+    button->on_click = [this, button, text = TopicText(topic.key(), topic.value())] { ShowTopic(*button, text); };
+  }
+}
+
+void ui_helper::ShowTopic(Button& button, const std::string& text) {
+  for (Node* topic : m_scrollview2->content.Children()) {
+    static_cast<Button*>(topic)->SetSkin(theme::RowButton(topic == &button));
+  }
+  m_textdetail->SetText(text);
+}
+
+ui_groupinfo::ui_groupinfo() : Row(theme::kPadding, theme::kPadding) {
+  sprite = Sprite::Load("theme/panel");
+  blocks_input = true;
+  size = {256, 100};
+  m_head = &Add<ui_headimg>("head");
+  m_head->Extent(theme::kPortraitSize.x, theme::kPortraitSize.y);
+
+  Column& facts = Add<Column>("facts", 1);
+  facts.align = kCentre;
+  Row& title = AddRow(facts, "title", 18);
+  m_flag = &AddIcon(title, "flag");
+  m_groupname = &AddText(title, "name", "", theme::kTitle);
+  m_chanmou = &AddStat(facts, "adviser", LANG::str("CANMOU"));
+  Grid& grid = facts.Add<Grid>("figures", 2, Vec2{0, theme::kLine}, Vec2{theme::kPadding, 1});
+  grid.Extent(kFit);
+  m_mingsheng = &AddStat(grid, "fame", LANG::str("SHENGWANG"));
+  m_shibing = &AddStat(grid, "soldiers", LANG::str("SHIBING"));
+  m_citynum = &AddStat(grid, "cities", LANG::str("CITY"));
+  m_jin = &AddStat(grid, "gold", LANG::str("GOLD"));
+  m_heronum = &AddStat(grid, "officers", LANG::str("HERO"));
+  m_mi = &AddStat(grid, "food", LANG::str("FOOD"));
+}
+
+ui_save_cell::ui_save_cell() : Button(theme::PlainButton()) {
+  size = {236, 40};
+  Row& row = Add<Row>("content", 6, Insets{8, 4});
+  row.Fill();
+  m_idx = &AddText(row, "slot", "", theme::kTitle, kCentre);
+  m_idx->Extent(14);
+  Grid& grid = row.Add<Grid>("facts", 2, Vec2{0, theme::kRowHeight});
+  grid.Extent(0, 2 * theme::kRowHeight);
+  m_mastername = &AddText(grid, "lord", "", theme::kHeading);
+  m_years = &AddText(grid, "date", "", theme::kBody, kRight);
+  m_diff = &AddText(grid, "difficulty", "", theme::kCaption);
+  m_data = &AddText(grid, "saved_at", "", theme::kCaption, kRight);
+}
+
+void RegisterToolkitTemplates(Stage& stage) {
+  stage.RegisterTemplate(kTopicTemplate, [](Node& parent) -> Node& {
+    return parent.Add<Button>("topic", theme::RowButton(false)).Extent(22);
+  });
+}
+
+}  // namespace quorvel
