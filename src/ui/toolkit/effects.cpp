@@ -85,9 +85,8 @@ ui_text_gradient::ui_text_gradient(std::string content, TextStyle look, Color to
 
 void ui_safearea::Awake() {
   Fill();
-  if (!DeviceHelper::Inst) return;
-  const Rect safe = DeviceHelper::Inst->UISafeArea;
-  const Vec2 screen = DeviceHelper::Inst->UIScreenSize;
+  const Rect safe = DeviceHelper::Instance().UISafeArea;
+  const Vec2 screen = DeviceHelper::Instance().UIScreenSize;
   if (safe.x <= 0 && safe.y <= 0) return;
   const Insets unsafe{safe.x, screen.y - safe.Top(), screen.x - safe.Right(), safe.y};
   Fill(unsafe);

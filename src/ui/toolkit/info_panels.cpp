@@ -65,7 +65,8 @@ void ui_personal::Open(const Biography& biography) {
   const auto value = [&](const char* key) { return biography.contains(key) ? biography.at(key) : ""; };
   pages_.clear();
   for (const auto& [label, key] : kSections) {
-    pages_.push_back(WithLineBreaks(Format("\n<size=16>{0}</size>\n\n{1}{2}\n\n", value("XingMing"), label, value(key))));
+    pages_.push_back(
+        WithLineBreaks(Format("\n<size=16>{0}</size>\n\n{1}{2}\n\n", value("XingMing"), label, value(key))));
   }
   ShowPage(0);
 }

@@ -26,9 +26,7 @@ Part& Square(Part& part, float side) {
 
 }  // namespace
 
-void PlayEffect(EFFECT effect) {
-  if (SoundManager::instance) SoundManager::instance->PlayEF(effect);
-}
+void PlayEffect(EFFECT effect) { SoundManager::Instance().PlayEF(effect); }
 
 Action WithSound(Action action, EFFECT effect) {
   return [action = std::move(action), effect] {

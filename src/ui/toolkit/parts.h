@@ -16,7 +16,6 @@ namespace quorvel {
 
 using Action = std::function<void()>;
 
-// Silent while there is no sound service.
 void PlayEffect(EFFECT effect);
 // The action, after an interface sound.
 Action WithSound(Action action, EFFECT effect = EFFECT::BTN);

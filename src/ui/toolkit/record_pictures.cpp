@@ -1,6 +1,6 @@
 #include "ui/toolkit/record_pictures.h"
 
-#include "core/services/pictures.h"
+#include "core/services/media.h"
 #include "core/store/datacenter.h"
 #include "engine/base/engine_log.h"
 #include "engine/canvas/painter.h"
@@ -51,7 +51,7 @@ ui_headimg::ui_headimg() : Head(Add<Image>("Head")) {
 
 void ui_headimg::SetHeroId(int id) { Head.sprite = GetFace(FindHeroInPlay(id)); }
 
-void ui_headimg::SetFaceId(const std::string& reference) { Head.sprite = GetFace(reference, 0); }
+void ui_headimg::SetFaceId(const std::string& reference) { Head.sprite = GetFace(reference); }
 
 ui_formatimg::ui_formatimg() : Image("theme/formation_mark") { size = {40, 40}; }
 
@@ -108,7 +108,7 @@ void ui_item::Show(int item_id, float seconds) {
   const DataItem* item = CurrentStory().GetItem(item_id);
   if (!item) return;
   const DataHero* holder = item->heroid != 0 ? FindHeroInPlay(item->heroid) : nullptr;
-  m_item_img.sprite = GetItemTexture(item_id);
+  m_item_img.sprite = GetItemTexture(*item);
   m_item_bg.color = ItemColour(item->type);
   m_name.text = item->Name();
   m_owner.text = holder ? holder->Name() : "";

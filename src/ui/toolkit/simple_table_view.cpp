@@ -171,13 +171,20 @@ TableModel listv2_celllist::FromItemlist(const std::vector<int>& itemlist) {
 
 TableModel listv2_celllist::FromEditHerolist(const std::vector<DataHero*>& herolist) {
   Columns<DataHero> columns = {
-      {Header("姓名", 48), &DataHero::Name}, {Header("城市"), [](auto& h) { return HeroEditorCity(h.cityid); }},
-      {Header("年齡"), &DataHero::byear},    {Header("登場"), &DataHero::ayear},
-      {Header("壽命"), LifeSpan},            {Header("善惡"), &DataHero::kind},
-      {Header("義氣"), &DataHero::yiqi},     {Header("野心"), &DataHero::yexin},
-      {Header("冷靜"), &DataHero::lenjing},  {Header("勇猛"), &DataHero::yongmeng},
-      {Header("武力"), &DataHero::wu},       {Header("智力"), &DataHero::zhi},
-      {Header("政治"), &DataHero::zheng},    {Header("魅力"), &DataHero::mei},
+      {Header("姓名", 48), &DataHero::Name},
+      {Header("城市"), [](auto& h) { return HeroEditorCity(h.cityid); }},
+      {Header("年齡"), &DataHero::byear},
+      {Header("登場"), &DataHero::ayear},
+      {Header("壽命"), LifeSpan},
+      {Header("善惡"), &DataHero::kind},
+      {Header("義氣"), &DataHero::yiqi},
+      {Header("野心"), &DataHero::yexin},
+      {Header("冷靜"), &DataHero::lenjing},
+      {Header("勇猛"), &DataHero::yongmeng},
+      {Header("武力"), &DataHero::wu},
+      {Header("智力"), &DataHero::zhi},
+      {Header("政治"), &DataHero::zheng},
+      {Header("魅力"), &DataHero::mei},
   };
   for (int i = 0; i < kSkillLevels; ++i) {
     columns.push_back({Header(Format("技能{0}", i + 1)), [i](auto& h) { return SkillInSlot(h, i); }});

@@ -30,7 +30,8 @@ void ui_listv3_cell::SetSelected(bool selected) {
 }
 
 Text& ui_listv3_cell::SetCell(std::size_t idx, const std::string& text, ALIGN align) {
-  while (m_texts.size() <= idx) m_texts.push_back(&AddText(*this, Format("cell_{0}", m_texts.size()), "", theme::kCell));
+  while (m_texts.size() <= idx)
+    m_texts.push_back(&AddText(*this, Format("cell_{0}", m_texts.size()), "", theme::kCell));
   PutInLine(*m_texts[idx], text, align);
   return *m_texts[idx];
 }

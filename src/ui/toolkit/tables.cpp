@@ -169,8 +169,8 @@ TableModel Listv3Helper::FromGrouplist(const std::vector<DataGroup*>& grouplist)
       {Header("FOOD_OUT", 2, 50, R), FromSummary(&MetaGroup::m_food_out, true)},
   };
   for (const TECH_ITEM tech : TechData::ItemList()) {
-    columns.push_back(
-        {listv3_atom::CreateK(3, TechData::GetItemName(tech), 50, M), [tech](auto& g) { return Mark(g.HasTech(tech)); }});
+    columns.push_back({listv3_atom::CreateK(3, TechData::GetItemName(tech), 50, M),
+                       [tech](auto& g) { return Mark(g.HasTech(tech)); }});
   }
   return Table({"JIBEN", "ZHUANGTAI", "SHOUZHI", "TECH"}, columns, grouplist);
 }
