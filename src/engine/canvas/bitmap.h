@@ -31,6 +31,8 @@ class Bitmap {
   const Color& At(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
   const std::vector<Color>& pixels() const { return pixels_; }
   bool Opaque() const;
+  // The colour between pixels, whose centres are at whole numbers; the edges go on outward. Not for an empty bitmap.
+  Color Sample(Vec2 place) const;
 
   // Lays `source` over this bitmap with its top left corner at (x, y).
   void Blend(const Bitmap& source, int x, int y, Color tint = kWhite);
