@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+namespace quorvel::script {
+
+// Counts the work that scripts do and the memory that they hold, so that the runtime can end one that takes too much.
+// A step is about the cost of evaluating one node. Like everything of the language, it belongs to the main thread.
+struct Meter {
+  static constexpr std::size_t kBytesPerStep = 64;
+
+  static void Charge(std::uint64_t work) { steps += work; }
+  // For one pass over a block of memory.
+  static void ChargeBytes(std::size_t size) { steps += size / kBytesPerStep; }
+
+  static void* Allocate(std::size_t size) {
+    void* block = ::operator new(size);
+    bytes += size;
+    ChargeBytes(size);
+    return block;
+  }
+  static void Free(void* block, std::size_t size) noexcept {
+    bytes -= size;
+    ::operator delete(block);
+  }
+
+  static inline std::uint64_t steps = 0;
+  static inline std::size_t bytes = 0;
+};
+
+// Makes a standard container count toward the meter.
+template <typename T>
+struct MeteredAllocator {
+  using value_type = T;
+
+  MeteredAllocator() = default;
+  template <typename U>
+  MeteredAllocator(const MeteredAllocator<U>&) {}
+
+  T* allocate(std::size_t count) { return static_cast<T*>(Meter::Allocate(count * sizeof(T))); }
+  void deallocate(T* block, std::size_t count) noexcept { Meter::Free(block, count * sizeof(T)); }
+  friend bool operator==(const MeteredAllocator&, const MeteredAllocator&) { return true; }
+};
+
+template <typename T>
+using MeteredVector = std::vector<T, MeteredAllocator<T>>;
+
+}  // namespace quorvel::script

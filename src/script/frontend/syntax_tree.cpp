@@ -1,0 +1,47 @@
+#include "script/frontend/syntax_tree.h"
+
+#include "engine/base/format.h"
+
+namespace quorvel::script {
+namespace {
+
+std::u16string ReplaceEscape(std::u16string_view text, char16_t letter, char16_t replacement) {
+  std::u16string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool escape = text[i] == u'\\' && i + 1 < text.size() && text[i + 1] == letter;
+    result += escape ? replacement : text[i];
+    i += escape;
+  }
+  return result;
+}
+
+std::string DescribeConstant(const Node& child) {
+  if (child.kind != NodeKind::CONST_VALUE) return child.text.Utf8();
+  const auto& value = static_cast<const ConstValueNode&>(child).ConstValue;
+  if (const Text* text = std::get_if<Text>(&value)) return '"' + text->Utf8() + '"';
+  return Format("{0}", std::get<double>(value));
+}
+
+}  // namespace
+
+std::u16string ConvertEscapeLiterals(std::u16string_view text) {
+  return ReplaceEscape(ReplaceEscape(ReplaceEscape(text, u'n', u'\n'), u't', u'\t'), u'\\', u'\\');
+}
+
+std::u16string_view Unquoted(const Node& token) {
+  const std::u16string_view quoted = token.text.text().View();
+  return quoted.substr(1, quoted.size() - 2);
+}
+
+std::string DescribeTree(const Node* node) {
+  if (!node) return "";
+  if (node->kind == NodeKind::CONST_VALUE && !node->children.empty()) return DescribeConstant(node->Child(0));
+  const std::string name(TokenName(node->kind));
+  if (node->children.empty()) return node->text.text().empty() ? name : node->text.Utf8();
+  std::string text = "(" + (node->kind == NodeKind::INVALID ? "nil" : name);
+  for (const NodePtr& child : node->children) text += " " + DescribeTree(child.get());
+  return text + ")";
+}
+
+}  // namespace quorvel::script

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "script/frontend/meter.h"
+#include "script/frontend/node_kind.h"
+#include "script/frontend/text.h"
+
+namespace quorvel::script {
+
+struct Node;
+// Trees never change once built, so functions, templates and compound assignments share subtrees.
+using NodePtr = std::shared_ptr<const Node>;
+
+// A node of a syntax tree. Its kind tells which of the classes below it is.
+struct Node {
+  const Node& Child(std::size_t index) const { return *children[index]; }
+  const Node* ChildOrNull(std::size_t index) const { return index < children.size() ? children[index].get() : nullptr; }
+
+  NodeKind kind = NodeKind::INVALID;
+  // Where its token stands, or else its first child. Lines count from 1, columns from 0, in UTF-16 units.
+  int line = 0;
+  int column = 0;
+  // Where this name was last found among an object's members; only a guess that speeds up the next lookup.
+  mutable std::uint32_t slot_hint = 0;
+  // The token's text, or the kind's name for a node without a token.
+  Name text;
+  MeteredVector<NodePtr> children;
+};
+
+enum class MemberScopeModifier { Public, Internal, Protected, Private };
+
+struct StaticFunctionScope;
+
+// One declared variable.
+struct VariableInfo {
+  bool HasInitialValue() const { return InitialValueTree != nullptr; }
+
+  script::Name Name;
+  int CharIndex = 0;
+  int Line = 0;
+  NodePtr InitialValueTree;
+};
+
+// One declared function, named or anonymous.
+struct FunctionInfo {
+  script::Name Name;
+  std::vector<script::Name> Args;
+  bool IsAnonymous = false;
+  bool IsInner = false;                                             // named, and declared inside another function
+  MemberScopeModifier ScopeModifier = MemberScopeModifier::Public;  // recorded, never enforced
+  int CharIndex = 0;
+  int Line = 0;
+  std::string Filename;
+  NodePtr BodyTree;
+  std::shared_ptr<const StaticFunctionScope> InnerScope;  // none for an arrow function with an expression body
+  std::weak_ptr<const StaticFunctionScope> OuterScope;
+};
+
+// What a program or one function body declares, in the order in which the definitions end.
+struct StaticFunctionScope {
+  std::vector<std::shared_ptr<const FunctionInfo>> Functions;
+  std::vector<std::shared_ptr<const VariableInfo>> Variables;
+};
+
+// Kinds FUNCTION_DEFINE and ANONYMOUS_FUNCTION.
+struct FunctionDefineNode : Node {
+  std::shared_ptr<const FunctionInfo> Function;
+};
+
+// Kind LOCAL_DECLARE_ASSIGNMENT.
+struct VariableDefineNode : Node {
+  std::shared_ptr<const VariableInfo> Variable;
+};
+
+// A folded number or string literal. It has the kind CONST_VALUE, like the node whose only child it is.
+struct ConstValueNode : Node {
+  std::variant<double, Text> ConstValue;
+};
+
+template <typename Class = Node>
+std::shared_ptr<Class> MakeNode(NodeKind kind) {
+  auto node = std::allocate_shared<Class>(MeteredAllocator<Class>());
+  node->kind = kind;
+  return node;
+}
+
+// Resolves \n, \t and \\ in this order, each over the whole text. There are no other escapes.
+std::u16string ConvertEscapeLiterals(std::u16string_view text);
+
+// The text of a STRING_LITERATE token less its quotes.
+std::u16string_view Unquoted(const Node& token);
+
+// One line, as in `(PLUS a (MUL 2 b))`.
+std::string DescribeTree(const Node* node);
+
+}  // namespace quorvel::script

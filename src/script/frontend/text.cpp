@@ -1,0 +1,85 @@
+#include "script/frontend/text.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/base/utf8.h"
+#include "script/frontend/meter.h"
+
+namespace quorvel::script {
+namespace {
+
+constexpr char32_t kFirstSupplementary = 0x10000;
+constexpr char16_t kFirstHighSurrogate = 0xD800;
+constexpr char16_t kFirstLowSurrogate = 0xDC00;
+constexpr int kSurrogateBits = 10;
+constexpr char32_t kSurrogateMask = (1 << kSurrogateBits) - 1;
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+constexpr std::size_t kConvertedUnitsPerStep = 4;
+
+bool IsHighSurrogate(char32_t unit) { return (unit & ~kSurrogateMask) == kFirstHighSurrogate; }
+bool IsLowSurrogate(char32_t unit) { return (unit & ~kSurrogateMask) == kFirstLowSurrogate; }
+
+// Never destroyed, because static names are released at exit in no particular order.
+std::unordered_map<std::u16string_view, void*>& InternedTexts() {
+  static auto* const texts = new std::unordered_map<std::u16string_view, void*>;
+  return *texts;
+}
+
+}  // namespace
+
+std::u16string ToUtf16(std::string_view utf8) {
+  Meter::Charge(utf8.size() / kConvertedUnitsPerStep);
+  std::u16string units;
+  units.reserve(utf8.size());
+  for (const char32_t code_point : DecodeUtf8(utf8)) {
+    if (code_point < kFirstSupplementary) {
+      units += static_cast<char16_t>(code_point);
+    } else {
+      units += static_cast<char16_t>(kFirstHighSurrogate + ((code_point - kFirstSupplementary) >> kSurrogateBits));
+      units += static_cast<char16_t>(kFirstLowSurrogate + (code_point & kSurrogateMask));
+    }
+  }
+  return units;
+}
+
+std::string ToUtf8(std::u16string_view units) {
+  Meter::Charge(units.size() / kConvertedUnitsPerStep);
+  std::string utf8;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    char32_t code_point = units[i];
+    if (IsHighSurrogate(code_point) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
+      code_point = kFirstSupplementary + ((code_point & kSurrogateMask) << kSurrogateBits) + (units[++i] & kSurrogateMask);
+    } else if (IsHighSurrogate(code_point) || IsLowSurrogate(code_point)) {
+      code_point = kReplacementCharacter;
+    }
+    AppendUtf8(utf8, code_point);
+  }
+  return utf8;
+}
+
+Text::Text(std::u16string_view first, std::u16string_view second) {
+  const std::size_t size = first.size() + second.size();
+  if (size == 0) return;
+  data_ = new (Meter::Allocate(sizeof(Data) + size * sizeof(char16_t))) Data{1, static_cast<std::uint32_t>(size), false};
+  auto* units = reinterpret_cast<char16_t*>(data_ + 1);
+  std::copy(second.begin(), second.end(), std::copy(first.begin(), first.end(), units));
+}
+
+void Text::Destroy(Data* data) noexcept {
+  if (data->interned) InternedTexts().erase(ViewOf(data));
+  Meter::Free(data, sizeof(Data) + data->size * sizeof(char16_t));
+}
+
+Name::Name(const Text& text) : text_(text) {
+  if (text.empty() || text.data_->interned) return;
+  Meter::ChargeBytes(text.size() * sizeof(char16_t));
+  const auto [entry, added] = InternedTexts().try_emplace(text.View(), text.data_);
+  if (added) {
+    text.data_->interned = true;
+  } else {
+    text_ = Text(static_cast<Text::Data*>(entry->second));
+  }
+}
+
+}  // namespace quorvel::script

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace quorvel::script {
+
+// Malformed bytes and unpaired surrogates become U+FFFD.
+std::u16string ToUtf16(std::string_view utf8);
+std::string ToUtf8(std::u16string_view units);
+
+// An immutable text of UTF-16 code units; copies share it.
+class Text {
+ public:
+  Text() = default;
+  explicit Text(std::u16string_view units) : Text(units, {}) {}
+  explicit Text(std::string_view utf8) : Text(ToUtf16(utf8)) {}
+  // The two parts joined.
+  Text(std::u16string_view first, std::u16string_view second);
+
+  Text(const Text& other) noexcept : data_(other.data_) { Retain(data_); }
+  Text(Text&& other) noexcept : data_(std::exchange(other.data_, nullptr)) {}
+  Text& operator=(Text other) noexcept {
+    std::swap(data_, other.data_);
+    return *this;
+  }
+  ~Text() { Release(data_); }
+
+  std::u16string_view View() const { return ViewOf(data_); }
+  std::string Utf8() const { return ToUtf8(View()); }
+  std::size_t size() const { return data_ ? data_->size : 0; }
+  bool empty() const { return data_ == nullptr; }
+
+ private:
+  friend class Name;
+  friend class Value;
+
+  // The code units follow it in the same block. The empty text has none.
+  struct Data {
+    std::uint32_t references;
+    std::uint32_t size;
+    bool interned;
+  };
+
+  explicit Text(Data* data) : data_(data) { Retain(data_); }
+
+  static std::u16string_view ViewOf(const Data* data) {
+    return data ? std::u16string_view(reinterpret_cast<const char16_t*>(data + 1), data->size) : u"";
+  }
+  static void Retain(Data* data) noexcept {
+    if (data) ++data->references;
+  }
+  static void Release(Data* data) noexcept {
+    if (data && --data->references == 0) Destroy(data);
+  }
+  static void Destroy(Data* data) noexcept;
+
+  Data* data_ = nullptr;
+};
+
+// The name of a variable or member: a text that exists once, so that names compare by address.
+class Name {
+ public:
+  Name() = default;
+  Name(const Text& text);
+  Name(std::string_view utf8) : Name(Text(utf8)) {}
+  Name(const std::string& utf8) : Name(Text(utf8)) {}
+  Name(const char* utf8) : Name(Text(utf8)) {}
+
+  const Text& text() const { return text_; }
+  std::string Utf8() const { return text_.Utf8(); }
+  const void* Identity() const { return text_.data_; }
+  bool operator==(const Name& other) const { return text_.data_ == other.text_.data_; }
+
+ private:
+  Text text_;
+};
+
+}  // namespace quorvel::script

@@ -1,0 +1,259 @@
+#include "script/frontend/tree_builder.h"
+
+#include <antlr3.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <limits>
+
+#include "engine/base/format.h"
+#include "script/frontend/lexer.h"
+
+namespace quorvel::script {
+namespace {
+
+using enum NodeKind;
+
+// A node of the generated parser's tree.
+class Source {
+ public:
+  explicit Source(pANTLR3_BASE_TREE tree) : tree_(tree) {}
+
+  NodeKind Kind() const { return IsList() ? INVALID : static_cast<NodeKind>(tree_->getType(tree_)); }
+  bool IsList() const { return tree_->isNilNode(tree_); }
+  bool IsError() const { return !IsList() && Kind() == INVALID; }
+  unsigned Count() const { return tree_->getChildCount(tree_); }
+  Source operator[](unsigned index) const { return Source(static_cast<pANTLR3_BASE_TREE>(tree_->getChild(tree_, index))); }
+
+  // None for a node that the grammar made up.
+  const Token* GetToken() const {
+    const pANTLR3_COMMON_TOKEN token = tree_->getToken(tree_);
+    return token ? static_cast<const Token*>(token->custom) : nullptr;
+  }
+  Name GetText() const { return GetToken() ? Name(GetToken()->text) : Name(); }
+
+ private:
+  pANTLR3_BASE_TREE tree_;
+};
+
+// Ends a conversion that can give no tree.
+struct Abandoned {
+  SyntaxError error;
+  bool fatal;
+};
+
+std::optional<NodeKind> OperatorOfCompound(NodeKind kind) {
+  switch (kind) {
+    case ASSIGN_PLUS: return PLUS;
+    case ASSIGN_MINUS: return MINUS;
+    case ASSIGN_MUL: return MUL;
+    case ASSIGN_DIV: return DIV;
+    case ASSIGN_REM: return MOD;
+    case ASSIGN_AND: return AND;
+    case ASSIGN_OR: return OR;
+    case ASSIGN_REV: return XOR;
+    case ASSIGN_LSHIFT: return LSHIFT;
+    case ASSIGN_RSHIFT: return RSHIFT;
+    default: return std::nullopt;
+  }
+}
+
+MemberScopeModifier GetScopeModifier(NodeKind kind) {
+  if (kind == INTERNAL) return MemberScopeModifier::Internal;
+  if (kind == PROTECTED) return MemberScopeModifier::Protected;
+  return kind == PRIVATE ? MemberScopeModifier::Private : MemberScopeModifier::Public;
+}
+
+bool IsPostfixStep(NodeKind kind) {
+  return kind == FUNCTION_CALL || kind == PROPERTY_ACCESS || kind == ARRAY_ACCESS || kind == COMBINE_OBJECT;
+}
+
+double ReadDecimal(std::string_view digits) {
+  double number = 0;
+  if (std::from_chars(digits.data(), digits.data() + digits.size(), number).ec == std::errc()) return number;
+  const bool tiny = digits[digits.find_first_not_of('0')] == '.';
+  return tiny ? 0 : std::numeric_limits<double>::infinity();
+}
+
+// The digits after "0x" or "0b" are the bits of a signed 32-bit integer.
+double ReadBitPattern(const Token& token, int radix) {
+  std::uint32_t bits = 0;
+  if (std::from_chars(token.text.data() + 2, token.text.data() + token.text.size(), bits, radix).ec != std::errc()) {
+    throw Abandoned{SyntaxErrorAt(token.line, token.column, ", number does not fit in 32 bits"), true};
+  }
+  return static_cast<std::int32_t>(bits);
+}
+
+class TreeBuilder {
+ public:
+  explicit TreeBuilder(std::string filename) : filename_(std::move(filename)) { PushLocalStack(); }
+
+  std::shared_ptr<const StaticFunctionScope> RootScope() const { return scopes_.front(); }
+
+  NodePtr Build(Source source) {
+    if (const Token* token = source.GetToken()) last_token_ = token;
+    if (++depth_ > kMaxTreeDepth) {
+      const Token at = last_token_ ? *last_token_ : Token{INVALID, "", 1, 0};
+      throw Abandoned{SyntaxErrorAt(at.line, at.column, ", nested too deeply"), false};
+    }
+    NodePtr node = Convert(source);
+    --depth_;
+    return node;
+  }
+
+  // Leaves out the pairs that failed to parse.
+  NodePtr BuildJsonObject(Source object) {
+    MeteredVector<NodePtr> pairs;
+    for (unsigned i = 0; object.Kind() == OBJECT_LITERAL && i < object.Count(); ++i) {
+      if (object[i].Kind() != COLON) continue;
+      pairs.push_back(Build(object[i][0]));
+      pairs.push_back(Build(object[i][1]));
+    }
+    return Imaginary(OBJECT_LITERAL, std::move(pairs));
+  }
+
+ private:
+  NodePtr Convert(Source source) {
+    const NodeKind kind = source.Kind();
+    if (source.IsError()) return MakeNode(INVALID);
+    if (kind == FUNCTION_DEFINE) return DefineLocalFunction(source);
+    if (kind == ANONYMOUS_FUNCTION) return DefineAnonymousFunction(source);
+    if (kind == LOCAL_DECLARE_ASSIGNMENT) return DefineLocalVariable(source);
+    if (kind == CONST_VALUE) return Imaginary(CONST_VALUE, {ConstLiteral(source[0])});
+
+    MeteredVector<NodePtr> children = BuildChildren(source);
+    if (const auto operation = OperatorOfCompound(kind)) {
+      return Imaginary(ASSIGNMENT, {children[0], Imaginary(*operation, children)});
+    }
+    const Token* token = source.GetToken();
+    if (!token) return Imaginary(kind, std::move(children));
+    auto node = MakeNode(kind);
+    node->text = token->text;
+    node->line = token->line;
+    node->column = token->column;
+    node->children = std::move(children);
+    return node;
+  }
+
+  MeteredVector<NodePtr> BuildChildren(Source source) {
+    const unsigned count = source.Count();
+    const unsigned first = IsPostfixStep(source.Kind()) ? count - 1 : 0;
+    MeteredVector<NodePtr> children;
+    children.reserve(count);
+    for (unsigned i = 0; i < count; ++i) children.push_back(Build(source[(first + i) % count]));
+    return children;
+  }
+
+  NodePtr Imaginary(NodeKind kind, MeteredVector<NodePtr> children) {
+    auto node = MakeNode(kind);
+    Name& name = kind_names_[static_cast<int>(kind)];
+    if (kind != INVALID && name == Name()) name = TokenName(kind);
+    node->text = name;
+    if (!children.empty()) {
+      node->line = children[0]->line;
+      node->column = children[0]->column;
+    }
+    node->children = std::move(children);
+    return node;
+  }
+
+  NodePtr ConstLiteral(Source literal) {
+    auto node = MakeNode<ConstValueNode>(CONST_VALUE);
+    const Token* token = literal.GetToken();
+    switch (literal.Kind()) {
+      case NUMBER_LITERATE: node->ConstValue = ReadDecimal(token->text); break;
+      case HEX_LITERATE: node->ConstValue = ReadBitPattern(*token, 16); break;
+      case BINARY_LITERATE: node->ConstValue = ReadBitPattern(*token, 2); break;
+      case STRING_LITERATE:
+        // Interned, because a literal is so often used as a member's name.
+        node->ConstValue = Name(Text(ConvertEscapeLiterals(ToUtf16(token->text.substr(1, token->text.size() - 2))))).text();
+        break;
+      default: return Build(literal);
+    }
+    return node;
+  }
+
+  void PushLocalStack() { scopes_.push_back(std::make_shared<StaticFunctionScope>()); }
+  std::shared_ptr<StaticFunctionScope> PopLocalStack() {
+    auto scope = std::move(scopes_.back());
+    scopes_.pop_back();
+    return scope;
+  }
+
+  std::shared_ptr<FunctionInfo> ReadFunction(Source first_token, Source parameters, Source body) {
+    auto function = std::allocate_shared<FunctionInfo>(MeteredAllocator<FunctionInfo>());
+    for (unsigned i = 0; i < parameters.Count(); ++i) function->Args.push_back(parameters[i].GetText());
+    function->Line = first_token.GetToken()->line;
+    function->CharIndex = first_token.GetToken()->column;
+    function->Filename = filename_;
+    function->OuterScope = scopes_.back();
+    const bool has_scope = body.Kind() != RETURN;
+    if (has_scope) PushLocalStack();
+    function->BodyTree = Build(body);
+    if (has_scope) {
+      function->InnerScope = PopLocalStack();
+      scopes_.back()->Functions.push_back(function);
+    }
+    return function;
+  }
+
+  NodePtr DefineLocalFunction(Source source) {
+    const Source first_token = source[0][0];
+    const auto function = ReadFunction(first_token, source[2], source[3]);
+    function->Name = source[1].GetText();
+    function->IsInner = scopes_.size() > 1;
+    function->ScopeModifier = GetScopeModifier(first_token.Kind());
+    auto node = MakeNode<FunctionDefineNode>(FUNCTION_DEFINE);
+    node->Function = function;
+    return node;
+  }
+
+  NodePtr DefineAnonymousFunction(Source source) {
+    const auto function = ReadFunction(source[0], source[1], source[2]);
+    function->Name = "<anonymous>";
+    function->IsAnonymous = true;
+    auto node = MakeNode<FunctionDefineNode>(ANONYMOUS_FUNCTION);
+    node->Function = function;
+    return node;
+  }
+
+  NodePtr DefineLocalVariable(Source source) {
+    const Token& name = *source[0].GetToken();
+    auto variable = std::make_shared<VariableInfo>(VariableInfo{name.text, name.column, name.line});
+    if (source.Count() > 1) variable->InitialValueTree = Build(source[1]);
+    scopes_.back()->Variables.push_back(variable);
+    auto node = MakeNode<VariableDefineNode>(LOCAL_DECLARE_ASSIGNMENT);
+    node->Variable = variable;
+    return node;
+  }
+
+  std::string filename_;
+  std::vector<std::shared_ptr<StaticFunctionScope>> scopes_;
+  std::array<Name, MAX_TOKENS> kind_names_;
+  const Token* last_token_ = nullptr;
+  int depth_ = 0;
+};
+
+}  // namespace
+
+SyntaxError SyntaxErrorAt(int line, int column, std::string_view detail) {
+  return {Format("syntax error at char {0} on line {1}{2}", column, line, detail), line, column};
+}
+
+void BuildTree(pANTLR3_BASE_TREE tree, const ParseOptions& options, CompiledScript& script) {
+  if (!tree) return;
+  try {
+    TreeBuilder builder(options.filename);
+    script.RootNode = options.rule == EntryRule::Json ? builder.BuildJsonObject(Source(tree)) : builder.Build(Source(tree));
+    script.RootScope = builder.RootScope();
+  } catch (const Abandoned& abandoned) {
+    if (abandoned.fatal) {
+      script.FatalError = abandoned.error;
+    } else {
+      script.CompilingErrors.push_back(abandoned.error);
+    }
+  }
+}
+
+}  // namespace quorvel::script
