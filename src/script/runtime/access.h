@@ -1,0 +1,72 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "script/runtime/context.h"
+
+namespace quorvel::script {
+
+// The one place that decides how a named property of any value is read and written.
+struct PropertyAccessHelper {
+  // Follows "__proto__" past members that are missing or null, and stops if the chain runs in a circle.
+  static Value GetProperty(ScriptContext& context, const Value& target, const Name& name, std::uint32_t& hint);
+  static Value GetProperty(ScriptContext& context, const Value& target, const Name& name) {
+    std::uint32_t hint = 0;
+    return GetProperty(context, target, name, hint);
+  }
+  // Never follows "__proto__".
+  static void SetProperty(ScriptContext& context, const Value& target, const Name& name, const Value& value);
+};
+
+// Assigns each of the source's members to the target.
+void CombineObject(ScriptContext& context, const Value& target, ObjectValue& source);
+
+// What `a.b`, `a[i]` and `s[i]` name: a place that can be read and written.
+struct AccessValue {
+  enum class Kind : std::uint8_t {
+    None,  // no place, only the value in `target`
+    PropertyAccess,
+    ArrayAccess,
+    StringAccess,
+  };
+
+  Value Get(ScriptContext& context, std::uint32_t& hint) const;
+  void Set(ScriptContext& context, const Value& value) const;
+
+  Kind kind = Kind::None;
+  Value target;
+  Name identifier;
+  int index = 0;
+};
+
+// Notices that a walk along "__proto__" has come back to a link that it has followed.
+class CycleDetector {
+ public:
+  bool Revisits(const Value& stored_link) {
+    if (&stored_link == marked_) return true;
+    // Moving the mark at every power of two finds any cycle without remembering the path.
+    if (++steps_; (steps_ & (steps_ - 1)) == 0) marked_ = &stored_link;
+    Meter::Charge(1);
+    return false;
+  }
+
+ private:
+  const Value* marked_ = nullptr;
+  std::size_t steps_ = 0;
+};
+
+// Walks a collection: a list's elements, a text's characters, or the names that an object had at the start.
+// Any other value has no items.
+class Enumerator {
+ public:
+  explicit Enumerator(Value collection);
+  std::optional<Value> Next();
+
+ private:
+  Value collection_;
+  MeteredVector<Name> names_;
+  std::size_t position_ = 0;
+};
+
+}  // namespace quorvel::script

@@ -1,0 +1,148 @@
+#include <algorithm>
+
+#include "script/runtime/builtins.h"
+#include "script/runtime/context.h"
+#include "script/runtime/conversions.h"
+#include "script/runtime/run_limits.h"
+
+namespace quorvel::script {
+namespace {
+
+using Method = Value (*)(ScriptContext& context, ArrayObject& array, Arguments args);
+// Whether the first element belongs after the second.
+using Comparer = std::function<bool(const Value&, const Value&)>;
+
+// The second argument of `slice` and `splice` is a count, not an end.
+int CountFrom(const ArrayObject& array, int start, Arguments args) {
+  const int count = GetIntParam(args, 1, array.Length() - start);
+  if (count < 0 || count > array.Length() - start) throw HostError("The count reaches outside the array.");
+  return count;
+}
+
+Value Push(ScriptContext&, ArrayObject& array, Arguments args) {
+  array.Splice(array.Length(), 0, args);
+  return {};
+}
+
+Value Slice(ScriptContext& context, ArrayObject& array, Arguments args) {
+  if (args.empty()) return false;
+  const int start = GetIntParam(args, 0);
+  if (start < 0 || start >= array.Length()) return context.CreateNewArray();
+  const int count = CountFrom(array, start, args);
+  return context.CreateNewArray(Arguments(array.List()).subspan(start, count));
+}
+
+Value Splice(ScriptContext&, ArrayObject& array, Arguments args) {
+  const int start = std::max(0, GetIntParam(args, 0));
+  if (args.size() < 2 || start >= array.Length()) return false;
+  array.Splice(start, CountFrom(array, start, args), args.subspan(2));
+  return true;
+}
+
+Value IndexOf(ScriptContext&, ArrayObject& array, Arguments args) { return args.empty() ? -1 : array.IndexOf(args[0]); }
+
+Value Remove(ScriptContext&, ArrayObject& array, Arguments args) {
+  if (const int index = args.empty() ? -1 : array.IndexOf(args[0]); index >= 0) array.Splice(index, 1, {});
+  return {};
+}
+
+// Unlike the standard sorts, it stays inside the list whatever the comparer answers.
+void MergeSort(ValueList& list, const Comparer& after) {
+  ValueList merged(list.size());
+  for (std::size_t width = 1; width < list.size(); width *= 2, list.swap(merged)) {
+    for (std::size_t start = 0; start < list.size(); start += 2 * width) {
+      const std::size_t middle = std::min(start + width, list.size()), end = std::min(middle + width, list.size());
+      for (std::size_t left = start, right = middle, next = start; next < end; ++next) {
+        Budget::Spend(2);
+        const bool take_right = left == middle || (right < end && after(list[left], list[right]));
+        merged[next] = std::move(list[take_right ? right++ : left++]);
+      }
+    }
+  }
+}
+
+bool AfterByDefault(const Value& left, const Value& right) {
+  if (left.IsNull() || right.IsNull()) return !left.IsNull();
+  if (left.IsPrimitiveNumber() && right.IsPrimitiveNumber()) return left.Number() > right.Number();
+  if (left.IsText() && right.IsText()) return CompareTexts(left.View(), right.View()) > 0;
+  if (left.IsBoolean() && right.IsBoolean()) return left.IsTrue() && !right.IsTrue();
+  throw HostError("they are not both numbers or both texts.");
+}
+
+// Sorts a copy, so that the array is whole whenever the comparer looks at it, and unchanged if the comparer fails.
+Value Sort(ScriptContext& context, ArrayObject& array, Arguments args) {
+  Comparer after = AfterByDefault;
+  if (!args.empty()) {
+    after = [&, function = Value(args[0].As<FunctionObject>())](const Value& left, const Value& right) {
+      return ConvertToDouble(Invoke(context, {}, function, ValueList{left, right}, Form::Blocking).Finish()) > 0;
+    };
+  }
+  ValueList sorted = array.List();
+  try {
+    MergeSort(sorted, after);
+  } catch (const ScriptAbortedException&) {
+    throw;
+  } catch (const std::exception& failure) {
+    throw HostError(std::string("Cannot compare two elements of the array: ") + failure.what());
+  }
+  array.Splice(0, array.Length(), sorted);
+  return {};
+}
+
+// Writes no separator until the first piece that is not empty.
+Value Join(ScriptContext&, ArrayObject& array, Arguments args) {
+  const Text separator = args.empty() ? Text(u",") : ToText(args[0]);
+  TextBuilder text;
+  for (int i = 0; i < array.Length(); ++i) {
+    if (!text.empty()) text.Append(separator.View());
+    text.Append(ToText(array.At(i)).View());
+  }
+  return text.Build();
+}
+
+Value Concat(ScriptContext& context, ArrayObject& array, Arguments args) {
+  if (args.empty()) return &array;
+  const Ref<ArrayObject> joined = context.CreateNewArray(array.List());
+  for (const Value& argument : args) {
+    const auto* other = argument.As<ArrayObject>();
+    joined->Splice(joined->Length(), 0, other ? Arguments(other->List()) : Arguments(&argument, 1));
+  }
+  return joined;
+}
+
+Value Unshift(ScriptContext&, ArrayObject& array, Arguments args) {
+  array.Splice(0, 0, args);
+  return {};
+}
+
+Value Shift(ScriptContext&, ArrayObject& array, Arguments) {
+  if (array.Length() == 0) throw HostError("Cannot shift an empty array.");
+  Value first = array.At(0);
+  array.Splice(0, 1, {});
+  return first;
+}
+
+void BuildPrototype(ObjectValue& prototype) {
+  const struct {
+    const char* name;
+    Method method;
+    Value without_array;
+  } methods[] = {
+      {"push", Push}, {"slice", Slice, false}, {"splice", Splice, false}, {"remove", Remove}, {"indexOf", IndexOf, Value::NaN()},
+      {"sort", Sort}, {"join", Join}, {"concat", Concat}, {"unshift", Unshift}, {"shift", Shift},
+  };
+  for (const auto& entry : methods) {
+    DefineFunction(prototype, entry.name, [entry](ScriptContext& context, const Value& owner, Arguments args) {
+      auto* array = owner.As<ArrayObject>();
+      return array ? entry.method(context, *array, args) : entry.without_array;
+    });
+  }
+}
+
+}  // namespace
+
+Ref<TypedNativeFunctionObject> MakeArrayConstructor() {
+  return MakeRef<TypedNativeFunctionObject>("Array", [](Arguments args) { return MakeRef<ArrayObject>(args); }, nullptr, BuildPrototype);
+}
+
+}  // namespace quorvel::script

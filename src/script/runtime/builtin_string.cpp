@@ -1,0 +1,151 @@
+#include <algorithm>
+#include <cmath>
+
+#include "script/runtime/builtins.h"
+#include "script/runtime/composite_format.h"
+#include "script/runtime/context.h"
+#include "script/runtime/conversions.h"
+#include "script/runtime/run_limits.h"
+
+namespace quorvel::script {
+namespace {
+
+using View = std::u16string_view;
+using Method = Value (*)(ScriptContext& context, View text, Arguments args);
+
+int Length(View text) { return static_cast<int>(text.size()); }
+
+// Charges for what it compares, since a search can take the product of the two lengths.
+bool MatchesAt(View text, int position, View wanted) {
+  if (position < 0 || position + Length(wanted) > Length(text)) return false;
+  const auto matched = std::mismatch(wanted.begin(), wanted.end(), text.begin() + position).first - wanted.begin();
+  Budget::SpendOnUnits(matched);
+  return matched == Length(wanted);
+}
+
+// Tries the positions from `start` on, `step` apart. Gives -1 when none matches.
+int Find(View text, View wanted, int start, int step) {
+  for (int position = start; position >= 0 && position + Length(wanted) <= Length(text); position += step) {
+    if (MatchesAt(text, position, wanted)) return position;
+  }
+  return -1;
+}
+
+Value IndexOf(ScriptContext&, View text, Arguments args) { return args.empty() ? -1 : Find(text, ToText(args[0]).View(), 0, 1); }
+
+Value LastIndexOf(ScriptContext&, View text, Arguments args) {
+  if (args.empty()) return -1;
+  const Text wanted = ToText(args[0]);
+  return Find(text, wanted.View(), Length(text) - Length(wanted.View()), -1);
+}
+
+Value CharAt(ScriptContext&, View text, Arguments args) {
+  const int position = GetIntParam(args, 0, -1);
+  return position >= 0 && position < Length(text) ? Text(text.substr(position, 1)) : Text();
+}
+
+Value CharCodeAt(ScriptContext&, View text, Arguments args) {
+  const int position = GetIntParam(args, 0, -1);
+  return position >= 0 && position < Length(text) ? Value(static_cast<int>(text[position])) : Value::NaN();
+}
+
+Value StartsWith(ScriptContext&, View text, Arguments args) { return !args.empty() && MatchesAt(text, 0, ToText(args[0]).View()); }
+
+Value EndsWith(ScriptContext&, View text, Arguments args) {
+  if (args.empty()) return false;
+  const Text wanted = ToText(args[0]);
+  return MatchesAt(text, Length(text) - Length(wanted.View()), wanted.View());
+}
+
+Value Repeat(ScriptContext&, View text, Arguments args) {
+  const int count = text.empty() ? 0 : std::max(0, GetIntParam(args, 0));
+  CheckTextLength(text.size() * count);
+  TextBuilder repeated;
+  for (int i = 0; i < count; ++i) repeated.Append(text);
+  return repeated.Build();
+}
+
+// Leaves out empty pieces, and gives none at all for an empty separator.
+Value Split(ScriptContext& context, View text, Arguments args) {
+  const Ref<ArrayObject> pieces = context.CreateNewArray();
+  if (args.empty()) pieces->Add(Text(text));
+  const Text separator = args.empty() ? Text() : ToText(args[0]);
+  if (separator.empty()) return pieces;
+  const int limit = args.size() > 1 ? GetIntParam(args, 1) : Length(text);
+  if (limit < 0) throw HostError("The limit of split cannot be negative.");
+  for (int start = 0; start < Length(text) && pieces->Length() < limit;) {
+    const int found = Find(text, separator.View(), start, 1);
+    const int end = found < 0 ? Length(text) : found;
+    if (end > start) pieces->Add(Text(text.substr(start, end - start)));
+    start = end + Length(separator.View());
+  }
+  return pieces;
+}
+
+Value Substr(ScriptContext&, View text, Arguments args) {
+  const int start = GetIntParam(args, 0);
+  if (args.empty() || start < 0 || start >= Length(text)) return Text();
+  const int count = GetIntParam(args, 1, Length(text) - start);
+  if (count < 0 || count > Length(text) - start) throw HostError("The count of substr reaches outside the text.");
+  return Text(text.substr(start, count));
+}
+
+template <char16_t (*kMap)(char16_t)>
+Value MapCase(ScriptContext&, View text, Arguments) {
+  Budget::Spend(text.size());
+  std::u16string mapped(text);
+  std::ranges::transform(mapped, mapped.begin(), kMap);
+  return Text(mapped);
+}
+
+NativeFunctionObject::Body OnText(Method method) {
+  return [method](ScriptContext& context, const Value& owner, Arguments args) {
+    return IsPrimitiveString(owner) ? method(context, ToText(owner).View(), args) : Value();
+  };
+}
+
+void BuildPrototype(ObjectValue& prototype) {
+  DefineFunction(prototype, "trim", [](ScriptContext&, const Value& owner, Arguments) {
+    return owner.IsText() ? Value(Text(Trimmed(owner.View()))) : Value();
+  });
+  DefineFunction(prototype, "indexOf", OnText(IndexOf));
+  DefineFunction(prototype, "lastIndexOf", OnText(LastIndexOf));
+  DefineFunction(prototype, "charAt", OnText(CharAt));
+  DefineFunction(prototype, "charCodeAt", OnText(CharCodeAt));
+  DefineFunction(prototype, "startsWith", OnText(StartsWith));
+  prototype.SetOwnProperty("endsWith", MakeRef<NativeFunctionObject>("endWith", OnText(EndsWith)));
+  DefineFunction(prototype, "repeat", OnText(Repeat));
+  DefineFunction(prototype, "split", OnText(Split));
+  DefineFunction(prototype, "substr", OnText(Substr));
+  DefineFunction(prototype, "toLowerCase", OnText(MapCase<ToLower>));
+  DefineFunction(prototype, "toUpperCase", OnText(MapCase<ToUpper>));
+  DefineFunction(prototype, "valueOf", OnText([](ScriptContext&, View text, Arguments) { return Value(Text(text)); }));
+}
+
+char16_t ToCodeUnit(const Value& value) {
+  if (value.IsNull()) return 0;
+  if (value.IsText() && value.View().size() == 1) return value.View().front();
+  const double code = value.IsPrimitiveNumber() ? value.Number() : -1;
+  if (code >= 0 && code <= std::numeric_limits<char16_t>::max() && code == std::trunc(code)) return static_cast<char16_t>(code);
+  throw HostError("Cannot convert '" + ToText(value).Utf8() + "' to a character.");
+}
+
+}  // namespace
+
+Ref<TypedNativeFunctionObject> MakeStringConstructor() {
+  const auto create = [](Arguments args) { return MakeRef<StringObject>(args.empty() ? Text() : ConvertToString(args[0])); };
+  const auto call = [](ScriptContext&, const Value&, Arguments args) { return args.empty() ? Text() : ToText(args[0]); };
+  auto constructor = MakeRef<TypedNativeFunctionObject>("String", create, call, BuildPrototype);
+  DefineFunction(*constructor, "fromCharCode", [](ScriptContext&, const Value&, Arguments args) {
+    std::u16string units;
+    for (const Value& code : args) units += ToCodeUnit(code);
+    return Text(units);
+  });
+  DefineFunction(*constructor, "format", [](ScriptContext&, const Value&, Arguments args) {
+    if (args.empty()) throw HostError("format needs a format text.");
+    return FormatComposite(ToText(args[0]).View(), args.subspan(1));
+  });
+  return constructor;
+}
+
+}  // namespace quorvel::script

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/base/task.h"
+#include "script/frontend/syntax_tree.h"
+#include "script/runtime/value.h"
+
+namespace quorvel::script {
+
+class ScriptContext;
+
+// Every evaluator serves both forms. Only the awaiting form runs a host function's awaitable body, which is the one
+// place where a script can wait; so a blocking evaluation has always finished when it returns.
+enum class Form : bool { Blocking, Awaiting };
+
+// A value that is either there already or comes from a task. Await it, or `Finish` it in the blocking form.
+// Unlike a plain task it goes on in a stopped routine, which runs to its next real wait.
+class [[nodiscard]] Evaluation {
+ public:
+  Evaluation(Value value) : value_(std::move(value)) {}
+  Evaluation(Task<Value> task) : task_(std::move(task)) {}
+
+  Value Finish() {
+    if (!task_.Valid()) return std::move(value_);
+    // An error is thrown anew in every frame that it leaves, so it is charged for in each.
+    Meter::steps += kStepsPerRethrow;
+    Value result = task_.Result();
+    Meter::steps -= kStepsPerRethrow;
+    return result;
+  }
+
+  bool await_ready() const noexcept { return !task_.Valid() || task_.Done(); }
+  void await_suspend(std::coroutine_handle<> parent) const noexcept { task_.await_suspend(parent); }
+  Value await_resume() { return Finish(); }
+
+ private:
+  static constexpr int kStepsPerRethrow = 400;
+
+  Value value_;
+  Task<Value> task_;
+};
+
+// Evaluates a node to a value or a signal. The caller keeps the tree and the context alive until it has ended.
+Evaluation ParseNode(const Node& node, ScriptContext& context, Form form);
+// Evaluates the children in order, up to the first signal, and gives the last one's value.
+Evaluation ParseChildNodes(const Node& node, ScriptContext& context, Form form);
+
+}  // namespace quorvel::script

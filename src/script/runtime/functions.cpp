@@ -1,0 +1,144 @@
+#include "script/runtime/functions.h"
+
+#include "script/runtime/access.h"
+#include "script/runtime/conversions.h"
+#include "script/runtime/host_interop.h"
+#include "script/runtime/machine.h"
+
+namespace quorvel::script {
+namespace {
+
+constexpr int kStepsPerCall = 8;
+constexpr int kStepsPerFunctionObject = 16;
+
+// Waits for a host function's task. A script that really waited starts a new budget, if its machine is still there.
+class HostWait {
+ public:
+  HostWait(ScriptContext& context, Task<Value> task) : context_(context), task_(std::move(task)), waits_(!task_.Done()) {}
+
+  bool await_ready() const noexcept { return !waits_; }
+  void await_suspend(std::coroutine_handle<> parent) const noexcept { task_.await_suspend(parent); }
+  Value await_resume() {
+    if (!context_.HasMachine()) throw ScriptAbortedException("Script stopped: its machine is gone.");
+    if (waits_) const Budget::Entry restart(context_.Srm().Limits);
+    return task_.Result();
+  }
+
+ private:
+  ScriptContext& context_;
+  Task<Value> task_;
+  bool waits_;
+};
+
+Task<Value> AwaitBody(Ref<NativeFunctionObject>, const NativeFunctionObject::AsyncBody& body, ScriptContext& context,
+                      Value owner, ValueList args) {
+  HostWait wait(context, body(context, owner, args));
+  co_return co_await wait;
+}
+
+void BindVariables(CallScope& scope, ScriptContext& context, const FunctionInfo& info, OptionalArguments args) {
+  const std::size_t locals = info.InnerScope ? info.InnerScope->Variables.size() : 0;
+  scope.Variables.Reserve(info.Args.size() + locals + 1);
+  if (info.InnerScope) {
+    for (const auto& inner : info.InnerScope->Functions) {
+      Budget::Spend(1);
+      if (!inner->IsAnonymous) scope.Variables.Set(inner->Name, CreateAndInitFunction(context, inner));
+    }
+  }
+  const std::size_t bound = args ? std::min(args->size(), info.Args.size()) : 0;
+  Meter::Charge(bound);
+  for (std::size_t i = 0; i < bound; ++i) scope.Variables.Set(info.Args[i], (*args)[i]);
+  scope.Variables.Set(KEY___ARGS__, args ? MakeRef<HostList>(std::move(*args)) : nullptr);
+}
+
+Task<Value> RunBody(ScriptContext& context, Ref<CallScope> scope, const FunctionInfo& info, Form form) {
+  const ScriptContext::Activation activation(context, std::move(scope), /*link_ends=*/info.IsInner);
+  Value result = co_await ParseNode(*info.BodyTree, context, form);
+  if (result.signal() != Signal::Return) co_return Value();
+  co_return std::move(result).WithSignal(Signal::None);
+}
+
+}  // namespace
+
+Ref<ObjectValue> AbstractFunctionObject::CreatePrototype(ScriptContext& context) { return context.CreateNewObject(); }
+
+FunctionObject::FunctionObject() : AbstractFunctionObject({}, kTag) {}
+FunctionObject::~FunctionObject() = default;
+
+Text FunctionObject::ToString() {
+  return Text(FunName == Name() ? "function() {...}" : "function " + FunName.Utf8() + "() {...}");
+}
+
+void FunctionObject::VisitReferences(ReferenceVisitor& visit) {
+  ObjectValue::VisitReferences(visit);
+  visit(Closure);
+}
+
+Ref<FunctionObject> CreateAndInitFunction(ScriptContext& context, std::shared_ptr<const FunctionInfo> info) {
+  Meter::Charge(kStepsPerFunctionObject);
+  const Ref function = context.CreateNewObject(*context.Srm().Builtins().FunctionFunction, false).As<FunctionObject>();
+  const Ref<ObjectValue> prototype = context.CreateNewObject();
+  prototype->SetOwnProperty(KEY___PROTO__, function->GetOwnProperty(KEY___PROTO__));
+  function->SetOwnProperty(KEY_PROTOTYPE, prototype);
+  if (!info->IsAnonymous) function->FunName = info->Name;
+  function->Info = std::move(info);
+  return function;
+}
+
+Evaluation NativeFunctionObject::Invoke(ScriptContext& context, const Value& owner, ValueList args, Form form) {
+  if (form == Form::Awaiting && body_async_) return AwaitBody(this, body_async_, context, owner, std::move(args));
+  return body_sync_ ? body_sync_(context, owner, args) : Value();
+}
+
+Text NativeFunctionObject::ToString() { return Text("function " + FunName.Utf8() + "() { [native code] }"); }
+
+Value TypedNativeFunctionObject::CreateObject(ScriptContext& context, Arguments args) {
+  if (Type) return CreateHostInstance(context, *Type, args);
+  return factory_ ? factory_(args) : Value();
+}
+
+Ref<ObjectValue> TypedNativeFunctionObject::CreatePrototype(ScriptContext& context) {
+  Ref<ObjectValue> prototype = context.CreateNewObject();
+  if (builder_) builder_(*prototype);
+  return prototype;
+}
+
+void TypedNativeFunctionObject::ThrowIncorrectParameters() {
+  throw QelScriptRuntimeException("Cannot to create Vorkan instance with incorrect parameters.");
+}
+
+void DefineFunction(ObjectValue& object, const Name& name, NativeFunctionObject::Body body) {
+  object.SetOwnProperty(name, MakeRef<NativeFunctionObject>(name, std::move(body)));
+}
+
+void DefineAsyncFunction(ObjectValue& object, const Name& name, NativeFunctionObject::AsyncBody body) {
+  object.SetOwnProperty(name, MakeRef<NativeFunctionObject>(name, nullptr, std::move(body)));
+}
+
+Evaluation Invoke(ScriptContext& context, Value owner, Value function, OptionalArguments args, Form form,
+                  const Node* call) {
+  Budget::Spend(kStepsPerCall);
+  if (auto* script = function.As<FunctionObject>()) {
+    if (!script->Info) return Value();
+    context.TopScope().PointAt(call);
+    auto scope = MakeRef<CallScope>(std::move(owner), script);
+    if (script->Info->IsInner) scope->Outer = context.CurrentCallScope();
+    BindVariables(*scope, context, *script->Info, std::move(args));
+    return RunBody(context, std::move(scope), *script->Info, form);
+  }
+  if (auto* native = function.As<NativeFunctionObject>()) {
+    // A host function that enters the machine again must not earn its script a new budget.
+    const Budget::Entry entry;
+    const ScriptContext::Nesting nesting(context);
+    return native->Invoke(context, owner, args ? std::move(*args) : ValueList(), form);
+  }
+  throw QelScriptRuntimeException(ToText(function).Utf8() + " is not a function");
+}
+
+Evaluation InvokeIfExisted(ScriptContext& context, Value owner, const Name& name, OptionalArguments args, Form form) {
+  Value function = PropertyAccessHelper::GetProperty(context, owner, name);
+  if (!function.As<AbstractFunctionObject>()) return Value();
+  return Invoke(context, std::move(owner), std::move(function), std::move(args), form);
+}
+
+}  // namespace quorvel::script

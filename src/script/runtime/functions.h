@@ -1,0 +1,109 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "script/runtime/evaluation.h"
+#include "script/runtime/objects.h"
+
+namespace quorvel::script {
+
+class CallScope;
+struct HostType;
+
+// Anything that can be called or used with `new`.
+class AbstractFunctionObject : public ObjectValue {
+ public:
+  explicit AbstractFunctionObject(Name name, Tag tag = Tag::Other) : ObjectValue(tag), FunName(std::move(name)) {}
+
+  // The instance that `new` starts from; null stands for a plain object.
+  virtual Value CreateObject(ScriptContext&, Arguments) { return {}; }
+  virtual Ref<ObjectValue> CreatePrototype(ScriptContext& context);
+  // Where name lookup goes on after a call's own variables.
+  virtual CallScope* OuterCallScope() const { return nullptr; }
+
+  Name FunName;  // empty for an anonymous function
+};
+
+// A function written in script. One made by `new Function()` has no record and does nothing.
+class FunctionObject final : public AbstractFunctionObject {
+ public:
+  using TaggedClass = FunctionObject;
+  static constexpr Tag kTag = Tag::ScriptFunction;
+
+  FunctionObject();
+  ~FunctionObject() override;
+
+  CallScope* OuterCallScope() const override { return Closure.get(); }
+  Text ToString() override;
+  void VisitReferences(ReferenceVisitor& visit) override;
+
+  std::shared_ptr<const FunctionInfo> Info;
+  Ref<CallScope> Closure;  // of an anonymous function: the call in which it was made
+};
+
+// Makes a script function with its own "prototype" object, and without a closure.
+Ref<FunctionObject> CreateAndInitFunction(ScriptContext& context, std::shared_ptr<const FunctionInfo> info);
+
+// A function of the host. `owner` is the call's `this`. The collector cannot see what a body captures, so a body
+// captures no `Ref` or `Value` that leads back to its function.
+class NativeFunctionObject : public AbstractFunctionObject {
+ public:
+  using TaggedClass = NativeFunctionObject;
+  static constexpr Tag kTag = Tag::NativeFunction;
+
+  using Body = std::function<Value(ScriptContext& context, const Value& owner, Arguments args)>;
+  // Only calls a coroutine. The context, the owner and the arguments live until that has ended.
+  using AsyncBody = std::function<Task<Value>(ScriptContext& context, const Value& owner, Arguments args)>;
+
+  // The blocking form runs `body`; the awaiting form prefers `async_body`. Without a body to run, a call gives null.
+  explicit NativeFunctionObject(Name name, Body body = {}, AsyncBody async_body = {})
+      : AbstractFunctionObject(std::move(name), kTag), body_sync_(std::move(body)), body_async_(std::move(async_body)) {}
+
+  virtual Evaluation Invoke(ScriptContext& context, const Value& owner, ValueList args, Form form);
+  Text ToString() override;
+
+ private:
+  Body body_sync_;
+  AsyncBody body_async_;
+};
+
+// A constructor for objects of a class of the host.
+class TypedNativeFunctionObject : public NativeFunctionObject {
+ public:
+  using Factory = std::function<Value(Arguments args)>;
+  using PrototypeBuilder = std::function<void(ObjectValue& prototype)>;
+
+  explicit TypedNativeFunctionObject(Name name, Factory factory = {}, Body body = {}, PrototypeBuilder builder = {})
+      : NativeFunctionObject(std::move(name), std::move(body)), factory_(std::move(factory)), builder_(std::move(builder)) {}
+  // Creates through the type's constructor that takes as many arguments as are given.
+  TypedNativeFunctionObject(const HostType& type, Name name) : NativeFunctionObject(std::move(name)), Type(&type) {}
+
+  Value CreateObject(ScriptContext& context, Arguments args) override;
+  Ref<ObjectValue> CreatePrototype(ScriptContext& context) override;
+
+  // The script error for a `new` whose arguments no constructor takes.
+  [[noreturn]] static void ThrowIncorrectParameters();
+
+  const HostType* const Type = nullptr;
+
+ private:
+  Factory factory_;
+  PrototypeBuilder builder_;
+};
+
+// Each adds a host function as a member named like it.
+void DefineFunction(ObjectValue& object, const Name& name, NativeFunctionObject::Body body);
+void DefineAsyncFunction(ObjectValue& object, const Name& name, NativeFunctionObject::AsyncBody body);
+
+// The arguments of a call. Without a list, a script function finds null under "__args__".
+using OptionalArguments = std::optional<ValueList>;
+
+// Calls any function object. `call` is the node that the caller's frame then points at.
+Evaluation Invoke(ScriptContext& context, Value owner, Value function, OptionalArguments args, Form form,
+                  const Node* call = nullptr);
+// The same for a member of `owner`; null if that is not a function.
+Evaluation InvokeIfExisted(ScriptContext& context, Value owner, const Name& name, OptionalArguments args, Form form);
+
+}  // namespace quorvel::script

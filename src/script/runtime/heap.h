@@ -1,0 +1,112 @@
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "script/frontend/meter.h"
+
+namespace quorvel::script {
+
+class ReferenceVisitor;
+
+// Anything that scripts keep alive by reference. A cell goes with its last reference; `CollectGarbage` finds the
+// cells that only keep each other alive. References from outside (the host, a coroutine frame) need no registering.
+class Cell {
+ public:
+  Cell();
+  Cell(const Cell&) = delete;
+  Cell& operator=(const Cell&) = delete;
+  virtual ~Cell() = default;
+
+  static void* operator new(std::size_t size) { return Meter::Allocate(size); }
+  static void operator delete(void* cell, std::size_t size) noexcept { Meter::Free(cell, size); }
+
+  // Shows the visitor every reference that this cell owns. One that is left out keeps its cycle alive.
+  virtual void VisitReferences(ReferenceVisitor&) {}
+
+  void Retain() noexcept { ++references_; }
+  void Release() noexcept {
+    if (--references_ == 0) Destroy();
+  }
+
+ private:
+  friend class Heap;
+
+  // A cell's place in the list of all cells, which it leaves even when a derived constructor throws.
+  struct Link {
+    ~Link() { Remove(); }
+    void Remove() noexcept;
+
+    Cell* next = nullptr;
+    Cell** previous = nullptr;
+  };
+
+  void Destroy() noexcept;
+
+  std::uint32_t references_ = 0;
+  std::uint32_t outside_references_ = 0;  // used during a collection
+  Link link_;
+};
+
+// A counted reference to a cell, or null.
+template <typename T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(T* cell) : cell_(cell) {
+    if (cell_) cell_->Retain();
+  }
+  Ref(const Ref& other) : Ref(other.cell_) {}
+  template <std::derived_from<T> U>
+  Ref(const Ref<U>& other) : Ref(other.get()) {}
+  Ref(Ref&& other) noexcept : cell_(std::exchange(other.cell_, nullptr)) {}
+  Ref& operator=(Ref other) noexcept {
+    std::swap(cell_, other.cell_);
+    return *this;
+  }
+  ~Ref() {
+    if (cell_) cell_->Release();
+  }
+
+  T* get() const { return cell_; }
+  T* operator->() const { return cell_; }
+  T& operator*() const { return *cell_; }
+  explicit operator bool() const { return cell_ != nullptr; }
+
+ private:
+  T* cell_ = nullptr;
+};
+
+template <typename T, typename... Args>
+Ref<T> MakeRef(Args&&... args) {
+  return new T(std::forward<Args>(args)...);
+}
+
+// Walks a cell's references, and empties them when the cell is garbage.
+class ReferenceVisitor {
+ public:
+  // Takes a `Ref` or a `Value`.
+  template <typename Reference>
+  void operator()(Reference& reference) {
+    if (Cell* cell = CellOf(reference); cell && Visit(*cell)) reference = {};
+  }
+
+ protected:
+  ~ReferenceVisitor() = default;
+
+ private:
+  // Returns whether to empty the reference.
+  virtual bool Visit(Cell& cell) = 0;
+};
+
+template <typename T>
+Cell* CellOf(const Ref<T>& reference) {
+  return reference.get();
+}
+
+// Frees the cycles that nothing outside them refers to.
+void CollectGarbage();
+
+}  // namespace quorvel::script

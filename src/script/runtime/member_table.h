@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "script/runtime/value.h"
+
+namespace quorvel::script {
+
+// Values by name, in insertion order, except that a new member takes the place freed most recently.
+class MemberTable {
+ public:
+  // The pointer is good until the table changes. `hint` is tried first, and learns where the name was found.
+  Value* Find(const Name& name, std::uint32_t& hint) {
+    if (hint >= slots_.size() || !slots_[hint].Holds(name)) {
+      const std::uint32_t place = Search(name);
+      if (place == kNone) return nullptr;
+      hint = place;
+    }
+    return &slots_[hint].value;
+  }
+  Value* Find(const Name& name) {
+    std::uint32_t hint = 0;
+    return Find(name, hint);
+  }
+
+  void Set(const Name& name, Value value);
+  bool Remove(const Name& name);
+  void Reserve(std::size_t count) { slots_.reserve(count); }
+  std::vector<Name> Names() const;
+  void VisitReferences(ReferenceVisitor& visit);
+
+ private:
+  static constexpr std::uint32_t kNone = -1;
+
+  struct Slot {
+    bool Holds(const Name& wanted) const { return name == wanted && used; }
+
+    Name name;
+    Value value;
+    bool used = true;
+    std::uint32_t next_free = kNone;
+  };
+  using Index = std::unordered_map<const void*, std::uint32_t, std::hash<const void*>, std::equal_to<>,
+                                   MeteredAllocator<std::pair<const void* const, std::uint32_t>>>;
+
+  std::uint32_t Search(const Name& name) const;
+
+  MeteredVector<Slot> slots_;
+  std::unique_ptr<Index> index_;  // only once the table is too large to scan
+  std::uint32_t first_free_ = kNone;
+};
+
+}  // namespace quorvel::script

@@ -1,0 +1,62 @@
+#include "script/runtime/run_limits.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "script/runtime/errors.h"
+
+namespace quorvel::script {
+namespace {
+
+constexpr std::uint64_t kStepsBetweenChecks = 4096;
+constexpr std::size_t kLeastGrowthBetweenCollections = 4 << 20;
+constexpr std::size_t kStackReserve = 4 << 20;
+
+std::uint64_t last_step = std::numeric_limits<std::uint64_t>::max();
+std::size_t byte_limit = RunLimits().bytes;
+std::size_t collect_at = kLeastGrowthBetweenCollections;
+
+// The stack grows downward; below this address no further call may begin.
+std::uintptr_t FindStackLimit() {
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return 0;
+  void* lowest = nullptr;
+  std::size_t size = 0;
+  pthread_attr_getstack(&attributes, &lowest, &size);
+  pthread_attr_destroy(&attributes);
+  return reinterpret_cast<std::uintptr_t>(lowest) + std::min(size / 2, kStackReserve);
+}
+
+}  // namespace
+
+void Budget::Restart(const RunLimits& limits) {
+  last_step = Meter::steps + limits.steps;
+  byte_limit = limits.bytes;
+}
+
+void Budget::Check() {
+  if (Meter::steps > last_step) throw ScriptAbortedException("Script stopped: it ran too long without waiting.");
+  if (Meter::bytes > std::min(collect_at, byte_limit)) {
+    CollectGarbage();
+    collect_at = Meter::bytes + std::max(Meter::bytes, kLeastGrowthBetweenCollections);
+    if (Meter::bytes > byte_limit) throw ScriptAbortedException("Script stopped: it uses too much memory.");
+  }
+  next_check_ = Meter::steps + kStepsBetweenChecks;
+}
+
+void CheckTextLength(std::size_t length) {
+  if (length > kMaxTextLength) throw QelScriptRuntimeException("Text is too long.");
+}
+
+void CheckArrayLength(std::size_t length) {
+  if (length > kMaxArrayLength) throw QelScriptRuntimeException("Array is too long.");
+}
+
+void CheckNativeStack() {
+  static thread_local const std::uintptr_t limit = FindStackLimit();
+  if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < limit) throw CallStackOverflowException();
+}
+
+}  // namespace quorvel::script

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "script/frontend/meter.h"
+
+// Scripts come from strangers. These limits are far above what a story needs, and keep any script from freezing the
+// game or using up its stack or memory.
+namespace quorvel::script {
+
+inline constexpr std::size_t kMaxTextLength = 5'000'000;
+inline constexpr std::size_t kMaxArrayLength = 2'000'000;
+// Of arrays and objects inside each other, when they are written as text.
+inline constexpr int kMaxValueDepth = 100;
+
+struct RunLimits {
+  std::uint64_t steps = 250'000'000;  // between two suspensions: a few seconds' worth
+  std::size_t bytes = 256 << 20;
+};
+
+// Watches the meter for the run in progress, and collects garbage as the heap grows.
+class Budget {
+ public:
+  // Marks that the host has entered a machine. The outermost entry starts a new budget; those nested in it share it.
+  class Entry {
+   public:
+    explicit Entry(const RunLimits& limits) {
+      if (entries_ == 0) Restart(limits);
+      ++entries_;
+    }
+    // Continues the run in progress.
+    Entry() { ++entries_; }
+    Entry(const Entry&) = delete;
+    ~Entry() { --entries_; }
+  };
+
+  // Throws `ScriptAbortedException` when the run has used up its steps or its memory.
+  static void Spend(std::uint64_t steps) {
+    Meter::Charge(steps);
+    if (Meter::steps >= next_check_) [[unlikely]] Check();
+  }
+  static void SpendOnUnits(std::size_t count) { Spend(1 + count / kUnitsPerStep); }
+
+ private:
+  static constexpr std::size_t kUnitsPerStep = 8;
+
+  static void Restart(const RunLimits& limits);
+  static void Check();
+
+  static inline int entries_ = 0;
+  static inline std::uint64_t next_check_ = 0;
+};
+
+// These three throw script errors.
+void CheckTextLength(std::size_t length);
+void CheckArrayLength(std::size_t length);
+// Leaves room for the deepest tree and for parsing one.
+void CheckNativeStack();
+
+}  // namespace quorvel::script
