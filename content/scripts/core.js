@@ -1,0 +1,2 @@
+// Runs on every machine before any other script.
+console.log = __stdoutln__;
