@@ -27,5 +27,6 @@ if(QUORVEL_SANITIZE)
 endif()
 
 if(QUORVEL_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link -Wno-error)
+  # clang 14 cannot assemble a coroutine under the check of function types.
+  add_compile_options(-fsanitize=fuzzer-no-link -fno-sanitize=function -Wno-error)
 endif()

@@ -199,6 +199,12 @@ DateObject::DateObject(WallTime time) : DateTime(time) {
   }
 }
 
+double DateObject::Ticks() const {
+  // By way of microseconds, which a double still holds exactly.
+  const auto since_1970 = std::chrono::duration_cast<std::chrono::microseconds>(DateTime.time_since_epoch());
+  return std::chrono::duration<double, std::milli>(since_1970).count();
+}
+
 Text DateObject::ToString() {
   static constexpr const char* kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
   static constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",

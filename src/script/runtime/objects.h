@@ -137,7 +137,7 @@ class DateObject final : public ObjectValue {
   explicit DateObject(WallTime time = WallClockNow());
 
   // Milliseconds since 1970 began, in UTC, with their fraction.
-  double Ticks() const { return std::chrono::duration<double, std::milli>(DateTime.time_since_epoch()).count(); }
+  double Ticks() const;
   double MillisecondsSince(const DateObject& other) const {
     return std::chrono::duration<double, std::milli>(DateTime - other.DateTime).count();
   }

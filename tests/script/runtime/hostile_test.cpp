@@ -1,0 +1,97 @@
+#include <fstream>
+
+#include "script/runtime/test_machine.h"
+
+namespace quorvel::script {
+namespace {
+
+const std::string kOverflow = "!Call stack overflow.";
+const std::string kTooLong = "!Script stopped: it ran too long without waiting.";
+const std::string kHoldsItself = "!Value holds itself or is nested too deeply.";
+constexpr RunLimits kShortRun = {.steps = 1'000'000};
+
+TEST(HostileScripts, EndlessRecursionOverflows) {
+  const std::string nots(550, '!');
+  ExpectOutputs({
+      {"var s = 'eval(s)'; eval(s);", kOverflow},
+      {"var s = '{a: JSON.parse(s)}'; JSON.parse(s);", kOverflow},
+      {"function f() { JSON.parse('{a: 1}', f); } f();", kOverflow},
+      {"function f() { JSON.stringify({a: 1}, f); } try { f(); } catch { out('caught'); }", "caught"},
+      {"var apply = Function.prototype.apply, a = [apply]; a.push(a); apply.apply = apply; apply.apply(apply, a);", kOverflow},
+      {"function A() { new A(); } new A();", kOverflow},
+      {"template <Object> <A x=(<A/>)/> x = <A/>;", kOverflow},
+      {"function P() { this.appendChild = f; } function f() { x = <P><P/></P>; } f();", kOverflow},
+      // Deep trees between the calls, which the native stack must hold too.
+      {"function f() { return " + nots + "JSON.parse('{a: 1}', f); } f();", kOverflow},
+      {"var s = 'wait() + eval(s)'; eval(s);", kOverflow},
+  });
+}
+
+TEST(HostileScripts, EndlessWorkIsStoppedAndCannotBeCaught) {
+  ExpectOutputs(
+      {
+          {"for (;;) {}", kTooLong},
+          {"while (true) { try { while (true) {} } catch { out('caught'); } }", kTooLong},
+          {"try { while (true) {} } finally { out('finally'); }", kTooLong},
+          {"var a = [1]; for (var k in a) a.push(1);", kTooLong},
+          {"function f() { try { f(); } catch { f(); } } f();", kTooLong},
+          {"function f(n) { if (n > 0) { f(n - 1); f(n - 1); } } f(45);", kTooLong},
+          {"try { [1, 2].sort(function () { for (;;) {} }); } catch { out('caught'); }", kTooLong},
+          {"while (true) eval('1');", kTooLong},
+          {"var s = 'a'.repeat(100000); (s + s).indexOf(s + 'b');", kTooLong},
+          // Waiting starts a new budget, so a long script that talks to the player is not stopped.
+          {"for (var n = 0; n < 8; n++) { for (var i = 0; i < 50000; i++) {} wait(); } out('done');", kTooLong, "done"},
+      },
+      kShortRun);
+}
+
+TEST(HostileScripts, GrowthIsLimited) {
+  ExpectOutputs({
+      {"var s = 'x'; while (true) s += s;", "!Text is too long."},
+      {"'ab'.repeat(2000000000);", "!Text is too long."},
+      {"String.format('{0,2000000000}', 1);", "!Text is too long."},
+      {"[][2147483647] = 1;", "!Array is too long."},
+      {"[].length = 99999999999;", "!Array is too long."},
+      {"var a = []; for (var i = 0; i < 60; i++) a = [a, a]; JSON.stringify({a: a});", "!Value is too large to be written."},
+      {"while (true) setTimeout('', 1);", "!Too many timers."},
+  });
+  ExpectOutputs({{"var a; while (true) { try { a = {next: a}; } catch {} }", "!Script stopped: it uses too much memory."},
+                 {"for (var i = 0; i < 30000; i++) { var o = {}; o.self = o; } out('collected');", "collected"}},
+                {.bytes = 2 << 20});
+}
+
+TEST(HostileScripts, CyclesAndLongChainsAreSafe) {
+  ExpectOutputs({
+      {"var a = {}, b = {__proto__: a}; a.__proto__ = {__proto__: b}; out(a.x, (a instanceof Array));", "null false"},
+      {"String.prototype.__proto__ = 'text'; Number.prototype = 1; out('a'.x, (1).x);", "null null"},
+      {"var a = []; a.push([a]); x = a + '';", kHoldsItself},
+      {"var o = {}; o.o = [o]; JSON.stringify(o);", kHoldsItself},
+      {"var a; for (var i = 0; i < 100000; i++) a = [a]; a = null; out('freed');", "freed"},
+      {"var a = []; for (var i = 0; i < 200; i++) a.push(i); a.sort(() => Math.random() - 0.5);"
+       "a.sort(function () { a.length = 0; return 1; }); out(a.length);", "200"},
+      {"var a = [1, 2, 3]; out(JSON.stringify({a: a}, function (k, v) { if (k == null) a.length = 0; return v; }));", R"({"a":[1]})"},
+      // A computed member that is copied out keeps its object alive.
+      {"var o = [1, 2] ^ [0]; JSON.stringify(new Error('e') ^ new Error(), (k, v) => k == 'message' ? p = v : 0); out(p);", "e"},
+  });
+}
+
+TEST(HostileScripts, ImportStaysInsideTheWorkPath) {
+  const TemporaryFolder root;
+  const Path work = root.path() / "work";
+  std::filesystem::create_directories(work / "lib");
+  std::ofstream(root.path() / "secret.js") << "out('secret');";
+  std::ofstream(work / "lib/a.js") << "var shared = 1; out('a'); import 'lib/../lib/a.js'; x = ;";
+  std::filesystem::create_symlink(root.path() / "secret.js", work / "link.js");
+  const LogCapture log;
+  for (int machines = 0; machines < 2; ++machines) {
+    TestMachine machine;
+    machine.WorkPath = work;
+    EXPECT_EQ(machine.Play("function f() { import 'lib/a.js'; } f(); import 'lib/a.js'; import a.b.*; out(shared);"), "a 1");
+    for (const std::string path : {"../secret.js", "link.js", "lib", "none.js", "/dev/zero"}) {
+      EXPECT_EQ(machine.Play("import '" + path + "';"), "!File not found: " + (work / path).lexically_normal().string());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorvel::script
