@@ -26,7 +26,9 @@ void Yardstick(benchmark::State& state, const char* program) {
   }
 }
 
-void InRealTime(benchmark::internal::Benchmark* timing) { timing->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2); }
+void InRealTime(benchmark::internal::Benchmark* timing) {
+  timing->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+}
 
 BENCHMARK_CAPTURE(Interpreter, recursion_blocking, "recursion.js", Form::Blocking)->Apply(InRealTime);
 BENCHMARK_CAPTURE(Interpreter, recursion_awaiting, "recursion.js", Form::Awaiting)->Apply(InRealTime);

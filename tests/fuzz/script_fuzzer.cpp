@@ -27,7 +27,8 @@ void RunInput(const std::string& text, Form form) {
   srm.SetWorkMode(kStoryWorkMode);
   srm.WorkPath = kWorkFolder.path();
   srm.Limits = kLimits;
-  DefineAsyncFunction(srm.GlobalObject(), "wait", [](ScriptContext&, const Value&, Arguments) { return WaitOneFrame(); });
+  DefineAsyncFunction(srm.GlobalObject(), "wait",
+                      [](ScriptContext&, const Value&, Arguments) { return WaitOneFrame(); });
   Task<Value> run;
   try {
     // Syntax errors are ignored, so that the evaluators meet the damaged trees that an import can bring.

@@ -96,7 +96,8 @@ TokenList Tokenize(std::string_view source) {
     if (kind != NodeKind::INVALID) {
       if (!IsHidden(kind)) list.tokens.push_back({kind, text, position.line, position.column});
     } else if (!dropping && list.warnings.size() < kMaxWarnings) {
-      list.warnings.push_back(Format("unreadable text dropped at char {0} on line {1}", position.column, position.line));
+      list.warnings.push_back(
+          Format("unreadable text dropped at char {0} on line {1}", position.column, position.line));
     }
     dropping = kind == NodeKind::INVALID;
     list.too_large = list.tokens.size() > kMaxTokens;

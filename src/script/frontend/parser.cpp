@@ -82,7 +82,9 @@ class ParserRun {
     recognizer->exConstruct = [](pANTLR3_BASE_RECOGNIZER self) { Of(self).Fail(); };
     recognizer->reportError = [](pANTLR3_BASE_RECOGNIZER self) { Of(self).ReportError(); };
     recognizer->recover = [](pANTLR3_BASE_RECOGNIZER self) { Of(self).Resynchronise(); };
-    recognizer->recoverFromMismatchedSet = [](pANTLR3_BASE_RECOGNIZER, pANTLR3_BITSET_LIST) -> void* { return nullptr; };
+    recognizer->recoverFromMismatchedSet = [](pANTLR3_BASE_RECOGNIZER, pANTLR3_BITSET_LIST) -> void* {
+      return nullptr;
+    };
     recognizer->match = [](pANTLR3_BASE_RECOGNIZER self, ANTLR3_UINT32 kind, pANTLR3_BITSET_LIST follow) -> void* {
       return Of(self).Match(static_cast<int>(kind), *follow);
     };
@@ -112,7 +114,9 @@ class ParserRun {
   const Token& NextToken() const { return tokens_[std::min<std::size_t>(input_->index(input_), tokens_.size() - 1)]; }
 
  private:
-  static ParserRun& Of(pANTLR3_BASE_RECOGNIZER recognizer) { return *static_cast<ParserRun*>(recognizer->state->userp); }
+  static ParserRun& Of(pANTLR3_BASE_RECOGNIZER recognizer) {
+    return *static_cast<ParserRun*>(recognizer->state->userp);
+  }
 
   void OpenTokenStream() {
     token_factory_ = antlr3TokenFactoryNew(nullptr);
@@ -264,7 +268,8 @@ CompiledScript Parse(std::string_view source, const ParseOptions& options) {
   TokenList list = Tokenize(WithoutByteOrderMark(source));
   script.Warnings = std::move(list.warnings);
   if (list.too_large) {
-    script.CompilingErrors.push_back(SyntaxErrorAt(list.tokens.back().line, list.tokens.back().column, ", text too large"));
+    script.CompilingErrors.push_back(
+        SyntaxErrorAt(list.tokens.back().line, list.tokens.back().column, ", text too large"));
     return script;
   }
   std::deque<std::string> joined_keys;

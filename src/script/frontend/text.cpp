@@ -49,7 +49,8 @@ std::string ToUtf8(std::u16string_view units) {
   for (std::size_t i = 0; i < units.size(); ++i) {
     char32_t code_point = units[i];
     if (IsHighSurrogate(code_point) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
-      code_point = kFirstSupplementary + ((code_point & kSurrogateMask) << kSurrogateBits) + (units[++i] & kSurrogateMask);
+      code_point =
+          kFirstSupplementary + ((code_point & kSurrogateMask) << kSurrogateBits) + (units[++i] & kSurrogateMask);
     } else if (IsHighSurrogate(code_point) || IsLowSurrogate(code_point)) {
       code_point = kReplacementCharacter;
     }
@@ -61,7 +62,8 @@ std::string ToUtf8(std::u16string_view units) {
 Text::Text(std::u16string_view first, std::u16string_view second) {
   const std::size_t size = first.size() + second.size();
   if (size == 0) return;
-  data_ = new (Meter::Allocate(sizeof(Data) + size * sizeof(char16_t))) Data{1, static_cast<std::uint32_t>(size), false};
+  data_ =
+      new (Meter::Allocate(sizeof(Data) + size * sizeof(char16_t))) Data{1, static_cast<std::uint32_t>(size), false};
   auto* units = reinterpret_cast<char16_t*>(data_ + 1);
   std::copy(second.begin(), second.end(), std::copy(first.begin(), first.end(), units));
 }

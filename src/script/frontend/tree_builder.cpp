@@ -24,7 +24,9 @@ class Source {
   bool IsList() const { return tree_->isNilNode(tree_); }
   bool IsError() const { return !IsList() && Kind() == INVALID; }
   unsigned Count() const { return tree_->getChildCount(tree_); }
-  Source operator[](unsigned index) const { return Source(static_cast<pANTLR3_BASE_TREE>(tree_->getChild(tree_, index))); }
+  Source operator[](unsigned index) const {
+    return Source(static_cast<pANTLR3_BASE_TREE>(tree_->getChild(tree_, index)));
+  }
 
   // None for a node that the grammar made up.
   const Token* GetToken() const {
@@ -45,17 +47,28 @@ struct Abandoned {
 
 std::optional<NodeKind> OperatorOfCompound(NodeKind kind) {
   switch (kind) {
-    case ASSIGN_PLUS: return PLUS;
-    case ASSIGN_MINUS: return MINUS;
-    case ASSIGN_MUL: return MUL;
-    case ASSIGN_DIV: return DIV;
-    case ASSIGN_REM: return MOD;
-    case ASSIGN_AND: return AND;
-    case ASSIGN_OR: return OR;
-    case ASSIGN_REV: return XOR;
-    case ASSIGN_LSHIFT: return LSHIFT;
-    case ASSIGN_RSHIFT: return RSHIFT;
-    default: return std::nullopt;
+    case ASSIGN_PLUS:
+      return PLUS;
+    case ASSIGN_MINUS:
+      return MINUS;
+    case ASSIGN_MUL:
+      return MUL;
+    case ASSIGN_DIV:
+      return DIV;
+    case ASSIGN_REM:
+      return MOD;
+    case ASSIGN_AND:
+      return AND;
+    case ASSIGN_OR:
+      return OR;
+    case ASSIGN_REV:
+      return XOR;
+    case ASSIGN_LSHIFT:
+      return LSHIFT;
+    case ASSIGN_RSHIFT:
+      return RSHIFT;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -162,14 +175,22 @@ class TreeBuilder {
     auto node = MakeNode<ConstValueNode>(CONST_VALUE);
     const Token* token = literal.GetToken();
     switch (literal.Kind()) {
-      case NUMBER_LITERATE: node->ConstValue = ReadDecimal(token->text); break;
-      case HEX_LITERATE: node->ConstValue = ReadBitPattern(*token, 16); break;
-      case BINARY_LITERATE: node->ConstValue = ReadBitPattern(*token, 2); break;
+      case NUMBER_LITERATE:
+        node->ConstValue = ReadDecimal(token->text);
+        break;
+      case HEX_LITERATE:
+        node->ConstValue = ReadBitPattern(*token, 16);
+        break;
+      case BINARY_LITERATE:
+        node->ConstValue = ReadBitPattern(*token, 2);
+        break;
       case STRING_LITERATE:
         // Interned, because a literal is so often used as a member's name.
-        node->ConstValue = Name(Text(ConvertEscapeLiterals(ToUtf16(token->text.substr(1, token->text.size() - 2))))).text();
+        node->ConstValue =
+            Name(Text(ConvertEscapeLiterals(ToUtf16(token->text.substr(1, token->text.size() - 2))))).text();
         break;
-      default: return Build(literal);
+      default:
+        return Build(literal);
     }
     return node;
   }
@@ -245,7 +266,8 @@ void BuildTree(pANTLR3_BASE_TREE tree, const ParseOptions& options, CompiledScri
   if (!tree) return;
   try {
     TreeBuilder builder(options.filename);
-    script.RootNode = options.rule == EntryRule::Json ? builder.BuildJsonObject(Source(tree)) : builder.Build(Source(tree));
+    script.RootNode =
+        options.rule == EntryRule::Json ? builder.BuildJsonObject(Source(tree)) : builder.Build(Source(tree));
     script.RootScope = builder.RootScope();
   } catch (const Abandoned& abandoned) {
     if (abandoned.fatal) {

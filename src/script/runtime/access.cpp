@@ -59,7 +59,8 @@ void PropertyAccessHelper::SetProperty(ScriptContext& context, const Value& targ
                                        const Value& value) {
   if (auto* object = target.As<ObjectValue>()) {
     const Value* member = object->Members.Find(name);
-    if (auto* property = member ? member->As<ExternalProperty>() : nullptr) return property->SetNativeValue(object, value);
+    if (auto* property = member ? member->As<ExternalProperty>() : nullptr)
+      return property->SetNativeValue(object, value);
     object->SetOwnProperty(name, value);
   } else if (auto* dictionary = target.As<HostDictionary>()) {
     dictionary->Entries.Set(name, value);

@@ -128,8 +128,16 @@ void BuildPrototype(ObjectValue& prototype) {
     Method method;
     Value without_array;
   } methods[] = {
-      {"push", Push}, {"slice", Slice, false}, {"splice", Splice, false}, {"remove", Remove}, {"indexOf", IndexOf, Value::NaN()},
-      {"sort", Sort}, {"join", Join}, {"concat", Concat}, {"unshift", Unshift}, {"shift", Shift},
+      {"push", Push},
+      {"slice", Slice, false},
+      {"splice", Splice, false},
+      {"remove", Remove},
+      {"indexOf", IndexOf, Value::NaN()},
+      {"sort", Sort},
+      {"join", Join},
+      {"concat", Concat},
+      {"unshift", Unshift},
+      {"shift", Shift},
   };
   for (const auto& entry : methods) {
     DefineFunction(prototype, entry.name, [entry](ScriptContext& context, const Value& owner, Arguments args) {
@@ -142,7 +150,8 @@ void BuildPrototype(ObjectValue& prototype) {
 }  // namespace
 
 Ref<TypedNativeFunctionObject> MakeArrayConstructor() {
-  return MakeRef<TypedNativeFunctionObject>("Array", [](Arguments args) { return MakeRef<ArrayObject>(args); }, nullptr, BuildPrototype);
+  return MakeRef<TypedNativeFunctionObject>(
+      "Array", [](Arguments args) { return MakeRef<ArrayObject>(args); }, nullptr, BuildPrototype);
 }
 
 }  // namespace quorvel::script

@@ -38,7 +38,8 @@ NativeFunctionObject::Body Unary(double (*function)(double)) {
 
 NativeFunctionObject::Body Binary(double (*function)(double, double), double second_default) {
   return [=](ScriptContext&, const Value&, Arguments args) {
-    return args.size() < 2 ? Value::NaN() : Value(function(GetNumberValue(args[0]), GetNumberValue(args[1], second_default)));
+    return args.size() < 2 ? Value::NaN()
+                           : Value(function(GetNumberValue(args[0]), GetNumberValue(args[1], second_default)));
   };
 }
 
@@ -46,10 +47,14 @@ NativeFunctionObject::Body Binary(double (*function)(double, double), double sec
 
 Ref<ObjectValue> MakeMathObject() {
   const std::pair<const char*, NativeFunctionObject::Body> functions[] = {
-      {"random", RandomNumber}, {"round", Round}, {"floor", Unary(std::floor)}, {"ceil", Unary(std::ceil)},
-      {"sin", Unary(std::sin)}, {"cos", Unary(std::cos)}, {"tan", Unary(std::tan)}, {"atan", Unary(std::atan)},
-      {"atan2", Binary(std::atan2, 1)}, {"abs", Unary(std::fabs)}, {"exp", Unary(std::exp)}, {"log", Unary(std::log)},
-      {"cosh", Unary(std::cosh)}, {"pow", Binary(std::pow, 0)}, {"sqrt", Unary(std::sqrt)},
+      {"random", RandomNumber},         {"round", Round},
+      {"floor", Unary(std::floor)},     {"ceil", Unary(std::ceil)},
+      {"sin", Unary(std::sin)},         {"cos", Unary(std::cos)},
+      {"tan", Unary(std::tan)},         {"atan", Unary(std::atan)},
+      {"atan2", Binary(std::atan2, 1)}, {"abs", Unary(std::fabs)},
+      {"exp", Unary(std::exp)},         {"log", Unary(std::log)},
+      {"cosh", Unary(std::cosh)},       {"pow", Binary(std::pow, 0)},
+      {"sqrt", Unary(std::sqrt)},
   };
   auto math = MakeRef<MathObject>();
   for (const auto& [name, body] : functions) DefineFunction(*math, name, body);

@@ -31,7 +31,9 @@ int Find(View text, View wanted, int start, int step) {
   return -1;
 }
 
-Value IndexOf(ScriptContext&, View text, Arguments args) { return args.empty() ? -1 : Find(text, ToText(args[0]).View(), 0, 1); }
+Value IndexOf(ScriptContext&, View text, Arguments args) {
+  return args.empty() ? -1 : Find(text, ToText(args[0]).View(), 0, 1);
+}
 
 Value LastIndexOf(ScriptContext&, View text, Arguments args) {
   if (args.empty()) return -1;
@@ -49,7 +51,9 @@ Value CharCodeAt(ScriptContext&, View text, Arguments args) {
   return position >= 0 && position < Length(text) ? Value(static_cast<int>(text[position])) : Value::NaN();
 }
 
-Value StartsWith(ScriptContext&, View text, Arguments args) { return !args.empty() && MatchesAt(text, 0, ToText(args[0]).View()); }
+Value StartsWith(ScriptContext&, View text, Arguments args) {
+  return !args.empty() && MatchesAt(text, 0, ToText(args[0]).View());
+}
 
 Value EndsWith(ScriptContext&, View text, Arguments args) {
   if (args.empty()) return false;
@@ -126,15 +130,20 @@ char16_t ToCodeUnit(const Value& value) {
   if (value.IsNull()) return 0;
   if (value.IsText() && value.View().size() == 1) return value.View().front();
   const double code = value.IsPrimitiveNumber() ? value.Number() : -1;
-  if (code >= 0 && code <= std::numeric_limits<char16_t>::max() && code == std::trunc(code)) return static_cast<char16_t>(code);
+  if (code >= 0 && code <= std::numeric_limits<char16_t>::max() && code == std::trunc(code))
+    return static_cast<char16_t>(code);
   throw HostError("Cannot convert '" + ToText(value).Utf8() + "' to a character.");
 }
 
 }  // namespace
 
 Ref<TypedNativeFunctionObject> MakeStringConstructor() {
-  const auto create = [](Arguments args) { return MakeRef<StringObject>(args.empty() ? Text() : ConvertToString(args[0])); };
-  const auto call = [](ScriptContext&, const Value&, Arguments args) { return args.empty() ? Text() : ToText(args[0]); };
+  const auto create = [](Arguments args) {
+    return MakeRef<StringObject>(args.empty() ? Text() : ConvertToString(args[0]));
+  };
+  const auto call = [](ScriptContext&, const Value&, Arguments args) {
+    return args.empty() ? Text() : ToText(args[0]);
+  };
   auto constructor = MakeRef<TypedNativeFunctionObject>("String", create, call, BuildPrototype);
   DefineFunction(*constructor, "fromCharCode", [](ScriptContext&, const Value&, Arguments args) {
     std::u16string units;

@@ -46,7 +46,8 @@ std::optional<int> ReadInRadix(const Text& text, std::optional<int> radix) {
   const std::size_t prefix = radix == 16 && (digits.starts_with("0x") || digits.starts_with("0X")) ? 2 : 0;
   std::uint32_t bits = 0;
   const auto [end, error] = std::from_chars(digits.data() + prefix, digits.data() + digits.size(), bits, *radix);
-  return error == std::errc() && end == digits.data() + digits.size() ? std::optional(static_cast<int>(bits)) : std::nullopt;
+  return error == std::errc() && end == digits.data() + digits.size() ? std::optional(static_cast<int>(bits))
+                                                                      : std::nullopt;
 }
 
 Value ParseInt(ScriptContext&, const Value&, Arguments args) {

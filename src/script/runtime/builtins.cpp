@@ -35,7 +35,8 @@ class ObjectConstructorFunction final : public Typed {
     DefineFunction(*root_, "hasOwnProperty", [](ScriptContext&, const Value& owner, Arguments args) {
       if (args.empty()) return false;
       const Name name = ToText(args[0]);
-      return owner.As<ObjectValue>() ? owner.As<ObjectValue>()->HasOwnProperty(name) : owner.IsText() && name == KEY_LENGTH;
+      return owner.As<ObjectValue>() ? owner.As<ObjectValue>()->HasOwnProperty(name)
+                                     : owner.IsText() && name == KEY_LENGTH;
     });
     DefineFunction(*root_, "removeOwnProperty", [](ScriptContext&, const Value& owner, Arguments args) {
       return !args.empty() && owner.As<ObjectValue>() && owner.As<ObjectValue>()->RemoveOwnProperty(ToText(args[0]));
@@ -100,7 +101,8 @@ Ref<Typed> MakeFunctionConstructor() {
     return MakeRef<FunctionObject>();
   };
   const auto call = [](ScriptContext& context, const Value& owner, Arguments) {
-    return owner.As<FunctionObject>() ? owner : context.CreateNewObject(*context.Srm().Builtins().FunctionFunction, false);
+    return owner.As<FunctionObject>() ? owner
+                                      : context.CreateNewObject(*context.Srm().Builtins().FunctionFunction, false);
   };
   return MakeRef<Typed>("Function", create, call, [](ObjectValue& prototype) {
     prototype.SetOwnProperty("call", MakeRef<FormKeepingFunction>("call", Call));
@@ -109,7 +111,9 @@ Ref<Typed> MakeFunctionConstructor() {
 }
 
 Ref<Typed> MakeErrorConstructor() {
-  const auto create = [](Arguments args) { return MakeRef<ErrorObject>(args.empty() ? Text() : ConvertToString(args[0])); };
+  const auto create = [](Arguments args) {
+    return MakeRef<ErrorObject>(args.empty() ? Text() : ConvertToString(args[0]));
+  };
   return MakeRef<Typed>("Error", create, nullptr, [](ObjectValue& prototype) {
     DefineFunction(prototype, "dumpStack", [](ScriptContext&, const Value& owner, Arguments) {
       const Text text(owner.As<ErrorObject>() ? owner.As<ErrorObject>()->GetFullErrorInfo() : "");
@@ -138,7 +142,8 @@ Ref<Typed> MakeNumberConstructor() {
     const std::optional<double> number = args.empty() ? 0 : ReadNumber(ToText(args[0]).View());
     return number ? Value(*number) : Value::NaN();
   };
-  return MakeRef<Typed>("Number", create, call, [](ObjectValue& prototype) { DefineFunction(prototype, "toString", NumberToString); });
+  return MakeRef<Typed>("Number", create, call,
+                        [](ObjectValue& prototype) { DefineFunction(prototype, "toString", NumberToString); });
 }
 
 Ref<Typed> MakeDateConstructor() {
@@ -175,7 +180,8 @@ Value SetTimer(ScriptContext& context, const Value&, Arguments args) {
   if (args.size() < 2) return 0;
   OptionalArguments passed;
   if (args.size() > 2) passed.emplace(args.begin() + 2, args.end());
-  return Value::Long(context.Srm().Timers.AsyncCall(args[0], GetIntParam(args, 1, kDefaultDelay), kForever, std::move(passed)));
+  return Value::Long(
+      context.Srm().Timers.AsyncCall(args[0], GetIntParam(args, 1, kDefaultDelay), kForever, std::move(passed)));
 }
 
 Value ClearTimer(ScriptContext& context, const Value&, Arguments args) {
@@ -186,7 +192,8 @@ Value ClearTimer(ScriptContext& context, const Value&, Arguments args) {
 JsonReplacer CallbackOf(ScriptContext& context, Arguments args) {
   if (args.size() < 2 || !args[1].As<AbstractFunctionObject>()) return {};
   return [&context, args](const Value& key, const Value& value) {
-    return Invoke(*context.CreateNested(), context.ThisObject(), args[1], ValueList{key, value}, Form::Blocking).Finish();
+    return Invoke(*context.CreateNested(), context.ThisObject(), args[1], ValueList{key, value}, Form::Blocking)
+        .Finish();
   };
 }
 
@@ -207,8 +214,14 @@ Ref<ObjectValue> MakeJsonObject() {
 }  // namespace
 
 BuiltinConstructors BuiltinConstructors::Create() {
-  return {MakeRef<ObjectConstructorFunction>(), MakeFunctionConstructor(), MakeErrorConstructor(), MakeStringConstructor(),
-          MakeNumberConstructor(), MakeDateConstructor(), MakeArrayConstructor(), MakeBooleanConstructor()};
+  return {MakeRef<ObjectConstructorFunction>(),
+          MakeFunctionConstructor(),
+          MakeErrorConstructor(),
+          MakeStringConstructor(),
+          MakeNumberConstructor(),
+          MakeDateConstructor(),
+          MakeArrayConstructor(),
+          MakeBooleanConstructor()};
 }
 
 void BuiltinConstructors::ApplyToScriptRunningMachine(ScriptRunningMachine& srm) const {

@@ -55,7 +55,8 @@ Value ReadMethod(const Node& call, ScriptContext& context, const AccessValue& me
   }
 }
 
-Ref<AbstractFunctionObject> FindConstructor(const Node& creation, const Node& expression, Value value, ScriptContext& context) {
+Ref<AbstractFunctionObject> FindConstructor(const Node& creation, const Node& expression, Value value,
+                                            ScriptContext& context) {
   ScriptRunningMachine& srm = context.Srm();
   const Name name = expression.kind == IDENTIFIER ? expression.text : Name(Text(KEY_UNDEFINED));
   if (value.IsNull()) value = srm.GetClass(name);
@@ -65,7 +66,8 @@ Ref<AbstractFunctionObject> FindConstructor(const Node& creation, const Node& ex
     }
   }
   if (auto* constructor = value.As<AbstractFunctionObject>()) return constructor;
-  throw context.CreateRuntimeError(creation, (value.IsNull() ? "Constructor not found: " : "Constructor is not of function: ") + name.Utf8());
+  throw context.CreateRuntimeError(
+      creation, (value.IsNull() ? "Constructor not found: " : "Constructor is not of function: ") + name.Utf8());
 }
 
 // The deepest call along the first children: in `new A(1).b(2)` it is `A(1)`.
@@ -93,7 +95,8 @@ NodePtr ReplaceCall(const Node& node, const Node& call, const Value& object) {
 }
 
 // `expression` is what follows `new`; errors are reported at `creation`.
-Task<Value> Construct(const Node& creation, const Node& expression, ScriptContext& context, Form form, AccessValue* place) {
+Task<Value> Construct(const Node& creation, const Node& expression, ScriptContext& context, Form form,
+                      AccessValue* place) {
   const Node* call = FindConstructorCall(expression);
   const Node& named = call ? call->Child(0) : expression;
   const Value value = co_await ParseNode(named, context, form);
@@ -113,7 +116,8 @@ Task<Value> Construct(const Node& creation, const Node& expression, ScriptContex
 // `new A(1) {b: 2}`
 Task<Value> ConstructAndCombine(const Node& combination, ScriptContext& context, Form form, AccessValue* place) {
   const Value source = co_await ParseNode(combination.Child(1), context, form);
-  const Value target = co_await Evaluation(Construct(combination.Child(0), combination.Child(0), context, form, nullptr));
+  const Value target =
+      co_await Evaluation(Construct(combination.Child(0), combination.Child(0), context, form, nullptr));
   if (auto* members = source.As<ObjectValue>()) CombineObject(context, target, *members);
   if (place) place->target = target;
   co_return target;

@@ -32,10 +32,13 @@ std::string ByPicture(double number, std::string_view picture) {
 Text Styled(const Value& value, const std::string& style) {
   const bool is_number = value.IsPrimitiveNumber() && value.kind() != Value::Kind::Character;
   if (style.empty() || !is_number || !std::isfinite(value.Number())) return ToText(value);
-  if (style.size() <= kLongestPicture && style.find_first_not_of("0#,.") == style.npos) return Text(ByPicture(value.Number(), style));
+  if (style.size() <= kLongestPicture && style.find_first_not_of("0#,.") == style.npos)
+    return Text(ByPicture(value.Number(), style));
   if (style.size() > kLongestStyle || style.find_first_not_of("0123456789", 1) != style.npos) ThrowBadFormat();
   const char letter = static_cast<char>(ToUpper(style[0]));
-  if (letter == 'F' || letter == 'N') return Text(Format("{0:" + std::string(1, letter) + (style.size() > 1 ? style.substr(1) : "2") + "}", value.Number()));
+  if (letter == 'F' || letter == 'N')
+    return Text(
+        Format("{0:" + std::string(1, letter) + (style.size() > 1 ? style.substr(1) : "2") + "}", value.Number()));
   if (letter != 'D' && letter != 'X') return ToText(value);
   if (value.Number() != std::trunc(value.Number())) ThrowBadFormat();
   return Text(Format("{0:" + style + "}", GetLongValue(value)));

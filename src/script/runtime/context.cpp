@@ -22,7 +22,8 @@ std::string GetFunctionNameAndFile(AbstractFunctionObject* function) {
 std::string CallScope::ToString() const {
   // A name can be as long as a source text, and an error's text holds up to 50 of them.
   constexpr std::size_t kLongestName = 1000;
-  return Format("at {0} ({1}:{2})", GetFunctionNameAndFile(CurrentFunction.get()).substr(0, kLongestName), Line, CharIndex);
+  return Format("at {0} ({1}:{2})", GetFunctionNameAndFile(CurrentFunction.get()).substr(0, kLongestName), Line,
+                CharIndex);
 }
 
 void CallScope::VisitReferences(ReferenceVisitor& visit) {

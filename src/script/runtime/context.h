@@ -15,7 +15,9 @@ class CallScope final : public Cell {
  public:
   // Without a function it is the entry scope of a context.
   CallScope(Value this_object, AbstractFunctionObject* function)
-      : ThisObject(std::move(this_object)), CurrentFunction(function), Outer(function ? function->OuterCallScope() : nullptr) {}
+      : ThisObject(std::move(this_object)),
+        CurrentFunction(function),
+        Outer(function ? function->OuterCallScope() : nullptr) {}
 
   void PointAt(const Node* node) {
     Line = node ? node->line : 0;
@@ -120,7 +122,8 @@ class ScriptContext final : public Cell {
   void RemoveVariable(const Name& name) { Locals().Remove(name); }
 
   // Every object that `new`, a literal or a built-in makes comes from here. The constructor always runs blocking.
-  Value CreateNewObject(AbstractFunctionObject& constructor, bool invoke_constructor = true, OptionalArguments args = {});
+  Value CreateNewObject(AbstractFunctionObject& constructor, bool invoke_constructor = true,
+                        OptionalArguments args = {});
   Ref<ObjectValue> CreateNewObject();
   Ref<ArrayObject> CreateNewArray(Arguments elements = {});
 

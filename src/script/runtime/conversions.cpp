@@ -35,7 +35,8 @@ locale_t NeutralLocale() {
 
 bool IsWhiteSpace(char16_t unit) {
   constexpr std::u16string_view kOthers = u" \u0085\u00A0\u1680\u2028\u2029\u202F\u205F\u3000";
-  return (unit >= u'\t' && unit <= u'\r') || (unit >= u'\u2000' && unit <= u'\u200A') || kOthers.find(unit) != kOthers.npos;
+  return (unit >= u'\t' && unit <= u'\r') || (unit >= u'\u2000' && unit <= u'\u200A') ||
+         kOthers.find(unit) != kOthers.npos;
 }
 
 bool IsDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
@@ -85,20 +86,30 @@ std::string NumberText(double number, int significant_digits) {
 
 Text ToText(const Value& value) {
   switch (value.kind()) {
-    case Kind::Null: return {};
-    case Kind::Boolean: return Text(value.IsTrue() ? u"True" : u"False");
-    case Kind::Number: return Text(NumberText(value.Number()));
-    case Kind::Long: return Text(std::to_string(value.Whole()));
-    case Kind::Float: return Text(NumberText(value.Number(), kFloatDigits));
-    case Kind::Character: return Text(std::u16string(1, static_cast<char16_t>(value.Whole())));
-    case Kind::NaN: return Text(u"NaN");
-    case Kind::Text: return value.GetText();
-    case Kind::Object: return value.As<ObjectValue>()->ToString();
+    case Kind::Null:
+      return {};
+    case Kind::Boolean:
+      return Text(value.IsTrue() ? u"True" : u"False");
+    case Kind::Number:
+      return Text(NumberText(value.Number()));
+    case Kind::Long:
+      return Text(std::to_string(value.Whole()));
+    case Kind::Float:
+      return Text(NumberText(value.Number(), kFloatDigits));
+    case Kind::Character:
+      return Text(std::u16string(1, static_cast<char16_t>(value.Whole())));
+    case Kind::NaN:
+      return Text(u"NaN");
+    case Kind::Text:
+      return value.GetText();
+    case Kind::Object:
+      return value.As<ObjectValue>()->ToString();
     case Kind::Property: {
       const ValueNesting nesting;
       return ToText(value.As<ExternalProperty>()->GetNativeValue());
     }
-    case Kind::Host: return value.As<HostObject>()->ToString();
+    case Kind::Host:
+      return value.As<HostObject>()->ToString();
   }
   return {};
 }

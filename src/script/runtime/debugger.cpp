@@ -13,8 +13,9 @@ Value Assert(ScriptContext&, const Value&, Arguments args) {
     if (args.empty() || !GetBoolValue(args[0])) throw QelScriptAssertionException("assertion failed.");
   } else if (args.size() <= 3 && !LooselyEqual(args[0], args[1])) {
     throw QelScriptAssertionException(
-        args.size() == 3 ? ToText(args[2]).Utf8()
-                         : Format("expect '{0}' but '{1}'", ConvertToString(args[1]).Utf8(), ConvertToString(args[0]).Utf8()));
+        args.size() == 3
+            ? ToText(args[2]).Utf8()
+            : Format("expect '{0}' but '{1}'", ConvertToString(args[1]).Utf8(), ConvertToString(args[0]).Utf8()));
   }
   return {};
 }

@@ -49,7 +49,9 @@ QelScriptException::QelScriptException(const std::string& message)
     : std::runtime_error(message), Error(MakeRef<ErrorObject>(Text(message))) {}
 
 QelScriptException::QelScriptException(Ref<ErrorObject> error, std::exception_ptr inner)
-    : std::runtime_error(error ? error->Message.Utf8() : ""), Error(std::move(error)), InnerException(std::move(inner)) {}
+    : std::runtime_error(error ? error->Message.Utf8() : ""),
+      Error(std::move(error)),
+      InnerException(std::move(inner)) {}
 
 QelScriptException::QelScriptException(const std::string& message, std::exception_ptr inner)
     : std::runtime_error(message), InnerException(std::move(inner)) {}

@@ -15,7 +15,8 @@ Task<Value> ArrayLiteralNodeParser(const Node& node, ScriptContext& context, For
 Name KeyOf(const Node& key) { return key.kind == NodeKind::STRING_LITERATE ? Name(Text(Unquoted(key))) : key.text; }
 
 Task<Value> ObjectLiteralNodeParser(const Node& node, ScriptContext& context, Form form) {
-  if (node.children.size() % 2 != 0) throw context.CreateRuntimeError(node, "object literal should be key/value paired.");
+  if (node.children.size() % 2 != 0)
+    throw context.CreateRuntimeError(node, "object literal should be key/value paired.");
   const Ref<ObjectValue> object = context.CreateNewObject();
   for (std::size_t i = 0; i < node.children.size(); i += 2) {
     Value value = co_await ParseNode(node.Child(i + 1), context, form);
@@ -25,7 +26,8 @@ Task<Value> ObjectLiteralNodeParser(const Node& node, ScriptContext& context, Fo
 }
 
 Value AnonymousFunctionNodeParser(const Node& node, ScriptContext& context) {
-  const Ref<FunctionObject> function = CreateAndInitFunction(context, static_cast<const FunctionDefineNode&>(node).Function);
+  const Ref<FunctionObject> function =
+      CreateAndInitFunction(context, static_cast<const FunctionDefineNode&>(node).Function);
   function->Closure = context.CurrentCallScope();
   return function;
 }

@@ -14,7 +14,8 @@ constexpr int kStepsPerFunctionObject = 16;
 // Waits for a host function's task. A script that really waited starts a new budget, if its machine is still there.
 class HostWait {
  public:
-  HostWait(ScriptContext& context, Task<Value> task) : context_(context), task_(std::move(task)), waits_(!task_.Done()) {}
+  HostWait(ScriptContext& context, Task<Value> task)
+      : context_(context), task_(std::move(task)), waits_(!task_.Done()) {}
 
   bool await_ready() const noexcept { return !waits_; }
   void await_suspend(std::coroutine_handle<> parent) const noexcept { task_.await_suspend(parent); }

@@ -59,7 +59,9 @@ class NativeFunctionObject : public AbstractFunctionObject {
 
   // The blocking form runs `body`; the awaiting form prefers `async_body`. Without a body to run, a call gives null.
   explicit NativeFunctionObject(Name name, Body body = {}, AsyncBody async_body = {})
-      : AbstractFunctionObject(std::move(name), kTag), body_sync_(std::move(body)), body_async_(std::move(async_body)) {}
+      : AbstractFunctionObject(std::move(name), kTag),
+        body_sync_(std::move(body)),
+        body_async_(std::move(async_body)) {}
 
   virtual Evaluation Invoke(ScriptContext& context, const Value& owner, ValueList args, Form form);
   Text ToString() override;
@@ -76,7 +78,9 @@ class TypedNativeFunctionObject : public NativeFunctionObject {
   using PrototypeBuilder = std::function<void(ObjectValue& prototype)>;
 
   explicit TypedNativeFunctionObject(Name name, Factory factory = {}, Body body = {}, PrototypeBuilder builder = {})
-      : NativeFunctionObject(std::move(name), std::move(body)), factory_(std::move(factory)), builder_(std::move(builder)) {}
+      : NativeFunctionObject(std::move(name), std::move(body)),
+        factory_(std::move(factory)),
+        builder_(std::move(builder)) {}
   // Creates through the type's constructor that takes as many arguments as are given.
   TypedNativeFunctionObject(const HostType& type, Name name) : NativeFunctionObject(std::move(name)), Type(&type) {}
 

@@ -43,15 +43,18 @@ Value ConvertScriptObject(ScriptContext& context, const Value& value, const Host
   const ValueNesting nesting;
   if (const auto* array = value.As<ArrayObject>(); array && type.Kind == Category::Array) {
     auto list = MakeRef<HostList>();
-    for (int i = 0; i < array->Length(); ++i) list->Elements.push_back(ConvertToHostType(context, array->At(i), type.ElementType));
+    for (int i = 0; i < array->Length(); ++i)
+      list->Elements.push_back(ConvertToHostType(context, array->At(i), type.ElementType));
     return list;
   }
   Value instance;
   try {
     if (value.As<NumberObject>() && !type.ParseEnumeration) throw HostError(type.Name + " is not an enumeration.");
-    instance = value.As<NumberObject>() ? type.ParseEnumeration(ToText(value).Utf8()) : CreateHostInstance(context, type, {});
+    instance =
+        value.As<NumberObject>() ? type.ParseEnumeration(ToText(value).Utf8()) : CreateHostInstance(context, type, {});
   } catch (const std::exception&) {
-    throw QelScriptException("Cannot convert to a host object from value: " + ToText(value).Utf8(), std::current_exception());
+    throw QelScriptException("Cannot convert to a host object from value: " + ToText(value).Utf8(),
+                             std::current_exception());
   }
   CombineObject(context, instance, *value.As<ObjectValue>());
   return instance;
@@ -75,7 +78,8 @@ void HostInterop::ImportNamespace(std::string name) {
 }
 
 const HostType* HostInterop::GetTypeFromAssembly(const std::string& space, const std::string& name) {
-  const auto module = std::ranges::find_if(Modules, [&](const HostModule& one) { return one.FullName.starts_with(space); });
+  const auto module =
+      std::ranges::find_if(Modules, [&](const HostModule& one) { return one.FullName.starts_with(space); });
   if (module == Modules.end()) return nullptr;
   for (const HostType* type : module->Types) {
     if (type->Namespace != space || type->Name != name) continue;
@@ -98,7 +102,8 @@ auto HostInterop::FindBinding(HostObject& object, const HostEvent& event) -> std
   });
 }
 
-void HostInterop::AttachEvent(ScriptContext& context, HostObject& object, const HostEvent& event, FunctionObject& function) {
+void HostInterop::AttachEvent(ScriptContext& context, HostObject& object, const HostEvent& event,
+                              FunctionObject& function) {
   DetachEvent(object, event);
   HostEventHandler handler;
   if (event.HasStandardHandler) {
@@ -143,13 +148,20 @@ Name NameForHost(const ScriptContext& context, const Name& name) {
 Value ConvertToHostType(ScriptContext& context, const Value& value, const HostType* type) {
   if (!type) return value;
   switch (type->Kind) {
-    case Category::Text: return ToText(value);
-    case Category::Int32: return value.IsPrimitiveNumber() ? GetIntValue(value) : ConvertToInt32(value);
-    case Category::Int64: return Value::Long(value.IsPrimitiveNumber() ? GetLongValue(value) : ConvertToInt64(value));
-    case Category::Float: return Value::Float(static_cast<float>(ConvertToDouble(value)));
-    case Category::ScriptObject: return value;
+    case Category::Text:
+      return ToText(value);
+    case Category::Int32:
+      return value.IsPrimitiveNumber() ? GetIntValue(value) : ConvertToInt32(value);
+    case Category::Int64:
+      return Value::Long(value.IsPrimitiveNumber() ? GetLongValue(value) : ConvertToInt64(value));
+    case Category::Float:
+      return Value::Float(static_cast<float>(ConvertToDouble(value)));
+    case Category::ScriptObject:
+      return value;
     default:
-      return value.As<ObjectValue>() && context.Srm().HasMode(AllowDirectAccess) ? ConvertScriptObject(context, value, *type) : value;
+      return value.As<ObjectValue>() && context.Srm().HasMode(AllowDirectAccess)
+                 ? ConvertScriptObject(context, value, *type)
+                 : value;
   }
 }
 

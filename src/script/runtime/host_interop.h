@@ -37,7 +37,7 @@ using HostEventHandler = std::shared_ptr<std::function<void(const Value& event_a
 
 struct HostEvent {
   std::string Name;
-  std::function<void(HostObject& self, const HostEventHandler& handler)> Add, Remove;
+  std::function<void(HostObject&self, const HostEventHandler&handler)> Add, Remove;
   bool HasStandardHandler = true;  // any other event is recorded as bound, but never calls the script
 };
 

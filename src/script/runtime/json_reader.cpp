@@ -26,7 +26,8 @@ bool IsSumOfTexts(const Node& node) {
 }
 
 bool IsSignedNumber(const Node& node) {
-  return node.kind == PRE_UNARY && (node.Child(0).kind == MINUS || node.Child(0).kind == PLUS) && IsConstant<double>(node.Child(1));
+  return node.kind == PRE_UNARY && (node.Child(0).kind == MINUS || node.Child(0).kind == PLUS) &&
+         IsConstant<double>(node.Child(1));
 }
 
 // Makes values of the parts of a tree that are plain data.

@@ -39,7 +39,8 @@ std::vector<std::u16string_view> CutIntoLiterals(std::u16string_view text, bool 
   return pieces;
 }
 
-// The usual text form where that reads back as the same number; otherwise all the digits, since literals have no exponent.
+// The usual text form where that reads back as the same number; otherwise all the digits, since literals have no
+// exponent.
 std::string NumberLiteral(double number) {
   if (std::isinf(number)) return (number < 0 ? "-1" : "1") + std::string(kInfinityZeros, '0');
   const std::string usual = NumberText(number);
@@ -59,7 +60,8 @@ class JsonWriter {
       for (int i = 0; i < array->Length(); ++i) WriteMember(ToText(i), array->At(i), i == 0);
     } else if (const auto* host = value.As<HostObject>(); host && host->Type() && allow_host_objects) {
       for (const HostProperty& property : host->Type()->Properties) {
-        WriteMember(Text(property.Name), property.Get(*value.As<HostObject>()), &property == &host->Type()->Properties[0]);
+        WriteMember(Text(property.Name), property.Get(*value.As<HostObject>()),
+                    &property == &host->Type()->Properties[0]);
       }
     } else {
       WriteMembers(value);
@@ -115,7 +117,8 @@ class JsonWriter {
   void WriteMembers(const Value& value) {
     bool first = true;
     if (auto* object = value.As<ObjectValue>()) {
-      for (const Name& name : object->MemberNames()) WriteMember(name.text(), object->GetOwnProperty(name), std::exchange(first, false));
+      for (const Name& name : object->MemberNames())
+        WriteMember(name.text(), object->GetOwnProperty(name), std::exchange(first, false));
     } else if (auto* dictionary = value.As<HostDictionary>()) {
       for (const Name& name : dictionary->Entries.Names()) {
         const Value* entry = dictionary->Entries.Find(name);

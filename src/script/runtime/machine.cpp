@@ -32,13 +32,15 @@ CompiledScript CompileWith(std::string_view text, ParseOptions options, const Co
     handler(error);
   }
   if (script.FatalError) throw CompilingException(*script.FatalError);
-  for (const std::string& warning : script.Warnings) Warn(options.filename.empty() ? "script" : options.filename, warning);
+  for (const std::string& warning : script.Warnings)
+    Warn(options.filename.empty() ? "script" : options.filename, warning);
   return script;
 }
 
 CompiledScript CompileText(std::string_view text, const std::string& file_name, bool ignore_syntax_errors) {
   if (!ignore_syntax_errors) return ScriptRunningMachine::Compile(text, file_name);
-  return ScriptRunningMachine::Compile(text, file_name, [&](const SyntaxError& error) { Warn(file_name, error.Message); });
+  return ScriptRunningMachine::Compile(text, file_name,
+                                       [&](const SyntaxError& error) { Warn(file_name, error.Message); });
 }
 
 QelScriptException FileNotFound(const Path& path) { return QelScriptException("File not found: " + path.string()); }
@@ -143,7 +145,8 @@ Task<Value> ScriptRunningMachine::Enter(Ref<ScriptContext> context, Start start)
   return AsScriptRun(context ? context : CreateContext(), std::move(start));
 }
 
-Task<Value> ScriptRunningMachine::EnterScript(Ref<ScriptContext> context, std::function<CompiledScript()> compile, Form form) {
+Task<Value> ScriptRunningMachine::EnterScript(Ref<ScriptContext> context, std::function<CompiledScript()> compile,
+                                              Form form) {
   return Enter(std::move(context), [&](ScriptContext& in) { return EvaluateScript(compile(), &in, form); });
 }
 
@@ -163,23 +166,30 @@ Value ScriptRunningMachine::Run(std::string_view text, const std::string& file_n
 }
 
 Task<Value> ScriptRunningMachine::RunAsync(std::string text, std::string file_name, bool ignore_syntax_errors) {
-  return EnterScript(default_context_, [&] { return CompileText(text, file_name, ignore_syntax_errors); }, Form::Awaiting);
+  return EnterScript(
+      default_context_, [&] { return CompileText(text, file_name, ignore_syntax_errors); }, Form::Awaiting);
 }
 
 Value ScriptRunningMachine::RunCompiledScript(const CompiledScript& script, Ref<ScriptContext> context) {
-  return EnterScript(std::move(context), [&] { return script; }, Form::Blocking).Result();
+  return EnterScript(
+             std::move(context), [&] { return script; }, Form::Blocking)
+      .Result();
 }
 
 Task<Value> ScriptRunningMachine::RunCompiledScriptAsync(CompiledScript script, Ref<ScriptContext> context) {
-  return EnterScript(std::move(context), [&] { return script; }, Form::Awaiting);
+  return EnterScript(
+      std::move(context), [&] { return script; }, Form::Awaiting);
 }
 
 Value ScriptRunningMachine::Load(const Path& path) {
-  return EnterScript(default_context_, [&] { return CompileFile(path); }, Form::Blocking).Result();
+  return EnterScript(
+             default_context_, [&] { return CompileFile(path); }, Form::Blocking)
+      .Result();
 }
 
 Task<Value> ScriptRunningMachine::LoadAsync(Path path) {
-  return EnterScript(default_context_, [&] { return CompileFile(path); }, Form::Awaiting);
+  return EnterScript(
+      default_context_, [&] { return CompileFile(path); }, Form::Awaiting);
 }
 
 Value ScriptRunningMachine::CalcExpression(std::string_view text, Ref<ScriptContext> context, bool ignore_errors) {
@@ -187,17 +197,22 @@ Value ScriptRunningMachine::CalcExpression(std::string_view text, Ref<ScriptCont
   return Enter(std::move(context), start).Result();
 }
 
-Task<Value> ScriptRunningMachine::CalcExpressionAsync(std::string text, Ref<ScriptContext> context, bool ignore_errors) {
-  return Enter(std::move(context), [&](ScriptContext& in) { return EvaluateExpression(text, in, ignore_errors, Form::Awaiting); });
+Task<Value> ScriptRunningMachine::CalcExpressionAsync(std::string text, Ref<ScriptContext> context,
+                                                      bool ignore_errors) {
+  return Enter(std::move(context),
+               [&](ScriptContext& in) { return EvaluateExpression(text, in, ignore_errors, Form::Awaiting); });
 }
 
-Value ScriptRunningMachine::InvokeFunction(ScriptContext& context, Value owner, Value function, OptionalArguments args) {
+Value ScriptRunningMachine::InvokeFunction(ScriptContext& context, Value owner, Value function,
+                                           OptionalArguments args) {
   const auto start = [&](ScriptContext& in) { return Invoke(in, owner, function, std::move(args), Form::Blocking); };
   return Enter(&context, start).Result();
 }
 
-Task<Value> ScriptRunningMachine::InvokeFunctionAsync(Ref<ScriptContext> context, Value owner, Value function, OptionalArguments args) {
-  return Enter(std::move(context), [&](ScriptContext& in) { return Invoke(in, owner, function, std::move(args), Form::Awaiting); });
+Task<Value> ScriptRunningMachine::InvokeFunctionAsync(Ref<ScriptContext> context, Value owner, Value function,
+                                                      OptionalArguments args) {
+  return Enter(std::move(context),
+               [&](ScriptContext& in) { return Invoke(in, owner, function, std::move(args), Form::Awaiting); });
 }
 
 Value ScriptRunningMachine::InvokeAbstractFunction(Value owner, Value function, OptionalArguments args) {
@@ -209,15 +224,19 @@ Task<Value> ScriptRunningMachine::InvokeAbstractFunctionAsync(Value owner, Value
 }
 
 Value ScriptRunningMachine::InvokeFunctionIfExisted(const Name& name, OptionalArguments args) {
-  const auto start = [&](ScriptContext& in) { return InvokeIfExisted(in, global_, name, std::move(args), Form::Blocking); };
+  const auto start = [&](ScriptContext& in) {
+    return InvokeIfExisted(in, global_, name, std::move(args), Form::Blocking);
+  };
   return Enter({}, start).Result();
 }
 
 Task<Value> ScriptRunningMachine::InvokeFunctionIfExistedAsync(Name name, OptionalArguments args) {
-  return Enter({}, [&](ScriptContext& in) { return InvokeIfExisted(in, global_, name, std::move(args), Form::Awaiting); });
+  return Enter({},
+               [&](ScriptContext& in) { return InvokeIfExisted(in, global_, name, std::move(args), Form::Awaiting); });
 }
 
-Evaluation ScriptRunningMachine::EvaluateExpression(std::string_view text, ScriptContext& context, bool ignore_errors, Form form) {
+Evaluation ScriptRunningMachine::EvaluateExpression(std::string_view text, ScriptContext& context, bool ignore_errors,
+                                                    Form form) {
   CompilingErrorHandler handler;
   if (ignore_errors) handler = [](const SyntaxError&) {};
   NodePtr tree = CompileWith(text, {EntryRule::Expression}, handler).RootNode;
@@ -228,7 +247,8 @@ Evaluation ScriptRunningMachine::EvaluateExpression(std::string_view text, Scrip
 
 Evaluation ScriptRunningMachine::ImportCodeFile(const std::string& relative_path, ScriptContext& importer, Form form) {
   Budget::Spend(kStepsPerImport + relative_path.size());
-  if (relative_path.size() > kLongestPath || relative_path.find('\0') != relative_path.npos) throw FileNotFound(relative_path);
+  if (relative_path.size() > kLongestPath || relative_path.find('\0') != relative_path.npos)
+    throw FileNotFound(relative_path);
   const Path path = FullPath(WorkPath / relative_path);
   if (!imported_code_files_.insert(path).second) return Value();
   if (!ResolvesInside(path, WorkPath)) throw FileNotFound(path);

@@ -95,7 +95,8 @@ class ScriptRunningMachine : FinalCollection {
   Ref<AbstractFunctionObject> GetClass(const Name& name);
 
   // ---- Running. The result is the last statement's value, unboxed. `Run` and `Load` use the default context. ----
-  static CompiledScript Compile(std::string_view text, const std::string& file_name, const CompilingErrorHandler& handler = {});
+  static CompiledScript Compile(std::string_view text, const std::string& file_name,
+                                const CompilingErrorHandler& handler = {});
   // Ignored syntax errors are logged as warnings.
   Value Run(std::string_view text, const std::string& file_name, bool ignore_syntax_errors = false);
   Task<Value> RunAsync(std::string text, std::string file_name, bool ignore_syntax_errors = false);
@@ -124,7 +125,9 @@ class ScriptRunningMachine : FinalCollection {
   Evaluation ImportCodeFile(const std::string& relative_path, ScriptContext& importer, Form form);
 
   // ---- Output ----
-  void AddStdOutputListener(std::shared_ptr<IStandardOutputListener> listener) { OutputListeners.push_back(std::move(listener)); }
+  void AddStdOutputListener(std::shared_ptr<IStandardOutputListener> listener) {
+    OutputListeners.push_back(std::move(listener));
+  }
   void StandardIOWrite(const Value& value);
   void StandardIOWriteLine(const std::string& line);
 

@@ -17,7 +17,8 @@ Value QSRuntimeInterface::GetProperty(ScriptContext& context, const Value& owner
   return PropertyAccessHelper::GetProperty(context, owner, name);
 }
 
-Value QSRuntimeInterface::SetProperty(ScriptContext& context, const Value& owner, const Name& name, const Value& value) {
+Value QSRuntimeInterface::SetProperty(ScriptContext& context, const Value& owner, const Name& name,
+                                      const Value& value) {
   PropertyAccessHelper::SetProperty(context, owner, name, value);
   return value;
 }
@@ -34,9 +35,11 @@ bool QSRuntimeInterface::LessEquals(ScriptContext& context, const Value& left, c
   return Calc(NodeKind::LESS_EQUALS, left, right, context).IsTrue();
 }
 
-Task<Value> QSRuntimeInterface::CallFunction(ScriptContext& context, const Value& owner, const Value& function, ValueList args) {
+Task<Value> QSRuntimeInterface::CallFunction(ScriptContext& context, const Value& owner, const Value& function,
+                                             ValueList args) {
   if (!function.As<AbstractFunctionObject>()) throw QelScriptRuntimeException("Object is not of function.");
-  return context.Srm().InvokeFunctionAsync(&context, owner.IsNull() ? context.ThisObject() : owner, function, std::move(args));
+  return context.Srm().InvokeFunctionAsync(&context, owner.IsNull() ? context.ThisObject() : owner, function,
+                                           std::move(args));
 }
 
 }  // namespace quorvel::script

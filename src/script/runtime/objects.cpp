@@ -17,7 +17,8 @@ constexpr int kFirstYear = 1900;  // of std::tm
 bool ElementEquals(const Value& element, const Value& wanted) {
   if (element.IsPrimitiveNumber() && wanted.IsPrimitiveNumber()) {
     const bool same_sort = (element.kind() == Value::Kind::Character) == (wanted.kind() == Value::Kind::Character);
-    return same_sort && (element.Number() == wanted.Number() || (std::isnan(element.Number()) && std::isnan(wanted.Number())));
+    return same_sort &&
+           (element.Number() == wanted.Number() || (std::isnan(element.Number()) && std::isnan(wanted.Number())));
   }
   if (const auto* string = element.As<StringObject>()) return TextsEqual(string->String.View(), ToText(wanted).View());
   if (element.kind() != wanted.kind()) return false;
@@ -82,7 +83,8 @@ std::string ObjectValue::DumpObject() {
   const std::vector<Name> names = Members.Names();
   if (names.empty()) return TypeName();
   const Value self = this;
-  const bool wrapper = self.As<ArrayObject>() || self.As<StringObject>() || self.As<NumberObject>() || self.As<BooleanObject>();
+  const bool wrapper =
+      self.As<ArrayObject>() || self.As<StringObject>() || self.As<NumberObject>() || self.As<BooleanObject>();
   std::string dump = Format(wrapper ? "[object {0}: {1}]\n" : "[object {0}]\n", TypeName(), ToString().Utf8());
   for (const Name& name : names) {
     if (name == KEY___PROTO__) continue;
@@ -115,12 +117,12 @@ Ref<ExternalProperty> ExternalProperty::BoundTo(ObjectValue& holder) {
 }
 
 ArrayObject::ArrayObject(Arguments elements) : ObjectValue(kTag), list_(elements.begin(), elements.end()) {
-  static const auto length = MakeRef<ExternalProperty>(
-      [](ObjectValue& holder) { return static_cast<ArrayObject&>(holder).Length(); },
-      [](ObjectValue& holder, const Value& value) {
-        auto& array = static_cast<ArrayObject&>(holder);
-        array.SetLength(GetLongValue(value, array.Length()));
-      });
+  static const auto length =
+      MakeRef<ExternalProperty>([](ObjectValue& holder) { return static_cast<ArrayObject&>(holder).Length(); },
+                                [](ObjectValue& holder, const Value& value) {
+                                  auto& array = static_cast<ArrayObject&>(holder);
+                                  array.SetLength(GetLongValue(value, array.Length()));
+                                });
   Members.Set(KEY_LENGTH, length);
 }
 
@@ -195,7 +197,8 @@ DateObject::DateObject(WallTime time) : DateTime(time) {
       {"getTime", Value::Long(milliseconds)},
   };
   for (const auto& getter : getters) {
-    DefineFunction(*this, getter.first, [result = getter.second](ScriptContext&, const Value&, Arguments) { return result; });
+    DefineFunction(*this, getter.first,
+                   [result = getter.second](ScriptContext&, const Value&, Arguments) { return result; });
   }
 }
 
@@ -210,7 +213,8 @@ Text DateObject::ToString() {
   static constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                             "July",    "August",   "September", "October", "November", "December"};
   const std::tm local = ToLocalTime(DateTime);
-  return Text(Format("{0}, {1:D2} {2} {3}", kDays[local.tm_wday], local.tm_mday, kMonths[local.tm_mon], local.tm_year + kFirstYear));
+  return Text(Format("{0}, {1:D2} {2} {3}", kDays[local.tm_wday], local.tm_mday, kMonths[local.tm_mon],
+                     local.tm_year + kFirstYear));
 }
 
 Value DynamicPropertyObject::ReadOwnProperty(const Name& name, std::uint32_t& hint) {

@@ -62,7 +62,8 @@ class ExternalProperty final : public Cell {
   using Getter = std::function<Value(ObjectValue& holder)>;
   using Setter = std::function<void(ObjectValue& holder, const Value& value)>;
 
-  explicit ExternalProperty(Getter getter, Setter setter = {}) : getter_(std::move(getter)), setter_(std::move(setter)) {}
+  explicit ExternalProperty(Getter getter, Setter setter = {})
+      : getter_(std::move(getter)), setter_(std::move(setter)) {}
 
   // `holder` may be null for one that came from `BoundTo`.
   Value GetNativeValue(ObjectValue* holder = nullptr);

@@ -18,9 +18,15 @@ using Order = std::partial_ordering;
 constexpr double kRealNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kShiftCountMask = 31;
 
-bool BothNumbers(const Value& left, const Value& right) { return left.IsPrimitiveNumber() && right.IsPrimitiveNumber(); }
-bool EitherNumber(const Value& left, const Value& right) { return left.IsPrimitiveNumber() || right.IsPrimitiveNumber(); }
-bool EitherFloat(const Value& left, const Value& right) { return left.kind() == Kind::Float || right.kind() == Kind::Float; }
+bool BothNumbers(const Value& left, const Value& right) {
+  return left.IsPrimitiveNumber() && right.IsPrimitiveNumber();
+}
+bool EitherNumber(const Value& left, const Value& right) {
+  return left.IsPrimitiveNumber() || right.IsPrimitiveNumber();
+}
+bool EitherFloat(const Value& left, const Value& right) {
+  return left.kind() == Kind::Float || right.kind() == Kind::Float;
+}
 
 // Of a number or a `NumberObject`.
 std::optional<double> UnwrappedNumber(const Value& value) {
@@ -88,7 +94,8 @@ Value MathCalc(NodeKind operation, const Value& left, const Value& right) {
 }
 
 Value Bitwise(NodeKind operation, const Value& left, const Value& right) {
-  if (!BothNumbers(left, right) || left.kind() == Kind::Character || right.kind() == Kind::Character) return Value::NaN();
+  if (!BothNumbers(left, right) || left.kind() == Kind::Character || right.kind() == Kind::Character)
+    return Value::NaN();
   const std::int64_t a = ConvertToInt64(left), b = ConvertToInt64(right);
   return Value::Long(operation == AND ? a & b : a | b);
 }
@@ -124,8 +131,10 @@ Order CompareNumbers(const Value& left, const Value& right) {
 // Only `<` reads a text as a number, and only `>` and `>=` convert anything to meet a float.
 Order Compare(NodeKind operation, const Value& left, const Value& right) {
   if (BothNumbers(left, right)) return CompareNumbers(left, right);
-  if (EitherFloat(left, right) && (operation == GREAT_THAN || operation == GREAT_EQUALS)) return CompareAsFloats(left, right);
-  if (IsPrimitiveString(left) && IsPrimitiveString(right)) return CompareTexts(ToText(left).View(), ToText(right).View()) <=> 0;
+  if (EitherFloat(left, right) && (operation == GREAT_THAN || operation == GREAT_EQUALS))
+    return CompareAsFloats(left, right);
+  if (IsPrimitiveString(left) && IsPrimitiveString(right))
+    return CompareTexts(ToText(left).View(), ToText(right).View()) <=> 0;
   if (!EitherNumber(left, right)) return Order::unordered;
   const auto a = operation == LESS_THAN ? TryGetNumberValue(left) : UnwrappedNumber(left);
   const auto b = operation == LESS_THAN && right.IsText() ? TryGetNumberValue(right) : UnwrappedNumber(right);
@@ -151,7 +160,8 @@ bool InstanceOf(const Value& value, const Value& function, const ScriptRunningMa
   if (value.IsText()) return constructor == srm.Builtins().StringFunction.get();
   if (value.IsPrimitiveNumber()) return constructor == srm.Builtins().NumberFunction.get();
   if (value.IsBoolean()) return constructor == srm.Builtins().BooleanFunction.get();
-  if (const auto* typed = function.As<TypedNativeFunctionObject>(); typed && value.As<HostObject>() && srm.HasMode(AllowDirectAccess)) {
+  if (const auto* typed = function.As<TypedNativeFunctionObject>();
+      typed && value.As<HostObject>() && srm.HasMode(AllowDirectAccess)) {
     return HostInstanceOf(*value.As<HostObject>(), *typed);
   }
   ObjectValue* object = value.As<ObjectValue>();
@@ -175,22 +185,42 @@ bool LooselyEqual(const Value& left, const Value& right) {
 
 Value Calc(NodeKind operation, const Value& left, const Value& right, ScriptContext& context) {
   switch (operation) {
-    case PLUS: return Plus(left, right, context);
-    case MINUS: return Minus(left, right);
-    case MUL: case DIV: case MOD: return MathCalc(operation, left, right);
-    case AND: case OR: return Bitwise(operation, left, right);
-    case XOR: return Xor(left, right, context);
-    case LSHIFT: case RSHIFT: return Shift(operation, left, right);
-    case EQUALS: return LooselyEqual(left, right);
-    case NOT_EQUALS: return !LooselyEqual(left, right);
-    case STRICT_EQUALS: return StrictlyEqual(left, right);
-    case STRICT_NOT_EQUALS: return !StrictlyEqual(left, right);
-    case GREAT_THAN: return Compare(operation, left, right) > 0;
-    case GREAT_EQUALS: return Compare(operation, left, right) >= 0;
-    case LESS_THAN: return Compare(operation, left, right) < 0;
-    case LESS_EQUALS: return Compare(operation, left, right) <= 0;
-    case INSTANCEOF: return InstanceOf(left, right, context.Srm());
-    default: return {};
+    case PLUS:
+      return Plus(left, right, context);
+    case MINUS:
+      return Minus(left, right);
+    case MUL:
+    case DIV:
+    case MOD:
+      return MathCalc(operation, left, right);
+    case AND:
+    case OR:
+      return Bitwise(operation, left, right);
+    case XOR:
+      return Xor(left, right, context);
+    case LSHIFT:
+    case RSHIFT:
+      return Shift(operation, left, right);
+    case EQUALS:
+      return LooselyEqual(left, right);
+    case NOT_EQUALS:
+      return !LooselyEqual(left, right);
+    case STRICT_EQUALS:
+      return StrictlyEqual(left, right);
+    case STRICT_NOT_EQUALS:
+      return !StrictlyEqual(left, right);
+    case GREAT_THAN:
+      return Compare(operation, left, right) > 0;
+    case GREAT_EQUALS:
+      return Compare(operation, left, right) >= 0;
+    case LESS_THAN:
+      return Compare(operation, left, right) < 0;
+    case LESS_EQUALS:
+      return Compare(operation, left, right) <= 0;
+    case INSTANCEOF:
+      return InstanceOf(left, right, context.Srm());
+    default:
+      return {};
   }
 }
 
@@ -198,11 +228,15 @@ Value CalcUnary(NodeKind operation, const Value& operand) {
   if (operand.IsNull()) return {};
   switch (operation) {
     case MINUS:
-      if (operand.kind() == Kind::Long) return Value::Long(static_cast<std::int64_t>(-static_cast<std::uint64_t>(operand.Whole())));
+      if (operand.kind() == Kind::Long)
+        return Value::Long(static_cast<std::int64_t>(-static_cast<std::uint64_t>(operand.Whole())));
       return operand.kind() == Kind::Number ? Value(-operand.Number()) : Value();
-    case NOT: return operand.IsBoolean() ? Value(!operand.IsTrue()) : Value();
-    case TILDE: return Value::Long(~ConvertToInt64(operand));
-    default: return operand;
+    case NOT:
+      return operand.IsBoolean() ? Value(!operand.IsTrue()) : Value();
+    case TILDE:
+      return Value::Long(~ConvertToInt64(operand));
+    default:
+      return operand;
   }
 }
 

@@ -30,7 +30,8 @@ void CheckIndexed(const Node& node, ScriptContext& context, const Value& target)
 }
 
 AccessValue IndexedPlace(Value target, const Value& index) {
-  if (target.As<ArrayObject>() || target.As<HostList>()) return {Access::ArrayAccess, std::move(target), {}, GetIntValue(index)};
+  if (target.As<ArrayObject>() || target.As<HostList>())
+    return {Access::ArrayAccess, std::move(target), {}, GetIntValue(index)};
   if (target.As<ObjectValue>()) return {Access::PropertyAccess, std::move(target), ConvertToString(index)};
   if (target.IsText()) return {Access::StringAccess, std::move(target), {}, GetIntValue(index)};
   if (index.IsText()) return {Access::PropertyAccess, std::move(target), index.GetText()};

@@ -38,7 +38,8 @@ class Budget {
   // Throws `ScriptAbortedException` when the run has used up its steps or its memory.
   static void Spend(std::uint64_t steps) {
     Meter::Charge(steps);
-    if (Meter::steps >= next_check_) [[unlikely]] Check();
+    if (Meter::steps >= next_check_) [[unlikely]]
+      Check();
   }
   static void SpendOnUnits(std::size_t count) { Spend(1 + count / kUnitsPerStep); }
 

@@ -23,11 +23,16 @@ class TemplateConstructorObject final : public TypedNativeFunctionObject {
 
   bool HasParameter(const Name& name) const {
     Meter::Charge(parameters_->children.size());
-    return std::ranges::any_of(parameters_->children, [&](const NodePtr& parameter) { return parameter->text == name; });
+    return std::ranges::any_of(parameters_->children,
+                               [&](const NodePtr& parameter) { return parameter->text == name; });
   }
 
-  Value CreateObject(ScriptContext& context, Arguments args) override { return typed_constructor_->CreateObject(context, args); }
-  Ref<ObjectValue> CreatePrototype(ScriptContext& context) override { return typed_constructor_->CreatePrototype(context); }
+  Value CreateObject(ScriptContext& context, Arguments args) override {
+    return typed_constructor_->CreateObject(context, args);
+  }
+  Ref<ObjectValue> CreatePrototype(ScriptContext& context) override {
+    return typed_constructor_->CreatePrototype(context);
+  }
   Evaluation Invoke(ScriptContext& context, const Value& owner, ValueList args, Form form) override {
     return typed_constructor_->Invoke(context, owner, std::move(args), form);
   }
@@ -73,7 +78,8 @@ Task<Value> ForEachAttribute(const Node& tag, ScriptContext& context, Form form,
   co_return Value();
 }
 
-Task<Value> ApplyTemplate(const Node& tag, Value object, TemplateConstructorObject& definition, ScriptContext& context, Form form) {
+Task<Value> ApplyTemplate(const Node& tag, Value object, TemplateConstructorObject& definition, ScriptContext& context,
+                          Form form) {
   const Ref<CallScope> scope = MakeTagScope(tag, object, definition);
   MemberTable merged;
   std::function<void(const Name&, const Value&)> take = [&](const Name& name, const Value& value) {

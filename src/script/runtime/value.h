@@ -94,7 +94,10 @@ class Value {
     if (kind_ != KindOf<T>()) return nullptr;
     if constexpr (std::same_as<T, ObjectValue> || std::same_as<T, ExternalProperty> || std::same_as<T, HostObject>) {
       return static_cast<T*>(data_.cell);
-    } else if constexpr (requires { typename T::TaggedClass; requires std::same_as<T, typename T::TaggedClass>; }) {
+    } else if constexpr (requires {
+                           typename T::TaggedClass;
+                           requires std::same_as<T, typename T::TaggedClass>;
+                         }) {
       return T::HasTag(*data_.cell, T::kTag) ? static_cast<T*>(data_.cell) : nullptr;
     } else {
       return dynamic_cast<T*>(data_.cell);

@@ -24,7 +24,8 @@ class ConsoleListener : public IStandardOutputListener {
 // Gives whether every callback ended without an error.
 bool RunTimers(ScriptRunningMachine& srm, Scheduler& scheduler) {
   const LogCapture log;
-  while (!srm.Timers.Idle() && log.errors.empty() && scheduler.Now() < kLongestTimerRun) scheduler.Advance(kFrameSeconds);
+  while (!srm.Timers.Idle() && log.errors.empty() && scheduler.Now() < kLongestTimerRun)
+    scheduler.Advance(kFrameSeconds);
   for (const std::string& warning : log.warnings) std::cerr << warning << '\n';
   for (const std::string& error : log.errors) std::cerr << error << '\n';
   return log.errors.empty();

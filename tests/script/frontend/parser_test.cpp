@@ -61,42 +61,50 @@ TEST(Lexer, CountsColumnsInCodeUnits) {
 }
 
 TEST(Parser, BuildsExpressions) {
-  ExpectTrees(EntryRule::Expression, {
-      {"1 + 2 * 3 << 1", "(LSHIFT (PLUS 1 (MUL 2 3)) 1)"},
-      {"a - b - c", "(MINUS (MINUS a b) c)"},
-      {"a || b && c & d == e", "(LOGICAL_OR a (LOGICAL_AND b (AND c (EQUALS d e))))"},
-      {"a = b ? c : d ? e : f", "(ASSIGNMENT a (CONDITION b c (CONDITION d e f)))"},
-      {"x instanceof A && b", "(INSTANCEOF x (LOGICAL_AND A b))"},
-      {"typeof -x++ + ~y", "(PLUS (TYPEOF (PRE_UNARY - (POST_UNARY_STEP x ++))) (PRE_UNARY ~ y))"},
-      {"a.b[c](d, e)()", "(FUNCTION_CALL (FUNCTION_CALL (ARRAY_ACCESS (PROPERTY_ACCESS a b) c) (ARGUMENT_LIST d e)))"},
-      {"new T(1) {y: 1}", "(CREATE (COMBINE_OBJECT (FUNCTION_CALL T (ARGUMENT_LIST 1)) (OBJECT_LITERAL y 1)))"},
-      {"{, a: 1, 'x y': [1, 2,,],}.a", "(PROPERTY_ACCESS (OBJECT_LITERAL a 1 'x y' (ARRAY_LITERAL 1 2)) a)"},
-      {"[0b101, 0x1F, 0xFFFFFFFF, 0x000000001, .5, 007, null]", "(ARRAY_LITERAL 5 31 -1 1 0.5 7 null)"},
-      {R"('a\tb\r\\n😀')", "\"a\tb\\r\\\n😀\""},
-      {"[(a), (a) => a, (a, b) => {}, a => {b: 1}]",
-       "(ARRAY_LITERAL a ANONYMOUS_FUNCTION ANONYMOUS_FUNCTION ANONYMOUS_FUNCTION)"},
-      {"<ui:a w=1> f(); <b/> </c>",
-       "(TAG (TAG_NAME a ui) (TAG_ATTR_LIST (TAG_ATTR w 1)) (FUNCTION_CALL f) (TAG (TAG_NAME b) TAG_ATTR_LIST))"},
-  });
+  ExpectTrees(
+      EntryRule::Expression,
+      {
+          {"1 + 2 * 3 << 1", "(LSHIFT (PLUS 1 (MUL 2 3)) 1)"},
+          {"a - b - c", "(MINUS (MINUS a b) c)"},
+          {"a || b && c & d == e", "(LOGICAL_OR a (LOGICAL_AND b (AND c (EQUALS d e))))"},
+          {"a = b ? c : d ? e : f", "(ASSIGNMENT a (CONDITION b c (CONDITION d e f)))"},
+          {"x instanceof A && b", "(INSTANCEOF x (LOGICAL_AND A b))"},
+          {"typeof -x++ + ~y", "(PLUS (TYPEOF (PRE_UNARY - (POST_UNARY_STEP x ++))) (PRE_UNARY ~ y))"},
+          {"a.b[c](d, e)()",
+           "(FUNCTION_CALL (FUNCTION_CALL (ARRAY_ACCESS (PROPERTY_ACCESS a b) c) (ARGUMENT_LIST d e)))"},
+          {"new T(1) {y: 1}", "(CREATE (COMBINE_OBJECT (FUNCTION_CALL T (ARGUMENT_LIST 1)) (OBJECT_LITERAL y 1)))"},
+          {"{, a: 1, 'x y': [1, 2,,],}.a", "(PROPERTY_ACCESS (OBJECT_LITERAL a 1 'x y' (ARRAY_LITERAL 1 2)) a)"},
+          {"[0b101, 0x1F, 0xFFFFFFFF, 0x000000001, .5, 007, null]", "(ARRAY_LITERAL 5 31 -1 1 0.5 7 null)"},
+          {R"('a\tb\r\\n😀')", "\"a\tb\\r\\\n😀\""},
+          {"[(a), (a) => a, (a, b) => {}, a => {b: 1}]",
+           "(ARRAY_LITERAL a ANONYMOUS_FUNCTION ANONYMOUS_FUNCTION ANONYMOUS_FUNCTION)"},
+          {"<ui:a w=1> f(); <b/> </c>",
+           "(TAG (TAG_NAME a ui) (TAG_ATTR_LIST (TAG_ATTR w 1)) (FUNCTION_CALL f) (TAG (TAG_NAME b) TAG_ATTR_LIST))"},
+      });
 }
 
 TEST(Parser, BuildsStatements) {
-  ExpectTrees(EntryRule::Script, {
-      {"", ""},
-      {"\xEF\xBB\xBF" "a; b;", "(nil a b)"},
-      {"o[i] -= 1;", "(ASSIGNMENT (ARRAY_ACCESS o i) (MINUS (ARRAY_ACCESS o i) 1))"},
-      {"{} {}; {a = 1;}", "(nil BLOCK OBJECT_LITERAL (BLOCK (ASSIGNMENT a 1)))"},
-      {"if (a) if (b) c; else d;", "(IF_STATEMENT a (IF_STATEMENT b c d))"},
-      {"while (a) break;", "(FOR_STATEMENT FOR_INIT (FOR_CONDITION a) FOR_ITERATOR (FOR_BODY BREAK))"},
-      {"for (a, b; ; c, d) {}", "(FOR_STATEMENT (FOR_INIT a b) FOR_CONDITION (FOR_ITERATOR c d) (FOR_BODY BLOCK))"},
-      {"for (var k in o) return;", "(FOREACH_STATEMENT k o RETURN var)"},
-      {"switch (v) { case a: b; default: }", "(SWITCH v (SWITCH_CASE a) b SWITCH_CASE_ELSE)"},
-      {"try {} catch (e) { throw e; }",
-       "(TRY_CATCH BLOCK (TRY_CATCH_CASE (BLOCK (TRY_CATCH_TRHOW e)) e) TRY_CATCH_FINAL)"},
-      {"try {} finally {}", "(TRY_CATCH BLOCK TRY_CATCH_CASE (TRY_CATCH_FINAL BLOCK))"},
-      {"import a.b.*; delete a.b;", "(nil (IMPORT a . b . *) (DELETE_PROP (PROPERTY_ACCESS a b)))"},
-      {"public template <B> (a, b) <C/>;", "(TEMPLATE_DEFINE B (PARAMETER_DEFINES a b) (TAG (TAG_NAME C) TAG_ATTR_LIST))"},
-  });
+  ExpectTrees(
+      EntryRule::Script,
+      {
+          {"", ""},
+          {"\xEF\xBB\xBF"
+           "a; b;",
+           "(nil a b)"},
+          {"o[i] -= 1;", "(ASSIGNMENT (ARRAY_ACCESS o i) (MINUS (ARRAY_ACCESS o i) 1))"},
+          {"{} {}; {a = 1;}", "(nil BLOCK OBJECT_LITERAL (BLOCK (ASSIGNMENT a 1)))"},
+          {"if (a) if (b) c; else d;", "(IF_STATEMENT a (IF_STATEMENT b c d))"},
+          {"while (a) break;", "(FOR_STATEMENT FOR_INIT (FOR_CONDITION a) FOR_ITERATOR (FOR_BODY BREAK))"},
+          {"for (a, b; ; c, d) {}", "(FOR_STATEMENT (FOR_INIT a b) FOR_CONDITION (FOR_ITERATOR c d) (FOR_BODY BLOCK))"},
+          {"for (var k in o) return;", "(FOREACH_STATEMENT k o RETURN var)"},
+          {"switch (v) { case a: b; default: }", "(SWITCH v (SWITCH_CASE a) b SWITCH_CASE_ELSE)"},
+          {"try {} catch (e) { throw e; }",
+           "(TRY_CATCH BLOCK (TRY_CATCH_CASE (BLOCK (TRY_CATCH_TRHOW e)) e) TRY_CATCH_FINAL)"},
+          {"try {} finally {}", "(TRY_CATCH BLOCK TRY_CATCH_CASE (TRY_CATCH_FINAL BLOCK))"},
+          {"import a.b.*; delete a.b;", "(nil (IMPORT a . b . *) (DELETE_PROP (PROPERTY_ACCESS a b)))"},
+          {"public template <B> (a, b) <C/>;",
+           "(TEMPLATE_DEFINE B (PARAMETER_DEFINES a b) (TAG (TAG_NAME C) TAG_ATTR_LIST))"},
+      });
 }
 
 TEST(Parser, RecordsWhatEachScopeDeclares) {

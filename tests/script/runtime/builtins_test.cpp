@@ -5,33 +5,42 @@ namespace {
 
 TEST(Builtins, GlobalsObjectNumberAndBoolean) {
   ExpectOutputs({
-      {"out(parseInt(' -7 '), parseInt('4.2'), parseInt(4.5), parseInt(5.5), parseInt('0xff', 16), parseInt('ffffffff', 16),"
-       "parseInt('12', 7), parseInt());", "-7 0 4 6 255 -1 0 0"},
-      {"out(isNumber(' 1,200.5e1 '), isNumber('1x'), isNumber(null), isNumber(NaN), isNumber(), isNaN(''), isNaN('7'));",
+      {"out(parseInt(' -7 '), parseInt('4.2'), parseInt(4.5), parseInt(5.5), parseInt('0xff', 16), "
+       "parseInt('ffffffff', 16),"
+       "parseInt('12', 7), parseInt());",
+       "-7 0 4 6 255 -1 0 0"},
+      {"out(isNumber(' 1,200.5e1 '), isNumber('1x'), isNumber(null), isNumber(NaN), isNumber(), isNaN(''), "
+       "isNaN('7'));",
        "true false false false true true false"},
-      {"out(Number('12.5'), Number('-1,000'), Number(true) == NaN, Number(), new Number('abc'.length), Boolean(1), Boolean(true));",
+      {"out(Number('12.5'), Number('-1,000'), Number(true) == NaN, Number(), new Number('abc'.length), Boolean(1), "
+       "Boolean(true));",
        "12.5 -1000 true 0 3 false true"},
       {"out((255).toString(16), (3.7).toString(), (-1).toString(16), (-5).toString()); (5).toString(40);",
        "ff 3 ffffffff -5 !Number.toString radix argument must between 2 and 36."},
       {"var o = {a: null}; out(o.hasOwnProperty('a'), o.hasOwnProperty('toString'), ''.hasOwnProperty('length'),"
        "o.removeOwnProperty('a'), o.removeOwnProperty('a'), new Error(null).dumpStack(), Error('x'));",
        "true false true true false null null"},
-      {"out(__stdin__(), __stdinln__(), alert('x'), confirm('x'), clearInterval === clearTimeout);", "0 null null null true"},
+      {"out(__stdin__(), __stdinln__(), alert('x'), confirm('x'), clearInterval === clearTimeout);",
+       "0 null null null true"},
   });
 }
 
 TEST(Builtins, Texts) {
   ExpectOutputs({
-      {"out(String(null) == '', String(true), new String(true), ' x\\t'.trim(), new String(' x').trim(), 'éa'.toUpperCase());",
+      {"out(String(null) == '', String(true), new String(true), ' x\\t'.trim(), new String(' x').trim(), "
+       "'éa'.toUpperCase());",
        "true True true x null ÉA"},
-      {"out('a,,b'.split(','), 'a,b,c'.split(',', 2), 'abc'.split(''), 'abc'.split(), 'a--b'.split('--'));", "[a, b] [a, b] [] [abc] [a, b]"},
+      {"out('a,,b'.split(','), 'a,b,c'.split(',', 2), 'abc'.split(''), 'abc'.split(), 'a--b'.split('--'));",
+       "[a, b] [a, b] [] [abc] [a, b]"},
       {"out('abcd'.substr(1), 'abcd'.substr(1, 2), 'abc'.substr(3) == '', 'ab'.repeat(3)); 'abc'.substr(1, 5);",
        "bcd bc true ababab !The count of substr reaches outside the text."},
       {"var s = 'abca'; out(s.indexOf('a'), s.lastIndexOf('a'), s.indexOf('x'), s.indexOf(''), s.startsWith('ab'),"
        "s.endsWith('ca'), s.endsWith('xabca'), s.charAt('x'), s.charCodeAt(1), s.charCodeAt(9));",
        "0 3 -1 0 true true false a 98 NaN"},
-      {"out(String.fromCharCode(97, 'b'.charCodeAt(0), 'c')); String.fromCharCode(1.5);", "abc !Cannot convert '1.5' to a character."},
-      {"out(String.format('{0}-{1,3}|{1,-2}|{{{2}}}', 1, 'x', true), String.format('{0:F1} {1:D3} {1:00} {2:#,##0.0#}', 1.26, 7, 1234.5));",
+      {"out(String.fromCharCode(97, 'b'.charCodeAt(0), 'c')); String.fromCharCode(1.5);",
+       "abc !Cannot convert '1.5' to a character."},
+      {"out(String.format('{0}-{1,3}|{1,-2}|{{{2}}}', 1, 'x', true), String.format('{0:F1} {1:D3} {1:00} "
+       "{2:#,##0.0#}', 1.26, 7, 1234.5));",
        "1-  x|x |{True} 1.3 007 07 1,234.5"},
       {"String.format('{1}', 0);", "!The format text is malformed, or a value is missing."},
   });
@@ -46,7 +55,8 @@ TEST(Builtins, Arrays) {
       {"var a = [5, 6]; out(a.shift(), a.shift()); a.shift();", "5 6 !Cannot shift an empty array."},
       {"var a = [3, 'x', 3]; a.remove('abc'.length); out(a, a.indexOf(3 | 0), a.indexOf('3'));", "[x, 3] 1 -1"},
       {"out(['', 'a'].join(), ['a', null, true].join('-'));", "a a--True"},
-      {"var a = [10, null, 'abc'.length, 4 | 0], b = ['b', 'C', 'a'], c = [0.1, 0.3, 0.2]; a.sort(); b.sort(); c.sort((x, y) => y - x); out(a, b, c);",
+      {"var a = [10, null, 'abc'.length, 4 | 0], b = ['b', 'C', 'a'], c = [0.1, 0.3, 0.2]; a.sort(); b.sort(); "
+       "c.sort((x, y) => y - x); out(a, b, c);",
        "[undefined, 3, 4, 10] [a, b, C] [0.3, 0.2, 0.1]"},
       {"var a = [2, 'a', 1]; try { a.sort(); } catch { out(a); }", "[2, a, 1]"},
   });
@@ -54,11 +64,15 @@ TEST(Builtins, Arrays) {
 
 TEST(Builtins, Math) {
   ExpectOutputs({
-      {"out(Math.round(2.5), Math.round(3.5), Math.round(-2.5), Math.round(0.125, 2), Math.floor(-1.5), Math.abs('-2'), Math.pow(2, 10));",
+      {"out(Math.round(2.5), Math.round(3.5), Math.round(-2.5), Math.round(0.125, 2), Math.floor(-1.5), "
+       "Math.abs('-2'), Math.pow(2, 10));",
        "2 4 -2 0.12 -2 2 1024"},
-      {"out(Math.round() == NaN, Math.pow(2) == NaN, Math.sqrt(-1) == NaN, Math.atan2(1, null) * 4);", "true true false 3.14159265358979"},
-      {"var low = 1, high = 0; for (var i = 0; i < 500; i++) { var r = Math.random(); if (r < low) low = r; if (r > high) high = r; }"
-       "out(low >= 0 && low < 0.1 && high > 0.9 && high < 1);", "true"},
+      {"out(Math.round() == NaN, Math.pow(2) == NaN, Math.sqrt(-1) == NaN, Math.atan2(1, null) * 4);",
+       "true true false 3.14159265358979"},
+      {"var low = 1, high = 0; for (var i = 0; i < 500; i++) { var r = Math.random(); if (r < low) low = r; if (r > "
+       "high) high = r; }"
+       "out(low >= 0 && low < 0.1 && high > 0.9 && high < 1);",
+       "true"},
   });
 }
 
@@ -70,9 +84,10 @@ TEST(Builtins, ADateKeepsItsMoment) {
   FixWallClock(start);
   machine.Play("var then = new Date();");
   FixWallClock(start + milliseconds(1500));
-  EXPECT_EQ(machine.Play("var now = Date(); out(then, then.getFullYear(), then.getMonth(), then.getDay(), then.getHours(),"
-                         "then.getMilliseconds(), now - then, now.subtract(then), now - then.getTime());"),
-            "Tuesday, 05 March 2024 2024 3 2 12 250 1500 1500 1500");
+  EXPECT_EQ(
+      machine.Play("var now = Date(); out(then, then.getFullYear(), then.getMonth(), then.getDay(), then.getHours(),"
+                   "then.getMilliseconds(), now - then, now.subtract(then), now - then.getTime());"),
+      "Tuesday, 05 March 2024 2024 3 2 12 250 1500 1500 1500");
   FixWallClock(std::nullopt);
 }
 

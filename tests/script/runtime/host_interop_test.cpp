@@ -21,14 +21,17 @@ const HostType& LampType() {
       .Name = "Lamp",
       .Constructors = {{{}, [](Arguments) { return MakeRef<Lamp>(); }}},
       .Methods = {{"Dim", {}, [](HostObject& self, Arguments) { return --AsLamp(self).level; }},
-                  {"Dim", {&integer}, [](HostObject& self, Arguments args) {
+                  {"Dim",
+                   {&integer},
+                   [](HostObject& self, Arguments args) {
                      if (AsLamp(self).on_change) (*AsLamp(self).on_change)(args[0]);
                      return AsLamp(self).level -= GetIntValue(args[0]);
                    }},
                   {"Copy", {&type}, [](HostObject&, Arguments args) { return args[0].As<Lamp>()->level; }}},
       .Properties = {{"Level", &integer, [](HostObject& self) { return AsLamp(self).level; },
                       [](HostObject& self, const Value& value) { AsLamp(self).level = GetIntValue(value); }}},
-      .Events = {{"Changed", [](HostObject& self, const HostEventHandler& handler) { AsLamp(self).on_change = handler; },
+      .Events = {{"Changed",
+                  [](HostObject& self, const HostEventHandler& handler) { AsLamp(self).on_change = handler; },
                   [](HostObject& self, const HostEventHandler&) { AsLamp(self).on_change = nullptr; }}},
   };
   return type;
@@ -46,19 +49,23 @@ TEST(HostInterop, AStoryCannotImportTypes) {
 }
 
 TEST(HostInterop, WithoutDirectAccessAnObjectIsClosed) {
-  EXPECT_EQ(Play(AllowImportTypeInScript, "import Home.Lamp; var l = new Lamp(); out(typeof l, l['level'], l['dim'](out(1))); l.level;"),
+  EXPECT_EQ(Play(AllowImportTypeInScript,
+                 "import Home.Lamp; var l = new Lamp(); out(typeof l, l['level'], l['dim'](out(1))); l.level;"),
             "unknown null null !Attempt to access an object 'Home.Lamp' that is not of Object type. "
             "To access Vorkan object, set the WorkMode to allow DirectAccess.");
 }
 
 TEST(HostInterop, DirectAccessOpensMembersMethodsAndEvents) {
   const int open = AllowImportTypeInScript | AllowDirectAccess;
-  EXPECT_EQ(Play(open, "import Home.*; var l = new Lamp() {level: 9.9}; l.level = 'bad';"
-                       "out(l.level, l.dim(), l.dim('3'), l.dim(1, 2), l.copy({level: 4}), (l instanceof Lamp)); l.fly();"),
+  EXPECT_EQ(Play(open,
+                 "import Home.*; var l = new Lamp() {level: 9.9}; l.level = 'bad';"
+                 "out(l.level, l.dim(), l.dim('3'), l.dim(1, 2), l.copy({level: 4}), (l instanceof Lamp)); l.fly();"),
             "9 8 5 null 4 true !Home.Lamp has no method 'Fly'");
-  EXPECT_EQ(Play(open, "import Home.Lamp; var l = new Lamp(); l.changed = x => out('old'); l.changed = x => out(x, this.level);"
-                       "l.dim(2); out(typeof l.changed); l.changed = null; l.dim(3); new Lamp(1);"),
-            "2 0 function !Cannot to create Vorkan instance with incorrect parameters.");
+  EXPECT_EQ(
+      Play(open,
+           "import Home.Lamp; var l = new Lamp(); l.changed = x => out('old'); l.changed = x => out(x, this.level);"
+           "l.dim(2); out(typeof l.changed); l.changed = null; l.dim(3); new Lamp(1);"),
+      "2 0 function !Cannot to create Vorkan instance with incorrect parameters.");
 }
 
 }  // namespace

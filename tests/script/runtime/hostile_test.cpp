@@ -17,7 +17,8 @@ TEST(HostileScripts, EndlessRecursionOverflows) {
       {"var s = '{a: JSON.parse(s)}'; JSON.parse(s);", kOverflow},
       {"function f() { JSON.parse('{a: 1}', f); } f();", kOverflow},
       {"function f() { JSON.stringify({a: 1}, f); } try { f(); } catch { out('caught'); }", "caught"},
-      {"var apply = Function.prototype.apply, a = [apply]; a.push(a); apply.apply = apply; apply.apply(apply, a);", kOverflow},
+      {"var apply = Function.prototype.apply, a = [apply]; a.push(a); apply.apply = apply; apply.apply(apply, a);",
+       kOverflow},
       {"function A() { new A(); } new A();", kOverflow},
       {"template <Object> <A x=(<A/>)/> x = <A/>;", kOverflow},
       {"function P() { this.appendChild = f; } function f() { x = <P><P/></P>; } f();", kOverflow},
@@ -52,12 +53,14 @@ TEST(HostileScripts, GrowthIsLimited) {
       {"String.format('{0,2000000000}', 1);", "!Text is too long."},
       {"[][2147483647] = 1;", "!Array is too long."},
       {"[].length = 99999999999;", "!Array is too long."},
-      {"var a = []; for (var i = 0; i < 60; i++) a = [a, a]; JSON.stringify({a: a});", "!Value is too large to be written."},
+      {"var a = []; for (var i = 0; i < 60; i++) a = [a, a]; JSON.stringify({a: a});",
+       "!Value is too large to be written."},
       {"while (true) setTimeout('', 1);", "!Too many timers."},
   });
-  ExpectOutputs({{"var a; while (true) { try { a = {next: a}; } catch {} }", "!Script stopped: it uses too much memory."},
-                 {"for (var i = 0; i < 30000; i++) { var o = {}; o.self = o; } out('collected');", "collected"}},
-                {.bytes = 2 << 20});
+  ExpectOutputs(
+      {{"var a; while (true) { try { a = {next: a}; } catch {} }", "!Script stopped: it uses too much memory."},
+       {"for (var i = 0; i < 30000; i++) { var o = {}; o.self = o; } out('collected');", "collected"}},
+      {.bytes = 2 << 20});
 }
 
 TEST(HostileScripts, CyclesAndLongChainsAreSafe) {
@@ -68,10 +71,14 @@ TEST(HostileScripts, CyclesAndLongChainsAreSafe) {
       {"var o = {}; o.o = [o]; JSON.stringify(o);", kHoldsItself},
       {"var a; for (var i = 0; i < 100000; i++) a = [a]; a = null; out('freed');", "freed"},
       {"var a = []; for (var i = 0; i < 200; i++) a.push(i); a.sort(() => Math.random() - 0.5);"
-       "a.sort(function () { a.length = 0; return 1; }); out(a.length);", "200"},
-      {"var a = [1, 2, 3]; out(JSON.stringify({a: a}, function (k, v) { if (k == null) a.length = 0; return v; }));", R"({"a":[1]})"},
+       "a.sort(function () { a.length = 0; return 1; }); out(a.length);",
+       "200"},
+      {"var a = [1, 2, 3]; out(JSON.stringify({a: a}, function (k, v) { if (k == null) a.length = 0; return v; }));",
+       R"({"a":[1]})"},
       // A computed member that is copied out keeps its object alive.
-      {"var o = [1, 2] ^ [0]; JSON.stringify(new Error('e') ^ new Error(), (k, v) => k == 'message' ? p = v : 0); out(p);", "e"},
+      {"var o = [1, 2] ^ [0]; JSON.stringify(new Error('e') ^ new Error(), (k, v) => k == 'message' ? p = v : 0); "
+       "out(p);",
+       "e"},
   });
 }
 
@@ -86,9 +93,11 @@ TEST(HostileScripts, ImportStaysInsideTheWorkPath) {
   for (int machines = 0; machines < 2; ++machines) {
     TestMachine machine;
     machine.WorkPath = work;
-    EXPECT_EQ(machine.Play("function f() { import 'lib/a.js'; } f(); import 'lib/a.js'; import a.b.*; out(shared);"), "a 1");
+    EXPECT_EQ(machine.Play("function f() { import 'lib/a.js'; } f(); import 'lib/a.js'; import a.b.*; out(shared);"),
+              "a 1");
     for (const std::string path : {"../secret.js", "link.js", "lib", "none.js", "/dev/zero"}) {
-      EXPECT_EQ(machine.Play("import '" + path + "';"), "!File not found: " + (work / path).lexically_normal().string());
+      EXPECT_EQ(machine.Play("import '" + path + "';"),
+                "!File not found: " + (work / path).lexically_normal().string());
     }
   }
 }

@@ -11,7 +11,8 @@ TEST(Json, WritesAndReads) {
        R"({"a":"x","b":[1,[],true,null],"c":{"d":-0.5},"e":'say "hi"',"f":"a\b","g":NaN})"},
       {"out(JSON.stringify(5), JSON.stringify(null) == '', JSON.stringify([7, 8]));", R"({} true {"0":7,"1":8})"},
       {"out(JSON.stringify({a: [1]}, (k, v) => k == null ? 0 : v));", R"({"a":[0]})"},
-      {R"(var x = 5; out(JSON.stringify(JSON.parse(' {a: x + 1, "b": [1, {c: 2}],} rest ')));)", R"({"a":6,"b":[1,{"c":2}]})"},
+      {R"(var x = 5; out(JSON.stringify(JSON.parse(' {a: x + 1, "b": [1, {c: 2}],} rest ')));)",
+       R"({"a":6,"b":[1,{"c":2}]})"},
       {R"(out(JSON.parse(''), JSON.stringify(JSON.parse('[1]')), JSON.stringify(JSON.parse("{'k': 1, z: }")));)",
        R"(null {} {"'k'":1,"z":null})"},
       {"out(JSON.parse('{a: 1}', (k, v) => k + v).a);", "a1"},
@@ -39,14 +40,24 @@ void ExpectSurvives(const std::string& key, const Value& value) {
 TEST(Json, StoredTextsAndKeysReadBackEqual) {
   std::string many_quotes;
   for (int i = 0; i < 3000; ++i) many_quotes += "'\"";
-  const std::string texts[] = {"", "\"", "'", "it's \"so\"", "\\n\\t\\\\\\", "a\n\r\tb", "中😀", std::string("a\0b", 3),
-                               "\"' + (ran = 1) + '", "/* //", many_quotes};
+  const std::string texts[] = {"",
+                               "\"",
+                               "'",
+                               "it's \"so\"",
+                               "\\n\\t\\\\\\",
+                               "a\n\r\tb",
+                               "中😀",
+                               std::string("a\0b", 3),
+                               "\"' + (ran = 1) + '",
+                               "/* //",
+                               many_quotes};
   for (const std::string& text : texts) ExpectSurvives(text, text);
 }
 
 TEST(Json, StoredNumbersReadBackEqual) {
   using Limits = std::numeric_limits<double>;
-  for (const double number : {0.1 + 0.2, -1e15, 1.5e-7, 1e300, Limits::max(), -Limits::denorm_min(), -Limits::infinity()}) {
+  for (const double number :
+       {0.1 + 0.2, -1e15, 1.5e-7, 1e300, Limits::max(), -Limits::denorm_min(), -Limits::infinity()}) {
     ExpectSurvives("n", number);
   }
 }

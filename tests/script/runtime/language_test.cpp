@@ -5,15 +5,18 @@ namespace {
 
 TEST(Language, Arithmetic) {
   ExpectOutputs({
-      {"out(1 + 2, 1 + '2', 'a' + true, null + 'x', null + null, null - 5, [1] + [null]);", "3 12 aTrue x null 5 [1][undefined]"},
+      {"out(1 + 2, 1 + '2', 'a' + true, null + 'x', null + null, null - 5, [1] + [null]);",
+       "3 12 aTrue x null 5 [1][undefined]"},
       {"out(0.1 + 0.2, 1 / 3, 1000000000000000, 100000000000000, 0.00001, 0.0001, -0, 1 / 0);",
        "0.3 0.333333333333333 1E+15 100000000000000 1E-05 0.0001 0 Infinity"},
-      {"out('6' * 2, true * 5, -7 % 3, 7.5 % 2, 10 - '3', NaN + 'x', new Number(2) + 1, new Number(2) + new Number(1));",
+      {"out('6' * 2, true * 5, -7 % 3, 7.5 % 2, 10 - '3', NaN + 'x', new Number(2) + 1, new Number(2) + new "
+       "Number(1));",
        "0 0 -1 1.5 NaN NaNx 3 21"},
       {"out(0 / 0 == NaN, NaN + 1 === NaN, 5 % 0 == 5 % 0, 10 - '3' == NaN);", "true true false false"},
       {"out(6 & 3, 2.5 | 0, 3.5 | 0, '6' & 3, 3 ^ 5, (3 | 0) ^ (5 | 0), ~5, ~2.5);", "2 2 4 NaN NaN 6 -6 -3"},
       {"out(1 << 33, -8 >> 1, 'abc' << 1, '4' >> true, 1 << 31);", "2 -4 0 2 -2147483648"},
-      {"out(-'5', -null, -(6 & 3), +'5' === '5', !1, !true, -'abc'.length, -(1 << 2));", "null null -2 true null false -3 -4"},
+      {"out(-'5', -null, -(6 & 3), +'5' === '5', !1, !true, -'abc'.length, -(1 << 2));",
+       "null null -2 true null false -3 -4"},
       {"out(JSON.stringify({a: 1, b: 2} + {b: 3, c: 4}), JSON.stringify({a: 1, b: 2} ^ {b: 0}));",
        R"({"a":1,"b":3,"c":4} {"b":2})"},
       {"var x = 7; x += 2; x *= 2; x -= 3; x %= 8; x <<= 2; x |= 1; x &= 13; x >>= 1; x /= 4; out(x);", "1.5"},
@@ -29,9 +32,11 @@ TEST(Language, ComparisonsAndConditions) {
       {"out(1 === '1', 3 === (3 | 0), 'a' !== 'a', NaN != NaN);", "false true false false"},
       {"out('B' > 'a', 'a' < 'A', 'ab' >= 'ab', '5' < 10, 5 < '10', 10 > '5', '5' <= 10, null < 1, new Number(1) < 2);",
        "true true true true true false false false true"},
-      {"out(true && 1, 1 && out('no'), true || out('no'), null || true, false || true);", "false false true false true"},
+      {"out(true && 1, 1 && out('no'), true || out('no'), null || true, false || true);",
+       "false false true false true"},
       {"if (1) out('a'); else out('b'); if (new Boolean(true)) out('c'); if (false) out('d'); else out('e');", "e"},
-      {"out({f: true}.f ? 1 : out('no')); out(0 ? 1 : 2);", "1 !only boolean expression can be used for conditional expression."},
+      {"out({f: true}.f ? 1 : out('no')); out(0 ? 1 : 2);",
+       "1 !only boolean expression can be used for conditional expression."},
       {"while (new Boolean(true)) break; while (1) {}", "!only boolean expression can be used as test condition."},
       {"out(typeof x, typeof NaN, typeof '', typeof new String(''), typeof [], typeof out, typeof true);",
        "null number string object object function boolean"},
@@ -44,36 +49,42 @@ TEST(Language, ComparisonsAndConditions) {
 
 TEST(Language, SwitchAndLoops) {
   ExpectOutputs({
-      {"switch (2) { case 1: out(1); case '2': out(2); case out('label'): out(3); break; default: out(4); }", "2 label 3"},
+      {"switch (2) { case 1: out(1); case '2': out(2); case out('label'): out(3); break; default: out(4); }",
+       "2 label 3"},
       {"switch (1) { default: out('d'); break; case 1: out('a'); }", "a d"},
       {"switch (1) { case 1: out('a'); default: out('d'); }", "a d d"},
       {"switch (null) { default: out('d'); } switch (5) { case 1: out(1); default: }", ""},
-      {"function f(k) { switch (k) { case 1: if (true) return 3; out('on'); case 2: return 4; } } out(f(1), f(3));", "on 4 null"},
+      {"function f(k) { switch (k) { case 1: if (true) return 3; out('on'); case 2: return 4; } } out(f(1), f(3));",
+       "on 4 null"},
       {"for (var i = 0; i < 5; i++) { if (i == 1) continue; if (i == 3) break; out(i); } out(i);", "0 2 3"},
       {"function f() { for (;;) { while (true) return 7; } } out(f());", "7"},
       {"for (var k in [5, 6]) out(k); for (k in {a: 1, b: 2}) out(k); for (k in 'xy') out(k); for (k in 5) out(k);",
        "0 1 0 1 0 1", "5 6 a b x y"},
       {"var a = [1], n = 0; for (var k in a) { if (++n < 3) a.push(1); } out(n);", "3"},
-      {"function f() { var k = 'local'; for (k in [0]) {} for (var j in [0]) {} return k; } out(f(), k, j);", "local 0 null"},
+      {"function f() { var k = 'local'; for (k in [0]) {} for (var j in [0]) {} return k; } out(f(), k, j);",
+       "local 0 null"},
   });
 }
 
 TEST(Language, VariablesMembersAndElements) {
   ExpectOutputs({
-      {"var x = 5; var x; function f() { var y = 1; z = 2; } f(); script.w = 3; out(x, y, z, w, this == script);", "null null 2 3 true"},
+      {"var x = 5; var x; function f() { var y = 1; z = 2; } f(); script.w = 3; out(x, y, z, w, this == script);",
+       "null null 2 3 true"},
       {"var i = 1, o = {}; out(i++, ++i, i--, i, o.n++, ++o.n); k++;",
        "1 3 3 2 0 2 !only number can be used as increment or decrement statement."},
       {"5++;", "!only property, indexer, and variable can be used as increment or decrement statement."},
       {"var i = 0, a = [10, 20]; a[i++] += 1; out(i, a);", "2 [21, 20]"},
       {"var a = [1, 2]; a[4] = 5; out(a, a[-1], a[9], a['x'], a[1.9]); a.length = 1; out(a);",
        "[1, 2, undefined, undefined, 5] null null 1 2 [1]"},
-      {"var o = {}, s = '中😀'; o[1] = 'a'; o[true] = 'b'; s[0] = 'x'; out(o['1'], o['true'], s[0], s[7], s.length, (5)[0]);",
+      {"var o = {}, s = '中😀'; o[1] = 'a'; o[true] = 'b'; s[0] = 'x'; out(o['1'], o['true'], s[0], s[7], s.length, "
+       "(5)[0]);",
        "a b 中 null 3 null"},
       {"var o = {m: null, __proto__: {m: 1}}; out(o.m); o.m = 2; out(o.m, o.__proto__.m);", "1 2 1"},
       {"var o = {a: 1}, p = {}; (true ? o.a : p.a) = 2; out(o.a);", "2"},
       {"var o = {a: 1, b: 2, c: 3}; delete o.a; delete o.b; o.d = 4; o.e = 5; o.f = 6; out(JSON.stringify(o));",
        R"({"e":5,"d":4,"c":3,"f":6})"},
-      {"var o = {}; for (var i = 0; i < 40; i++) o['k' + i] = i; delete o.k3; o.z = 1; out(o.k3, o.k39, o.z);", "null 39 1"},
+      {"var o = {}; for (var i = 0; i < 40; i++) o['k' + i] = i; delete o.k3; o.z = 1; out(o.k3, o.k39, o.z);",
+       "null 39 1"},
       {"g = 1; var a = [1]; delete g; delete a[0]; out(g, a); delete g.x;",
        "null [1] !Attmpt to delete property from null or undefined object: g"},
       {"x.y;", "!Attempt to access property of null or undefined object: x"},
@@ -85,20 +96,26 @@ TEST(Language, VariablesMembersAndElements) {
 
 TEST(Language, FunctionsAndClosures) {
   ExpectOutputs({
-      {"out(f(), f, x => x); function f() { return 1; } function f() { return 2; }", "2 function f() {...} function() {...}"},
-      {"var b = 'global'; function f(a, b) { out(a, b, __args__.length, __args__[2], typeof __args__, __args__.join()); }"
+      {"out(f(), f, x => x); function f() { return 1; } function f() { return 2; }",
+       "2 function f() {...} function() {...}"},
+      {"var b = 'global'; function f(a, b) { out(a, b, __args__.length, __args__[2], typeof __args__, "
+       "__args__.join()); }"
        "f(1); f(1, 2, 3);",
        "1 global 1 null unknown null 1 2 3 3 unknown null"},
-      {"function counter() { var n = 0; return () => ++n; } var a = counter(), b = counter(); out(a(), a(), b());", "1 2 1"},
+      {"function counter() { var n = 0; return () => ++n; } var a = counter(), b = counter(); out(a(), a(), b());",
+       "1 2 1"},
       {"function f() { var n = 1; function g() { n++; } g(); return [n, g]; } out(f()[0], g); f()[1]();",
        "2 null !only number can be used as increment or decrement statement."},
-      {"var top = 'T'; function f() { var k = 2; function g(n) { return n == 0 ? top : g(n - 1) + k; } return g(2); } out(f());", "T22"},
+      {"var top = 'T'; function f() { var k = 2; function g(n) { return n == 0 ? top : g(n - 1) + k; } return g(2); } "
+       "out(f());",
+       "T22"},
       {"function f() { var v = 1; function g() { return () => v; } return g(); } out(f()());", "null"},
       {"function f() { function g() { return 1; } return (function () { var g; return g(); })(); } out(f());", "1"},
       {"function who() { return this.n; } var n = 0, o = {n: 1, m: () => who()};"
        "out(who(), o.m(), o['m'](), who.call({n: 2}), who.apply({n: 3}, 5), ((a, b) => a - b).apply(null, [5, 1]));",
        "0 1 1 2 3 4"},
-      {"function f(n) { depth = n; f(n + 1); } try { f(1); } catch (e) { out(depth, e.message); }", "49 Call stack overflow."},
+      {"function f(n) { depth = n; f(n + 1); } try { f(1); } catch (e) { out(depth, e.message); }",
+       "49 Call stack overflow."},
       {"function f() { var x = 4; return eval('x * 2'); } out(f(), eval(), new Function()()); eval('1 +');",
        "8 false null !syntax error at char 3 on line 1, unexpected token <EOF>"},
       {"f(out('no'));", "!Function is not defined: f"},
@@ -122,27 +139,34 @@ TEST(Language, New) {
 
 TEST(Language, TryAndThrow) {
   ExpectOutputs({
-      {"var e = 1; try { throw {code: 7}; } catch (e) { out(e.code); } out(e); try { throw 1; } catch { out('c'); }", "7 null c"},
+      {"var e = 1; try { throw {code: 7}; } catch (e) { out(e.code); } out(e); try { throw 1; } catch { out('c'); }",
+       "7 null c"},
       {"try {\n  missing(); } catch (e) { e.message = 'y'; out(e.message, e.line, e.charIndex, e.stack.length, e); }",
        "Function is not defined: missing 2 2 1 [object Error]"},
-      {"try { throw null; } catch (e) { out(e.message == ''); } try { throw 1; } catch (e) { throw true; }", "true !True"},
-      {"function f() { try { return 1; } finally { out('f'); } try { throw 1; } finally { return 2; } } out(f());", "f 2"},
+      {"try { throw null; } catch (e) { out(e.message == ''); } try { throw 1; } catch (e) { throw true; }",
+       "true !True"},
+      {"function f() { try { return 1; } finally { out('f'); } try { throw 1; } finally { return 2; } } out(f());",
+       "f 2"},
       // A failure of the host can be caught only once it has left a call.
-      {"function f() { return ~'x'; } try { f(); } catch { out('caught'); } try { try { x = ~'x'; } catch { out('no'); } } finally { out('f'); }",
+      {"function f() { return ~'x'; } try { f(); } catch { out('caught'); } try { try { x = ~'x'; } catch { out('no'); "
+       "} } finally { out('f'); }",
        "caught f !Cannot convert 'x' to a number in range."},
       {"try { [][-1] = 1; } catch (e) { out(e.message); } try { [].length = -1; } catch (e) { out(e.message); }",
        "Array index cannot be negative. Array length cannot be negative."},
-      {"try { eval('0x100000000'); } catch (e) { out(e.message); }", "syntax error at char 0 on line 1, number does not fit in 32 bits"},
+      {"try { eval('0x100000000'); } catch (e) { out(e.message); }",
+       "syntax error at char 0 on line 1, number does not fit in 32 bits"},
   });
 }
 
 TEST(Language, TagsAndTemplates) {
   const std::string panel = "function Panel() { this.appendChild = child => out('child', child.n); } ";
   ExpectOutputs({
-      {panel + "function f() { var v = 1; return <panel n=v> out(this.n, v); return; <Panel n=2/> </panel>; } out(f());",
+      {panel +
+           "function f() { var v = 1; return <panel n=v> out(this.n, v); return; <Panel n=2/> </panel>; } out(f());",
        "1 null child 2 [object Panel]"},
       {"template <Object> (title) <Card color=1 size=2> out(title, color); var t = 1; </Card>"
-       "var c = <Card title='T' color=3> out(t, title); </Card>; out(JSON.stringify(c), (c instanceof Card), new Card());",
+       "var c = <Card title='T' color=3> out(t, title); </Card>; out(JSON.stringify(c), (c instanceof Card), new "
+       "Card());",
        R"(T null null null {"title":"T","color":3,"size":2} false [object Card])"},
       {"x = <missing/>;", "!Class not found: Missing"},
       {panel + "template <Panel> <Card/>", "!Class not found: Panel"},
@@ -153,7 +177,8 @@ TEST(Language, TagsAndTemplates) {
 TEST(Language, WaitsOnlyInTheAwaitingForm) {
   ExpectOutputs({
       {"out([1, wait(2), 3], {a: wait(4)}.a, wait(5) + wait(6));", "[1, undefined, 3] null null", "[1, 2, 3] 4 11"},
-      {"function f(x) { var y = wait(x); return y; } out(f.call(null, 1), f.apply(null, [2]), eval('f(3)'));", "null null null", "1 2 3"},
+      {"function f(x) { var y = wait(x); return y; } out(f.call(null, 1), f.apply(null, [2]), eval('f(3)'));",
+       "null null null", "1 2 3"},
       {"try { wait(); throw wait('late'); } catch (e) { out(wait(e)); }", "null", "late"},
       {"function P() { this.appendChild = c => out(wait(c.n)); } x = <P> <P n=wait(1)/> </P>;", "null", "1"},
       // Constructors, comparers and revivers always run blocking.

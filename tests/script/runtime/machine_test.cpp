@@ -49,15 +49,18 @@ TEST_F(Machine, OutputReachesTheListeners) {
   };
   const auto listener = std::make_shared<Listener>();
   machine.AddStdOutputListener(listener);
-  machine.Play("__stdout__(); __stdout__('a', null, 2); __stdoutln__(null); function f() { __stdoutln__(null, true); }\nf();");
+  machine.Play(
+      "__stdout__(); __stdout__('a', null, 2); __stdoutln__(null); function f() { __stdoutln__(null, true); }\nf();");
   EXPECT_THAT(listener->written, ElementsAre("0", "a", " undefined 2", "\n", "[at __entry__(unknown) (2:0)]undefined\n",
                                              "[at __entry__(unknown) (2:0)] True\n"));
 }
 
 TEST_F(Machine, HooksWaitSideBySide) {
-  machine.Play("var Other = 1; function Hook() { var n = ++calls; out(n, __args__); wait(); out(n); return n; } calls = 0;");
+  machine.Play(
+      "var Other = 1; function Hook() { var n = ++calls; out(n, __args__); wait(); out(n); return n; } calls = 0;");
   EXPECT_TRUE(machine.InvokeFunctionIfExistedAsync("Other").Result().IsNull());
-  Task<Value> first = machine.InvokeFunctionIfExistedAsync("Hook"), second = machine.InvokeFunctionIfExistedAsync("Hook");
+  Task<Value> first = machine.InvokeFunctionIfExistedAsync("Hook"),
+              second = machine.InvokeFunctionIfExistedAsync("Hook");
   EXPECT_EQ(machine.TakeNotes(), "1 null 2 null");
   EXPECT_FALSE(first.Done());
   scheduler.Advance(0.1f);
@@ -92,7 +95,8 @@ TEST_F(Machine, HostPropertiesAndFailuresReachScripts) {
   const auto create = [&gold](Arguments) {
     auto record = MakeRef<ObjectValue>();
     record->DefineProperty("id", [] { return 7; });
-    record->DefineProperty("gold", [&gold] { return gold; }, [&gold](const Value& value) { gold = ConvertToInt32(value); });
+    record->DefineProperty(
+        "gold", [&gold] { return gold; }, [&gold](const Value& value) { gold = ConvertToInt32(value); });
     return record;
   };
   machine.SetGlobalVariable("Group", MakeRef<TypedNativeFunctionObject>("Group", create));
@@ -113,20 +117,23 @@ TEST_F(Machine, ResetDropsGlobalsAndKeepsClassesAndTheDebugger) {
 
 TEST_F(Machine, FeaturesChooseTheOptionalGlobals) {
   ScriptRunningMachine bare(CoreFeatures::None);
-  EXPECT_EQ(ToText(bare.CalcExpression("[typeof Math, eval, JSON, console, alert, setTimeout].join('')")).Utf8(), "object");
+  EXPECT_EQ(ToText(bare.CalcExpression("[typeof Math, eval, JSON, console, alert, setTimeout].join('')")).Utf8(),
+            "object");
 }
 
 TEST_F(Machine, NativeCompilingGivesNothing) {
   EXPECT_THROW(QelScriptCompiler::Run("1;"), QelScriptException);
   ScriptContext& context = machine.DefaultContext();
-  EXPECT_EQ(QSRuntimeInterface::CallFunction(context, {}, machine.CalcExpression("x => x * 2"), {4}).Result().Number(), 8);
+  EXPECT_EQ(QSRuntimeInterface::CallFunction(context, {}, machine.CalcExpression("x => x * 2"), {4}).Result().Number(),
+            8);
 }
 
 TEST(MachineLife, AMachineFreesEverythingEvenUnderAWaitingScript) {
   Scheduler scheduler;
-  const std::string script = "var o = {}; o.o = o; function A() {} A.prototype.a = new A(); template <Array> <L/>"
-                             "function Hook() { var f = () => f; try { wait(); } finally { out('late'); } } setInterval(Hook, 1);"
-                             "try { x.y; } catch (e) { e.e = e; kept = e; }";
+  const std::string script =
+      "var o = {}; o.o = o; function A() {} A.prototype.a = new A(); template <Array> <L/>"
+      "function Hook() { var f = () => f; try { wait(); } finally { out('late'); } } setInterval(Hook, 1);"
+      "try { x.y; } catch (e) { e.e = e; kept = e; }";
   TestMachine().Play(script);  // makes what all machines share
   scheduler.Advance(0.1f);
   const std::size_t bytes_before = Meter::bytes;

@@ -16,16 +16,18 @@ class ScriptTimers : public testing::Test {
 };
 
 TEST_F(ScriptTimers, FireInOrderOnTheFrameClock) {
-  EXPECT_EQ(machine.Play("out(setTimeout((a, b) => out(a, b, this == script), 500, 'x', 'y'), setTimeout('out(2)', null),"
-                         "setTimeout(out, 1), setTimeout(out), clearTimeout(setTimeout('out(9)', 1)), clearTimeout(77));"),
-            "1 2 3 0 true false");
+  EXPECT_EQ(
+      machine.Play("out(setTimeout((a, b) => out(a, b, this == script), 500, 'x', 'y'), setTimeout('out(2)', null),"
+                   "setTimeout(out, 1), setTimeout(out), clearTimeout(setTimeout('out(9)', 1)), clearTimeout(77));"),
+      "1 2 3 0 true false");
   EXPECT_EQ(After(0.4f), "");
   EXPECT_EQ(After(0.7f), "x y true 2");
   EXPECT_TRUE(machine.Timers.Idle());
 }
 
 TEST_F(ScriptTimers, AnIntervalNeverCatchesUpAndSurvivesItsErrors) {
-  machine.Play("var n = 0, id = setInterval(function () { out(++n); if (n == 2) clearInterval(id); throw 'oops'; }, 100);");
+  machine.Play(
+      "var n = 0, id = setInterval(function () { out(++n); if (n == 2) clearInterval(id); throw 'oops'; }, 100);");
   EXPECT_EQ(After(5), "1");
   EXPECT_TRUE(log.Contains("Error: oops"));
   EXPECT_EQ(After(0.05f), "");
@@ -40,8 +42,10 @@ TEST_F(ScriptTimers, ATimerSetInAScanWaitsForTheNextFrame) {
 }
 
 TEST_F(ScriptTimers, ACallbackWaitsInAContextOfItsOwn) {
-  machine.Play("function Hook() { var mine = 'hook'; setTimeout(function () { var mine = 'timer'; wait(); wait(); out(mine); }, 0);"
-               "wait(); wait(); out(mine); }");
+  machine.Play(
+      "function Hook() { var mine = 'hook'; setTimeout(function () { var mine = 'timer'; wait(); wait(); out(mine); }, "
+      "0);"
+      "wait(); wait(); out(mine); }");
   const Task<Value> hook = machine.InvokeFunctionIfExistedAsync("Hook");
   EXPECT_EQ(After(0.1f), "");
   EXPECT_EQ(After(0.1f), "hook");
