@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include "core/storage/install.h"
-#include "core/storage/upgrades.h"
 #include "core/support/scratch_data_folder.h"
+#include "drivers/game/game_driver.h"
 #include "engine/base/engine_log.h"
 
 namespace quorvel {
@@ -12,30 +12,26 @@ void Require(bool done) {
   if (!done) throw std::runtime_error("the benchmark's game could not be played");
 }
 
-// What the boot does with the data folder.
-Datacenter& LoadEverything() {
-  Datacenter::Shutdown();
-  UpdateStorySaveBeforeLoad("");
-  Datacenter::Initialize();
-  Datacenter::Instance().RetrieveGlobal();
-  return Datacenter::Instance();
-}
-
 // Every story installed, every slot filled and a game in play.
 struct FullDataFolder : ScratchDataFolder {
   FullDataFolder() {
     SetLogLevel(LogLevel::Error);
-    Require(InitStoryDB() && InitSysDB() && InitDefaultResPack());
-    Datacenter& store = LoadEverything();
+    game.emplace(GameOptions{.data_dir = path()}).Boot();
+    Datacenter& store = Datacenter::Instance();
     for (int slot = 1; slot <= SysConfig::SAVE_SLOT_NUM; ++slot) {
       Require(store.SelectStory(slot, true) && store.ActiveStory(true) && store.Save(slot));
     }
   }
+
+  std::optional<GameDriver> game;
 };
 
 void BootWithElevenStoriesAndEightSaves(benchmark::State& state) {
-  const FullDataFolder folder;
-  for (auto _ : state) Require(LoadEverything().m_storylist.size() == kBuiltInStories);
+  FullDataFolder folder;
+  for (auto _ : state) {
+    folder.game.emplace(GameOptions{.data_dir = folder.path()}).Boot();
+    Require(Datacenter::Instance().m_storylist.size() == kBuiltInStories && Datacenter::Instance().m_saves.back());
+  }
 }
 BENCHMARK(BootWithElevenStoriesAndEightSaves)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace quorvel {
 
@@ -33,6 +34,8 @@ struct GRIDXY {
 
 inline constexpr GRIDXY GRIDXY::Invalid{};
 
+// Each cell followed by a comma.
+std::string GridListToString(const std::vector<GRIDXY>& cells);
 std::ostream& operator<<(std::ostream& out, GRIDXY cell);
 
 }  // namespace quorvel

@@ -103,8 +103,12 @@ Task<bool> ConvertAll(std::vector<Conversion>* plan, DBUpdate::Progress progress
     const std::string filename = file.source.filename();
     LogWarning("online update db :" + file.source.string());
     progress(LANG::format("UPDATE_DB_EACH", filename), static_cast<float>(index) / static_cast<float>(plan->size()));
-    const std::string text = GameDB::ReadTextFile(file.source).value_or("");
-    const HttpReply reply = co_await asyncUpdateDb160(filename, text);
+    const std::optional<std::string> text = GameDB::ReadTextFile(file.source);
+    if (!text) {
+      LogWarning("cannot read " + file.source.string());
+      co_return false;
+    }
+    const HttpReply reply = co_await asyncUpdateDb160(filename, *text);
     const std::optional<std::string> payload = CheckedPayload(filename, reply);
     if (!payload) co_return false;
     file.payload = *payload;
@@ -163,6 +167,14 @@ Task<bool> DBUpdate::update_159_160_online(std::vector<Path> files, Progress pro
   LogWarning("APPLY: DBUPDATE");
   for (const Path& file : files) GameDB::DeleteFile(file);
   co_return true;
+}
+
+Task<bool> DBUpdate::dev_update_159_160_online() {
+  static constexpr int kOldStories[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11};
+  std::vector<Conversion> files;
+  for (int sid : kOldStories) files.push_back({Format("{0}_story", sid)});
+  const Progress unseen = [](const std::string&, float) {};
+  co_return co_await ConvertAll(&files, unseen);
 }
 
 bool DBUpdate::testUpdateDb(const std::string& filename, const std::string& payload) {

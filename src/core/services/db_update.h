@@ -20,6 +20,9 @@ struct DBUpdate {
   // file that is replaced, are first copied into "dbbackup160".
   static Task<bool> update_159_160_online(std::vector<Path> files, Progress progress);
 
+  // A developer's check of the server: sends the working folder's old built-in stories and writes nothing.
+  static Task<bool> dev_update_159_160_online();
+
   // Whether a converted text can be loaded as what the old file's name says.
   static bool testUpdateDb(const std::string& filename, const std::string& payload);
 };

@@ -45,6 +45,16 @@ std::optional<int> StoredHelpVersion() {
 
 }  // namespace
 
+Version Version::Parse(std::string_view text) {
+  Version version;
+  for (int* part : {&version.v, &version.r, &version.c}) {
+    const std::string_view digits = text.substr(0, text.find('.'));
+    *part = ParseNumber(digits).value_or(0);
+    text.remove_prefix(std::min(digits.size() + 1, text.size()));
+  }
+  return version;
+}
+
 ReleaseVersion& ReleaseVersion::Instance() { return ServiceNode<ReleaseVersion>("release"); }
 
 std::string ReleaseVersion::GetFullVersion() { return QUORVEL_VERSION; }

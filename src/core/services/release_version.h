@@ -5,9 +5,23 @@
 
 #include "core/records/server_records.h"
 #include "core/services/web_client.h"
+#include "engine/base/format.h"
 #include "engine/scene/node.h"
 
 namespace quorvel {
+
+// A version of three parts.
+struct Version {
+  // "1.6.3"; a part that is missing or no number is 0.
+  static Version Parse(std::string_view text);
+
+  std::string ToString() const { return Format("Version {0}.{1}.{2}", v, r, c); }
+  std::string ToStringShort() const { return Format("<color=#006cd6ff>Ver {0}.{1}.{2}</color>", v, r, c); }
+  bool isHigherThen(const Version& other) const { return *this > other; }
+  auto operator<=>(const Version&) const = default;
+
+  int v = 0, r = 0, c = 0;
+};
 
 // This release's version, and the configuration and downloads of the web server. It also keeps the rolling logs going,
 // so it needs a data folder.

@@ -16,6 +16,12 @@ using testing::ElementsAre;
 using testing::FloatEq;
 using testing::HasSubstr;
 
+TEST(Version, IsComparedPartByPart) {
+  EXPECT_EQ(Version::Parse("1.6.3.45").ToString(), "Version 1.6.3");
+  EXPECT_TRUE(Version::Parse("1.10").isHigherThen({1, 9, 9}));
+  EXPECT_FALSE(Version::Parse("1.9.9").isHigherThen({1, 9, 9}));
+}
+
 class WebServer : public testing::Test {
  protected:
   WebServer() {
