@@ -49,17 +49,16 @@ PreStart::PreStart(Settings settings) : settings_(std::move(settings)) {
   LogInfo("system language :" + settings_.system_language);
   Translate::Instance().SetLang(LanguageOfLocale(settings_.system_language));
 
-  const TextStyle status{.size = 14, .color = Color::Rgb(0xEFE3C6), .outline = Color::Rgb(0x1B1714)};
-  const TextStyle small{.size = 9, .color = status.color, .outline = status.outline};
   AddTitle(*this);
-  m_text_touchtostart = &Add<Text>("status", LANG::str("GET_GAMEINFO"), status);
-  m_text_touchtostart->DockBottom(24, {8, 48});
-  Add<Text>("version", ReleaseVersion::GetBuildVersion(), small, kRight).DockBottom(14, {6, 4});
+  status_line_ = &Add<Image>("status", "theme/strip").Place(kBottom, {0, 48}, {theme::kDialogWidth, 26});
+  m_text_touchtostart = &status_line_->Add<Text>("text", LANG::str("GET_GAMEINFO"), theme::kSpeech);
+  m_text_touchtostart->Fill();
+  Add<Text>("version", ReleaseVersion::GetBuildVersion(), theme::kOutlined, kRight).DockBottom(14, {6, 4});
   m_touch2start = &Add("touch_to_start").Fill();
   m_touch2start->on_click = [this] { OnTouchScreen(); };
   m_touch2start->interactable = false;
-  dialogs_ = &Add<BootDialogs>("dialogs");
-  dialogs_->Fill();
+  m_uiconfirm = &Add<ui_confirm>("confirm");
+  m_progress = &Add<ui_progress>("progress");
 }
 
 void PreStart::Awake() {
@@ -95,15 +94,15 @@ Task<> PreStart::AsyncStart() {
 Task<bool> PreStart::ConvertOldFiles() {
   const std::vector<Path> old_files = DBUpdate::checkNeedUpdate();
   if (old_files.empty()) co_return true;
-  const bool agreed = co_await dialogs_->Confirm(LANG::str("CFM_UPDATE_DB"));
+  const bool agreed = co_await m_uiconfirm->Open(LANG::str("CFM_UPDATE_DB"));
   if (!agreed) co_return false;
-  const DBUpdate::Progress show = [this](const std::string& text, float done) { dialogs_->ShowProgress(text, done); };
+  const DBUpdate::Progress show = [this](const std::string& text, float done) { m_progress->Open(text, done); };
   const bool converted = co_await DBUpdate::update_159_160_online(old_files, show);
   if (!converted) {
     settings_.on_failure("the files of an older version could not be converted; they are unchanged");
     co_await WaitSeconds(kRollbackNoticeSeconds);
   }
-  dialogs_->CloseProgress();
+  m_progress->Close();
   co_return converted;
 }
 
@@ -122,8 +121,8 @@ Task<bool> PreStart::LoadData() {
     failure = error.what();
   }
   settings_.on_failure(failure);
-  m_text_touchtostart->SetActive(false);
-  co_await dialogs_->Confirm(LANG::format("BOOT_FAILED", failure));
+  status_line_->SetActive(false);
+  co_await m_uiconfirm->Open(LANG::format("BOOT_FAILED", failure));
   co_return false;
 }
 
@@ -131,7 +130,7 @@ Task<> PreStart::TouchToStart() {
   m_text_touchtostart->text = LANG::str("TOUCH_TO_START");
   m_touch2start->interactable = true;
   for (bool shown = true; !m_changeScene; shown = !shown) {
-    m_text_touchtostart->SetActive(shown);
+    status_line_->SetActive(shown);
     co_await WaitSeconds(kBlinkSeconds);
   }
 }

@@ -3,9 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "app/boot_dialogs.h"
-#include "engine/canvas/text.h"
-#include "engine/scene/node.h"
+#include "ui/toolkit/message_boxes.h"
 
 namespace quorvel {
 
@@ -36,9 +34,11 @@ class PreStart : public Node {
   void OnTouchScreen();
 
   Settings settings_;
+  Node* status_line_;
   Text* m_text_touchtostart;
   Node* m_touch2start;
-  BootDialogs* dialogs_;
+  ui_confirm* m_uiconfirm;
+  ui_progress* m_progress;
   bool m_changeScene = false;
 };
 

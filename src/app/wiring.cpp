@@ -1,7 +1,9 @@
 #include "app/wiring.h"
 
+#include "ui/toolkit/info_panels.h"
+
 namespace quorvel {
 
-void WireGame([[maybe_unused]] Stage& stage) {}
+void WireGame(Stage& stage) { RegisterToolkitTemplates(stage); }
 
 }  // namespace quorvel

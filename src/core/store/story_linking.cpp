@@ -115,7 +115,7 @@ void LinkHero(DataStory& story, DataHero& hero) {
   hero.SetZhenxing(hero.format);
   hero.skill_valid = CalcSkillValid(hero.exp, hero.grow);
   if (!BelongsToACity(hero)) {
-    LogWarning("hero ignored:" + hero.Name());
+    LogInfo("hero ignored:" + hero.Name());
     return;
   }
   hero.city = story.GetCity(hero.cityid);
