@@ -4,6 +4,7 @@ namespace quorvel {
 namespace {
 
 constexpr float kCellMargins = 5;
+constexpr float kTightestSqueeze = 0.8f;
 constexpr float kWidestWidened = 78;  // longer cells shrink a little instead
 
 float LineWidth(const std::string& text, const TextStyle& style) {
@@ -78,6 +79,13 @@ TableViewBase::ColumnPage ui_listv3::LayOutColumns(float width) {
     const ShownColumn column{i, title.m_width < 0 ? room : std::min(NeededWidth(i), room)};
     (title.m_tabid == listv3_atom::kFrozen ? page.shown : paged).push_back(column);
     if (title.m_tabid == listv3_atom::kFrozen) room -= column.width;
+  }
+
+  // Squeezing a tab a little beats paging it; the cells shrink to fit.
+  float wanted = 0;
+  for (const ShownColumn& column : paged) wanted += column.width;
+  if (wanted > room && wanted * kTightestSqueeze <= room) {
+    for (ShownColumn& column : paged) column.width = std::floor(column.width * room / wanted);
   }
 
   page.last_offset = static_cast<int>(paged.size());

@@ -53,8 +53,8 @@ void LookAtTables(Tour& tour, Node& page, DataStory& story) {
 
 void LookAtDialogs(Tour& tour, Node& page, DataStory& story) {
   const DataHero& lord = *story.curGroup->Master();
-  const std::string names = lord.ToColorStr() + " " + lord.city->ToColorStr() + " " +
-                            TechData::GetItemNameRichText(TECH_ITEM::LIANLU);
+  const std::string names =
+      lord.ToColorStr() + " " + lord.city->ToColorStr() + " " + TechData::GetItemNameRichText(TECH_ITEM::LIANLU);
   const std::string prose = LANG::phrase(story.info.content);
   auto& card = page.Add<ui_item>("item");
   auto& menu = page.Add<ui_dynmenu>("menu");

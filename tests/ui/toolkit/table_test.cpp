@@ -32,6 +32,7 @@ TableModel Numbers(int rows) {
 
 class Table : public testing::Test {
  protected:
+  static void SetUpTestSuite() { Translate::Instance().SetLang(Translate::LANGUAGE::ENG); }
   std::string_view LastSound() { return SoundManager::Instance().Effects().LastOneShot().Name(); }
 
   Stage stage;

@@ -98,7 +98,8 @@ TEST_F(Widgets, AMenuReportsItsButtonAndLongLabelsRollOrWiden) {
   auto& menu = canvas.Add<ui_dynmenu>("menu", Vec2{69, 14});
   int chosen = 0;
   menu.Place(kTopRight, {50, 50}, {});
-  menu.Show({"a", "一二三四五六七八"}, [&](int number) { chosen = number; }, 1, 0);
+  menu.Show(
+      {"a", "一二三四五六七八"}, [&](int number) { chosen = number; }, 1, 0);
   for (const char* window : {"一二三四五", "二三四五六", "三四五六七", "四五六七八", "一二三四五"}) {
     EXPECT_EQ(game.TextOf("menu/2"), window);
     game.Seconds(1);
