@@ -11,7 +11,7 @@
 namespace quorvel::script {
 namespace {
 
-constexpr RunLimits kLimits = {.steps = 150'000, .bytes = 32 << 20};
+constexpr RunLimits kLimits = {.steps = 250'000, .bytes = 32 << 20};
 constexpr int kFrames = 3;
 
 Task<Value> WaitOneFrame() {
@@ -39,9 +39,10 @@ void RunInput(const std::string& text, Form form) {
     }
     for (int frame = 0; frame < kFrames; ++frame) scheduler.Advance(1);
     if (run.Done()) run.Result();
-    const Budget::Entry entry(kLimits);
-    ReadStoredData(srm, ConvertToJSONString(srm.GetGlobalVariable("kept")).Utf8());
-    if (quiet.Contains("not plain data")) std::abort();
+    const std::string stored = ConvertToJSONString(srm.GetGlobalVariable("kept")).Utf8();
+    const LogCapture reading;
+    ReadStoredData(srm, stored);
+    if (!reading.warnings.empty() || !reading.errors.empty()) std::abort();
   } catch (const QelScriptException& error) {
     error.GetFullErrorInfo();
   }

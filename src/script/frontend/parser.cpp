@@ -14,8 +14,9 @@ namespace {
 // Rules in progress: about 150 nested parentheses or literals.
 constexpr unsigned kMaxRuleDepth = 2600;
 constexpr std::size_t kMaxErrors = 100;
-constexpr int kStepsPerParse = 2000;
-constexpr int kStepsPerToken = 100;
+// The parser's runtime sets up large pools for even the shortest text.
+constexpr int kStepsPerParse = 25'000;
+constexpr int kStepsPerToken = 250;
 constexpr int kLastTokenKind = static_cast<int>(NodeKind::TILDE);
 
 // The samples with which the generator's numbering is checked below.

@@ -16,6 +16,7 @@ constexpr int kSurrogateBits = 10;
 constexpr char32_t kSurrogateMask = (1 << kSurrogateBits) - 1;
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 constexpr std::size_t kConvertedUnitsPerStep = 4;
+constexpr std::size_t kStepsPerLookup = 16;
 
 bool IsHighSurrogate(char32_t unit) { return (unit & ~kSurrogateMask) == kFirstHighSurrogate; }
 bool IsLowSurrogate(char32_t unit) { return (unit & ~kSurrogateMask) == kFirstLowSurrogate; }
@@ -75,7 +76,7 @@ void Text::Destroy(Data* data) noexcept {
 
 Name::Name(const Text& text) : text_(text) {
   if (text.empty() || text.data_->interned) return;
-  Meter::ChargeBytes(text.size() * sizeof(char16_t));
+  Meter::Charge(kStepsPerLookup + text.size() / kConvertedUnitsPerStep);
   const auto [entry, added] = InternedTexts().try_emplace(text.View(), text.data_);
   if (added) {
     text.data_->interned = true;

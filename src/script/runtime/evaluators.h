@@ -18,7 +18,7 @@ Task<Value> ArrayLiteralNodeParser(const Node& node, ScriptContext& context, For
 Task<Value> ObjectLiteralNodeParser(const Node& node, ScriptContext& context, Form form);
 Value AnonymousFunctionNodeParser(const Node& node, ScriptContext& context);
 // All two-operand operators except `&&` and `||`.
-Task<Value> ExpressionOperatorNodeParser(const Node& node, ScriptContext& context, Form form);
+Evaluation ExpressionOperatorNodeParser(const Node& node, ScriptContext& context, Form form);
 Task<Value> BooleanOperatorNodeParser(const Node& node, ScriptContext& context, Form form);
 Task<Value> ExprUnaryNodeParser(const Node& node, ScriptContext& context, Form form);
 Task<Value> ExprConditionNodeParser(const Node& node, ScriptContext& context, Form form);

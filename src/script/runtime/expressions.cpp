@@ -2,6 +2,20 @@
 #include "script/runtime/operators.h"
 
 namespace quorvel::script {
+namespace {
+
+// Neither can wait, so an operator between two of them needs no coroutine.
+bool IsConstantOrName(const Node& node) {
+  return node.kind == NodeKind::CONST_VALUE || node.kind == NodeKind::IDENTIFIER;
+}
+
+Task<Value> AwaitOperands(const Node& node, ScriptContext& context, Form form) {
+  const Value left = co_await ParseNode(node.Child(0), context, form);
+  const Value right = co_await ParseNode(node.Child(1), context, form);
+  co_return Calc(node.kind, left, right, context);
+}
+
+}  // namespace
 
 Task<Value> ArrayLiteralNodeParser(const Node& node, ScriptContext& context, Form form) {
   const Ref<ArrayObject> array = context.CreateNewArray();
@@ -32,10 +46,10 @@ Value AnonymousFunctionNodeParser(const Node& node, ScriptContext& context) {
   return function;
 }
 
-Task<Value> ExpressionOperatorNodeParser(const Node& node, ScriptContext& context, Form form) {
-  const Value left = co_await ParseNode(node.Child(0), context, form);
-  const Value right = co_await ParseNode(node.Child(1), context, form);
-  co_return Calc(node.kind, left, right, context);
+Evaluation ExpressionOperatorNodeParser(const Node& node, ScriptContext& context, Form form) {
+  if (!IsConstantOrName(node.Child(0)) || !IsConstantOrName(node.Child(1))) return AwaitOperands(node, context, form);
+  const Value left = ParseNode(node.Child(0), context, form).Finish();
+  return Calc(node.kind, left, ParseNode(node.Child(1), context, form).Finish(), context);
 }
 
 Task<Value> BooleanOperatorNodeParser(const Node& node, ScriptContext& context, Form form) {

@@ -18,10 +18,13 @@ class HostWait {
       : context_(context), task_(std::move(task)), waits_(!task_.Done()) {}
 
   bool await_ready() const noexcept { return !waits_; }
-  void await_suspend(std::coroutine_handle<> parent) const noexcept { task_.await_suspend(parent); }
+  void await_suspend(std::coroutine_handle<> parent) const noexcept {
+    Budget::Pause();
+    task_.await_suspend(parent);
+  }
   Value await_resume() {
     if (!context_.HasMachine()) throw ScriptAbortedException("Script stopped: its machine is gone.");
-    if (waits_) const Budget::Entry restart(context_.Srm().Limits);
+    if (waits_) context_.Srm().ResumeAfterWait();
     return task_.Result();
   }
 
@@ -128,8 +131,6 @@ Evaluation Invoke(ScriptContext& context, Value owner, Value function, OptionalA
     return RunBody(context, std::move(scope), *script->Info, form);
   }
   if (auto* native = function.As<NativeFunctionObject>()) {
-    // A host function that enters the machine again must not earn its script a new budget.
-    const Budget::Entry entry;
     const ScriptContext::Nesting nesting(context);
     return native->Invoke(context, owner, args ? std::move(*args) : ValueList(), form);
   }

@@ -77,7 +77,6 @@ Ref<ObjectValue> ParseJson(ScriptContext& context, std::string_view text, const 
 Ref<ObjectValue> ReadStoredData(ScriptRunningMachine& srm, std::string_view text) {
   const Ref<ObjectValue> object = srm.CreateNewObject();
   if (text.empty()) return object;
-  const Budget::Entry entry(srm.Limits);
   const CompiledScript parsed = Parse(text, {EntryRule::Json});
   DataReader reader{srm.DefaultContext()};
   LogErrorsOf("Reading the script storage", [&] {

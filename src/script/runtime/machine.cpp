@@ -69,14 +69,20 @@ Task<Value> EvaluateTree(NodePtr tree, ScriptContext& context, Form form) {
 }
 
 Task<Value> AsScriptRun(Ref<ScriptContext> context, std::function<Evaluation(ScriptContext&)> start) {
+  Value result;
+  std::exception_ptr error;
   try {
     Evaluation evaluation = start(*context);
-    co_return co_await evaluation;
+    result = co_await evaluation;
   } catch (const QelScriptException&) {
-    throw;
+    error = std::current_exception();
   } catch (const std::exception& failure) {
-    throw QelScriptRuntimeException(MakeRef<ErrorObject>(Text(failure.what())), std::current_exception());
+    const auto object = MakeRef<ErrorObject>(Text(failure.what()));
+    error = std::make_exception_ptr(QelScriptRuntimeException(object, std::current_exception()));
   }
+  Budget::Pause();
+  if (error) std::rethrow_exception(error);
+  co_return result;
 }
 
 }  // namespace
@@ -254,6 +260,11 @@ Evaluation ScriptRunningMachine::ImportCodeFile(const std::string& relative_path
   if (!ResolvesInside(path, WorkPath)) throw FileNotFound(path);
   // In a context of its own, so that its variables are globals wherever the `import` stands.
   return EvaluateScript(CompileFile(path), importer.CreateNested(), form);
+}
+
+void ScriptRunningMachine::ResumeAfterWait() {
+  const std::int64_t frame = Scheduler::Current().Frame();
+  Budget::Resume(Limits, /*new_budget=*/std::exchange(last_resumed_frame_, frame) != frame);
 }
 
 void ScriptRunningMachine::StandardIOWrite(const Value& value) {

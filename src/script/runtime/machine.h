@@ -124,6 +124,9 @@ class ScriptRunningMachine : FinalCollection {
   // Runs a regular file inside the work path, unless this machine has been asked for that path before.
   Evaluation ImportCodeFile(const std::string& relative_path, ScriptContext& importer, Form form);
 
+  // Starts a new budget, which all the scripts that go on in one frame share.
+  void ResumeAfterWait();
+
   // ---- Output ----
   void AddStdOutputListener(std::shared_ptr<IStandardOutputListener> listener) {
     OutputListeners.push_back(std::move(listener));
@@ -157,6 +160,7 @@ class ScriptRunningMachine : FinalCollection {
   int core_features_;
   int work_mode_ = kDefaultWorkMode;
   bool is_force_stop_ = false;
+  std::int64_t last_resumed_frame_ = -1;
   Ref<ObjectValue> global_;
   BuiltinConstructors builtins_;
   Ref<ScriptContext> default_context_;

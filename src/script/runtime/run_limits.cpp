@@ -37,11 +37,13 @@ void Budget::Restart(const RunLimits& limits) {
 }
 
 void Budget::Check() {
-  if (Meter::steps > last_step) throw ScriptAbortedException("Script stopped: it ran too long without waiting.");
-  if (Meter::bytes > std::min(collect_at, byte_limit)) {
+  if (running_ && Meter::steps > last_step)
+    throw ScriptAbortedException("Script stopped: it ran too long without waiting.");
+  const std::size_t most_bytes = running_ ? byte_limit : std::numeric_limits<std::size_t>::max();
+  if (Meter::bytes > std::min(collect_at, most_bytes)) {
     CollectGarbage();
     collect_at = Meter::bytes + std::max(Meter::bytes, kLeastGrowthBetweenCollections);
-    if (Meter::bytes > byte_limit) throw ScriptAbortedException("Script stopped: it uses too much memory.");
+    if (Meter::bytes > most_bytes) throw ScriptAbortedException("Script stopped: it uses too much memory.");
   }
   next_check_ = Meter::steps + kStepsBetweenChecks;
 }

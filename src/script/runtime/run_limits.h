@@ -19,21 +19,36 @@ struct RunLimits {
   std::size_t bytes = 256 << 20;
 };
 
-// Watches the meter for the run in progress, and collects garbage as the heap grows.
+// Watches the meter while a script runs, and collects garbage as the heap grows. What the host does with script
+// values between runs is never cut short.
 class Budget {
  public:
-  // Marks that the host has entered a machine. The outermost entry starts a new budget; those nested in it share it.
+  // Held while the host is inside a machine. It starts a budget, unless a script is running: then it shares that one.
   class Entry {
    public:
-    explicit Entry(const RunLimits& limits) {
-      if (entries_ == 0) Restart(limits);
+    explicit Entry(const RunLimits& limits) : outermost_(!running_) {
+      if (outermost_) Restart(limits);
+      running_ = true;
       ++entries_;
     }
-    // Continues the run in progress.
-    Entry() { ++entries_; }
     Entry(const Entry&) = delete;
-    ~Entry() { --entries_; }
+    ~Entry() {
+      --entries_;
+      if (outermost_) running_ = false;
+    }
+
+   private:
+    bool outermost_;
   };
+
+  // A script that has waited has no `Entry` around it, so it tells when it goes on and when it waits again or ends.
+  static void Resume(const RunLimits& limits, bool new_budget) {
+    if (new_budget && !running_) Restart(limits);
+    running_ = true;
+  }
+  static void Pause() {
+    if (entries_ == 0) running_ = false;
+  }
 
   // Throws `ScriptAbortedException` when the run has used up its steps or its memory.
   static void Spend(std::uint64_t steps) {
@@ -49,6 +64,7 @@ class Budget {
   static void Restart(const RunLimits& limits);
   static void Check();
 
+  static inline bool running_ = false;
   static inline int entries_ = 0;
   static inline std::uint64_t next_check_ = 0;
 };

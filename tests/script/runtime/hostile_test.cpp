@@ -1,5 +1,6 @@
 #include <fstream>
 
+#include "script/runtime/json.h"
 #include "script/runtime/test_machine.h"
 
 namespace quorvel::script {
@@ -44,6 +45,32 @@ TEST(HostileScripts, EndlessWorkIsStoppedAndCannotBeCaught) {
           {"for (var n = 0; n < 8; n++) { for (var i = 0; i < 50000; i++) {} wait(); } out('done');", kTooLong, "done"},
       },
       kShortRun);
+}
+
+TEST(HostileScripts, AStoppedRunLeavesTheMachineUsable) {
+  Scheduler scheduler;
+  for (const Form form : {Form::Blocking, Form::Awaiting}) {
+    TestMachine machine;
+    machine.Limits = kShortRun;
+    EXPECT_EQ(machine.Play("var kept = {a: [1]}; wait(); for (;;) {}", form), kTooLong);
+    EXPECT_EQ(ConvertToJSONString(machine.GetGlobalVariable("kept")).Utf8(), R"({"a":[1]})");
+    EXPECT_EQ(machine.Play("out(kept.a);", form), "[1]");
+  }
+}
+
+TEST(HostileScripts, NeitherHostCallsNorManyWaitersEarnMoreSteps) {
+  Scheduler scheduler;
+  TestMachine machine;
+  machine.Limits = kShortRun;
+  DefineFunction(machine.GlobalObject(), "load",
+                 [](ScriptContext& context, const Value&, Arguments) { return context.Srm().Run("1;", "inner.js"); });
+  EXPECT_EQ(machine.Play("wait(); while (true) load();", Form::Awaiting), kTooLong);
+
+  machine.Play("function Hook() { wait(); for (var i = 0; i < 60000; i++) {} out('done'); }");
+  std::vector<Task<Value>> hooks;
+  for (int i = 0; i < 10; ++i) hooks.push_back(machine.InvokeFunctionIfExistedAsync("Hook"));
+  scheduler.Advance(0.1f);
+  EXPECT_THROW(hooks.back().Result(), ScriptAbortedException);
 }
 
 TEST(HostileScripts, GrowthIsLimited) {
