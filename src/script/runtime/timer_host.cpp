@@ -54,7 +54,7 @@ struct QelTimerHost::Scene {
         const TimerCallback timer = next->second;
         next->second.Arm();
         if (!timer.forever) timers.erase(next);
-        scene->tasks.Start([&] { return OnTimeout(scene, timer); });
+        scene->srm.Timers.StartInScene([&] { return OnTimeout(scene, timer); });
       }
       next = timers.upper_bound(id);
     }
@@ -77,7 +77,6 @@ struct QelTimerHost::Scene {
   }
 
   ScriptRunningMachine& srm;
-  TaskGroup& tasks;
   TaskHandle watch;
   std::map<std::int64_t, TimerCallback> timers;  // by id, which is the order in which they were set
   std::size_t waiting_callbacks = 0;
@@ -92,16 +91,13 @@ std::int64_t QelTimerHost::AsyncCall(Value callback, int milliseconds, bool fore
   if (srm_.IsForceStop()) return 0;
   Budget::Spend(kStepsPerTimer);
   std::shared_ptr<Scene> scene = CurrentScene();
-  if (!scene) {
-    TaskGroup* tasks = SceneTasks ? SceneTasks() : nullptr;
-    scene_ = scene = std::make_shared<Scene>(Scene{srm_, tasks ? *tasks : own_tasks_});
-  }
+  if (!scene) scene_ = scene = std::make_shared<Scene>(Scene{srm_});
   if (scene->timers.size() >= kMaxTimers) throw QelScriptRuntimeException("Too many timers.");
   TimerCallback& timer = scene->timers[++last_id_] = {forever, milliseconds, std::move(callback), std::move(args)};
   timer.Arm();
   LogInfo(Format("id:{0},forever:{1},time:{2},next:{3:F0},now:{4:F0}", last_id_, forever, milliseconds,
                  timer.next_timeout * kMillisecondsPerSecond, Scheduler::Current().Now() * kMillisecondsPerSecond));
-  if (!scene->watch.Running()) scene->watch = scene->tasks.Start([&] { return Scene::Watch(scene); });
+  if (!scene->watch.Running()) scene->watch = StartInScene([&] { return Scene::Watch(scene); });
   return last_id_;
 }
 

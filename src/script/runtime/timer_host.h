@@ -25,8 +25,11 @@ class QelTimerHost {
   void Clear();
   bool Idle() const;
 
-  // Gives the tasks of the scene that is showing. While it is unset or gives null, timers outlast scenes.
-  std::function<TaskGroup*()> SceneTasks;
+  // Starts a task that ends with the scene that is showing, as `Stage::StartAsync` does. Until the host replaces it,
+  // timers outlast scenes.
+  std::function<TaskHandle(const std::function<Task<>()>&)> StartInScene = [this](const auto& start) {
+    return own_tasks_.Start(start);
+  };
 
  private:
   struct Scene;

@@ -54,7 +54,7 @@ TEST_F(ScriptTimers, ACallbackWaitsInAContextOfItsOwn) {
 
 TEST_F(ScriptTimers, EndWithTheirSceneAndNeverReuseAnId) {
   auto scene = std::make_unique<TaskGroup>();
-  machine.Timers.SceneTasks = [&] { return scene.get(); };
+  machine.Timers.StartInScene = [&](const auto& start) { return scene->Start(start); };
   machine.Play("var old = setInterval('out(1)', 100);");
   scene = std::make_unique<TaskGroup>();
   EXPECT_EQ(machine.Play("out(setTimeout('out(5)', 100), clearTimeout(old));"), "2 false");
@@ -64,7 +64,7 @@ TEST_F(ScriptTimers, EndWithTheirSceneAndNeverReuseAnId) {
 TEST_F(ScriptTimers, EndWithTheirMachine) {
   TaskGroup scene;
   auto doomed = std::make_unique<TestMachine>();
-  doomed->Timers.SceneTasks = [&] { return &scene; };
+  doomed->Timers.StartInScene = [&](const auto& start) { return scene.Start(start); };
   doomed->Play("setInterval(function () { wait(); out('late'); }, 0);");
   After(0.1f);
   doomed.reset();
