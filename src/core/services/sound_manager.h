@@ -5,19 +5,11 @@
 #include <vector>
 
 #include "core/records/reference_tables.h"
+#include "core/records/sounds.h"
 #include "engine/platform/audio.h"
 #include "engine/scene/node.h"
 
 namespace quorvel {
-
-// An enumerator's name, in lower case, is the name of its packaged sound.
-QUORVEL_NAMED_ENUM(EFFECT, CANCEL, BTN, PLAYER_TURN, SELECT_CELL, NEXT, SUCESS, ATTENTION, FAILD, SPRING, SUMMER,
-                   AUTURM, WINTER);
-QUORVEL_NAMED_ENUM(BATTLE_EFFECT, ATTACK_NORMAL, ATTACK_GONGJIAN, MOVE, ATTACK_TUJI, RECOVER, BAD_DOWN, CRITICAL, FIRE,
-                   LUOSHI, SHIQI_UP, SHUIJI, TENGJIA_DEFEND, YAOSHU, LEIJI, MIEHUO);
-QUORVEL_NAMED_ENUM(PK_EFFECT, UNKNOW1, ATTACK2, ATTACK3, TALK, UD1, SHIQI_UP, UU, UU1, DEAD, UD2, UD3, ATTACK1, RUN);
-QUORVEL_NAMED_ENUM(STRATEGY_COMMON, DORIMI, DISCUSE, FIRE, ATTACK1, SHIQI_UP, UNKNOW_1, UNKNOW_2, LUEDUO_1, KILL,
-                   LUEDUO_2, ARCHER, MATI);
 
 // Music and sound effects. A track is an intro, which a loop part may follow.
 class SoundManager : public Node {
