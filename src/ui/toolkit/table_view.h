@@ -20,10 +20,14 @@ class ui_listv3 : public TableViewBase {
  public:
   static constexpr float kRoomAbove = 185, kRoomBeside = 248;
 
-  explicit ui_listv3(Insets portrait_margin = {0, kRoomAbove, 0, 0}, Insets landscape_margin = {kRoomBeside, 0, 0, 0});
+  static constexpr Insets UsualMargin(bool portrait) { return {portrait ? 0 : kRoomBeside, portrait ? kRoomAbove : 0, 0, 0}; }
+
+  explicit ui_listv3(Insets portrait_margin = UsualMargin(true), Insets landscape_margin = UsualMargin(false));
 
   // After `Show`, which clears it.
   void SetTitle(std::string title) { bar_.title.text = std::move(title); }
+  // A smaller line that stands in the title's place while there is no title.
+  void SetHint(const std::string& hint) { hint_.text = bar_.title.text.empty() ? hint : ""; }
   ListV3State GetState() const { return {m_tab_idx, m_row_idx, m_col_idx, m_last_sort_idx, m_sort_metho}; }
   void SetState(const ListV3State& state);
 
@@ -38,6 +42,7 @@ class ui_listv3 : public TableViewBase {
   float NeededWidth(int column);
 
   ui_dynmenuv2& m_ui_tabs;
+  Text& hint_;
   int m_tab_idx = 0;
   std::vector<std::optional<float>> needed_widths_;
 };

@@ -15,6 +15,7 @@ inline constexpr Color kFadedPaper = Color::Rgb(0xB9A785);
 inline constexpr Color kGold = Color::Rgb(0xDEB957);
 inline constexpr Color kCinnabar = Color::Rgb(0xB23A2A);
 inline constexpr Color kJade = Color::Rgb(0x5FA07A);
+inline constexpr Color kWarning = Color::Rgb(0xFF0000);
 inline constexpr Color kAttacker = Color::Rgb(0xD8402E);
 inline constexpr Color kDefender = Color::Rgb(0x3A78D8);
 
@@ -33,12 +34,14 @@ inline constexpr TextStyle kSpeech{.size = 12, .color = kPaper, .halo = kPaper};
 inline constexpr TextStyle kSmall{.size = 9.5f, .color = kPaper, .halo = kPaper};
 inline constexpr TextStyle kCell{.size = 10.5f, .color = kPaper, .halo = kPaper};
 inline constexpr TextStyle kCaption{.size = 10, .color = kFadedPaper};
+inline constexpr TextStyle kSmallCaption{.size = 8.5f, .color = kFadedPaper};
 inline constexpr TextStyle kHeading{.size = 12, .color = kGold, .typeface = Typeface::Bold, .halo = kPaper};
 inline constexpr TextStyle kTitle{.size = 14, .color = kGold, .typeface = Typeface::Serif, .halo = kPaper};
 // On paper.
 inline constexpr TextStyle kOnPaper{.size = 11, .color = kInk};
 // Over maps and pictures.
 inline constexpr TextStyle kOutlined{.size = 10, .color = kPaper, .outline = kInk, .halo = kPaper, .least_size = 7};
+inline constexpr TextStyle kMapFigure{.size = 8.5f, .color = kWhite, .outline = kInk, .least_size = 7};
 inline constexpr TextStyle kBanner{.size = 22, .color = kGold, .typeface = Typeface::Serif, .outline = kInk};
 
 constexpr TextStyle Coloured(TextStyle style, Color color) {
