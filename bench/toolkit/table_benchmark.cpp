@@ -12,9 +12,7 @@ namespace {
 
 struct OfficerTable {
   OfficerTable() {
-    game.Boot().stage().Canvas().DestroyChildren();
-    Datacenter::Instance().SelectStory(2, true);
-    Datacenter::Instance().ActiveStory(true);
+    game.StartBareStory(2);
     const std::vector<DataHero*> all = CurrentStory().GetHeroByFilter();
     for (std::size_t i = 0; i < 500; ++i) officers.push_back(all[i % all.size()]);
     view = &game.stage().Canvas().Add<ui_listv3>("list");

@@ -1,5 +1,7 @@
 #include "drivers/game/game_driver.h"
 
+#include "core/store/datacenter.h"
+
 namespace quorvel {
 namespace {
 
@@ -17,6 +19,14 @@ detail::DrivenGame::DrivenGame(GameOptions options)
 GameDriver& GameDriver::Boot() {
   Until([this] { return CanTap("touch_to_start"); });
   return *this;
+}
+
+DataStory& GameDriver::StartBareStory(int sid) {
+  Boot().stage().RegisterScene("bare", [](Node&) {});
+  stage().LoadSceneNow("bare");
+  Datacenter& store = Datacenter::Instance();
+  if (!store.SelectStory(sid, true) || !store.ActiveStory(true)) throw Failure("the story cannot be played");
+  return CurrentStory();
 }
 
 GameDriver& GameDriver::ToStartMenu() {

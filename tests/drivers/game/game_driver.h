@@ -5,6 +5,8 @@
 
 namespace quorvel {
 
+struct DataStory;
+
 namespace detail {
 
 // A base class, so that the stage exists before the driver that uses it.
@@ -29,6 +31,8 @@ class GameDriver : private detail::DrivenGame, public StageDriver {
   GameDriver& Boot();
   // Boots and touches the screen.
   GameDriver& ToStartMenu();
+  // Boots and puts a story in play behind an empty scene, for widgets that are tried on their own.
+  DataStory& StartBareStory(int sid);
 };
 
 }  // namespace quorvel

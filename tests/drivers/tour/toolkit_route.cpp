@@ -86,13 +86,10 @@ void LookAtDialogs(Tour& tour, Node& page, DataStory& story) {
 void Walk(TourPass& pass) {
   Tour tour(pass);
   tour.Look("boot");
-  Datacenter::Instance().SelectStory(2, true);
-  Datacenter::Instance().ActiveStory(true);
-  DataStory& story = CurrentStory();
+  DataStory& story = tour.StartBareStory(2);
   story.curGroup = story.GetGroup(1);
 
-  tour.stage().RegisterScene("widgets", [](Node& canvas) { canvas.Add<Page>("page", "", nullptr); });
-  tour.stage().LoadSceneNow("widgets");
+  tour.stage().Canvas().Add<Page>("page", "", nullptr);
   LookAtTables(tour, tour.stage().Canvas(), story);
   LookAtDialogs(tour, tour.stage().Canvas(), story);
 }

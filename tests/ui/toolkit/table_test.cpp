@@ -124,9 +124,7 @@ TEST(TableModel, SortsNumbersAsNumbersAndSurvivesMixedColumns) {
 class Tables : public testing::Test {
  protected:
   Tables() {
-    game.Boot();
-    Datacenter::Instance().SelectStory(2, true);
-    Datacenter::Instance().ActiveStory(true);
+    game.StartBareStory(2);
   }
 
   static std::string Cell(const TableModel& table, int row, int column) {

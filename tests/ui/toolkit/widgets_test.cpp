@@ -16,8 +16,7 @@ using Texts = std::vector<std::string>;
 class Widgets : public testing::Test {
  protected:
   Node& EmptyScene() {
-    game.Boot().stage().RegisterScene("widgets", [](Node&) {});
-    game.stage().LoadSceneNow("widgets");
+    game.StartBareStory(1);
     return game.stage().Canvas();
   }
 
@@ -90,7 +89,7 @@ TEST_F(Widgets, SpeechWaitsForTapsOnlyWhenClickableAndRefsGoWithTheScene) {
   game.Tap("talk");
   EXPECT_TRUE(refs.m_talk.Clicked && !game.Shown("talk"));
 
-  game.stage().LoadSceneNow("widgets");
+  game.stage().LoadSceneNow("bare");
   EXPECT_EQ(Refs::Instance(), nullptr);
 }
 

@@ -89,7 +89,7 @@ void CampaignScreen::CloseDynUI() {
   m_uicommoninfo.close();
   m_ui_l1_cmd.SetActive(false);
   m_tips.SetText("");
-  m_l1_map.StopSelect();
+  m_ui_confirm.OnBtnOkClicked = m_ui_confirm.OnBtnBackClicked = nullptr;
 }
 
 }  // namespace quorvel

@@ -19,7 +19,7 @@ class CampaignScreen : public Node {
 
   CampaignScreen();
 
-  // Hides every panel and menu but the battle report, ends a city selection and clears the tip line.
+  // Hides every panel and menu but the system line and the battle report, and clears the tip line.
   void CloseDynUI();
 
   // The layers, from the bottom up. A controller adds panels of its own to them.

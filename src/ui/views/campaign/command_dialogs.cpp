@@ -1,6 +1,6 @@
 #include "ui/views/campaign/command_dialogs.h"
 
-#include "campaign/rules/formulas.h"
+#include "campaign/rules/economy.h"
 #include "engine/base/numbers.h"
 #include "ui/toolkit/table_view.h"
 
@@ -35,7 +35,7 @@ ui_maimai::ui_maimai()
 void ui_maimai::Show(const DataGroup& group) {
   YesClicked = NoClicked = false;
   m_group = &group;
-  m_mierjin = CalcMiPerJin(*group.story);
+  m_mierjin = CalcMiPerJin(group);
   m_trade_value = GetTotalJin(*group.story) / 10;
   m_text_jiage.text = LANG::format("UI_FOOD_PRICE", 1, m_mierjin);
   m_dp.SetValue(0);

@@ -1,6 +1,5 @@
 #include "ui/views/campaign/terms_dialogs.h"
 
-#include "campaign/rules/relations.h"
 #include "ui/toolkit/table_cells.h"
 #include "ui/toolkit/tables.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "campaign/rules/diplomacy.h"
-#include "campaign/rules/stratagems.h"
 #include "ui/toolkit/table_view.h"
 #include "ui/views/campaign/number_picker.h"
 

@@ -1,6 +1,6 @@
 #include "ui/views/war/prebattle.h"
 
-#include "campaign/rules/formulas.h"
+#include "campaign/rules/military.h"
 #include "engine/base/numbers.h"
 #include "ui/toolkit/table_cells.h"
 #include "ui/toolkit/tables.h"
