@@ -150,7 +150,7 @@ ui_groupinfo::ui_groupinfo() : Row(theme::kPadding, theme::kPadding) {
   Column& facts = Add<Column>("facts", 1);
   facts.align = kCentre;
   Row& title = AddRow(facts, "title", 18);
-  m_flag = &AddIcon(title, "flag");
+  m_flag = &AddFlag(title);
   m_groupname = &AddText(title, "name", "", theme::kTitle);
   m_chanmou = &AddStat(facts, "adviser", LANG::str("CANMOU"));
   Grid& grid = facts.Add<Grid>("figures", 2, Vec2{0, theme::kLine}, Vec2{theme::kPadding, 1});

@@ -27,6 +27,7 @@ void TextDialog::Arrange(Vec2 own_size) {
 }
 
 ui_msgbox::ui_msgbox() {
+  color = kClear;  // what it reports on stays in view
   on_click = [this] { OnClicked(); };
   Node& footer = panel.Add("footer").Extent(2);
   AddClickPrompt(footer).Place(kBottomRight, {2, -3}, {10, 10});

@@ -65,6 +65,8 @@ Image& AddIcon(Node& parent, const std::string& icon, float side) {
   return Square(parent.Add<Image>("icon", "icons/" + icon), side);
 }
 
+Image& AddFlag(Node& parent, float side) { return Square(parent.Add<Image>("flag", "campaign/flag_0"), side); }
+
 Toggle& AddToggle(Node& parent, std::string name, std::string caption, bool on) {
   return WithHeight(parent.Add<Toggle>(std::move(name), theme::CheckBox(), std::move(caption), on), 22);
 }
@@ -141,7 +143,8 @@ Page::Page(std::string caption, Action back)
 }
 
 Dialog::Dialog(std::string caption, float width)
-    : panel(Add<Panel>("panel", "theme/panel", 10)),
+    : Image(theme::kVeil),
+      panel(Add<Panel>("panel", "theme/panel", 10)),
       heading(AddText(panel, "heading", std::move(caption), theme::kTitle, kCentre)) {
   Fill();
   blocks_input = true;

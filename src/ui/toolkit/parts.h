@@ -38,6 +38,8 @@ Button& AddMainButton(Node& parent, std::string name, std::string caption, Actio
 // A square button; `icon` is a name under "icons/".
 Button& AddIconButton(Node& parent, std::string name, const std::string& icon, Action click);
 Image& AddIcon(Node& parent, const std::string& icon, float side = 14);
+// A pale banner, to be tinted with a faction's colour.
+Image& AddFlag(Node& parent, float side = 14);
 Toggle& AddToggle(Node& parent, std::string name, std::string caption, bool on = false);
 Slider& AddSlider(Node& parent, std::string name, float min = 0, float max = 1);
 Dropdown& AddDropdown(Node& parent, std::string name, std::vector<std::string> options);
@@ -79,8 +81,8 @@ class Page : public Image {
   Column& body;
 };
 
-// A layer over the whole parent that stops taps, with a centred panel as tall as its content. It starts hidden.
-class Dialog : public Node {
+// A veil over the whole parent that stops taps, with a centred panel as tall as its content. It starts hidden.
+class Dialog : public Image {
  public:
   // Without a caption there is no heading.
   explicit Dialog(std::string caption = {}, float width = theme::kDialogWidth);

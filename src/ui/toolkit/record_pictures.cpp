@@ -81,10 +81,10 @@ void ui_formatimg::Draw(Painter& painter, Vec2 own_size) {
 }
 
 ui_flag::ui_flag()
-    : inner(Add<Image>("inner", "icons/flag")), text(AddText(*this, "text", "", theme::kOutlined, kCentre)) {
-  size = {24, 24};
-  inner.Fill();
-  text.Fill();
+    : inner(Add<Image>("inner", "battle/flag")), text(AddText(*this, "text", "", theme::kMapFigure, kCentre)) {
+  size = inner.size;
+  inner.Add<Image>("pole", "battle/flag_pole");
+  text.Place(kCentre, {0.5f, 2}, {14, 12});
 }
 
 ui_item::ui_item()

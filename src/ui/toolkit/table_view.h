@@ -20,7 +20,9 @@ class ui_listv3 : public TableViewBase {
  public:
   static constexpr float kRoomAbove = 185, kRoomBeside = 248;
 
-  static constexpr Insets UsualMargin(bool portrait) { return {portrait ? 0 : kRoomBeside, portrait ? kRoomAbove : 0, 0, 0}; }
+  static constexpr Insets UsualMargin(bool portrait) {
+    return {portrait ? 0 : kRoomBeside, portrait ? kRoomAbove : 0, 0, 0};
+  }
 
   explicit ui_listv3(Insets portrait_margin = UsualMargin(true), Insets landscape_margin = UsualMargin(false));
 

@@ -15,6 +15,7 @@ inline constexpr Color kFadedPaper = Color::Rgb(0xB9A785);
 inline constexpr Color kGold = Color::Rgb(0xDEB957);
 inline constexpr Color kCinnabar = Color::Rgb(0xB23A2A);
 inline constexpr Color kJade = Color::Rgb(0x5FA07A);
+inline constexpr Color kVeil = kInk.Faded(0.45f);
 inline constexpr Color kWarning = Color::Rgb(0xFF0000);
 inline constexpr Color kAttacker = Color::Rgb(0xD8402E);
 inline constexpr Color kDefender = Color::Rgb(0x3A78D8);

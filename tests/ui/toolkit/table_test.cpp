@@ -123,9 +123,7 @@ TEST(TableModel, SortsNumbersAsNumbersAndSurvivesMixedColumns) {
 
 class Tables : public testing::Test {
  protected:
-  Tables() {
-    game.StartBareStory(2);
-  }
+  Tables() { game.StartBareStory(2); }
 
   static std::string Cell(const TableModel& table, int row, int column) {
     return table->m_celllist.at(row).cells.at(column).m_text;

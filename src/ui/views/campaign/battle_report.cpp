@@ -18,8 +18,8 @@ bool Captured(const DataArmy* army) { return army->m_underarrest && !Fallen(army
 
 ui_zhanbao::ui_zhanbao() : Dialog(LANG::str("UI_BATTLE_REPORT"), 244) {
   constexpr std::pair<const char*, const char*> kCaptions[kLines] = {
-      {"faction", "GROUP"},     {"soldiers", "SHIBING"},      {"ally", "UI_ALLY"},
-      {"allied", "SHIBING"},    {"total", "UI_TOTAL"},        {"dead", "UI_DEAD"},
+      {"faction", "GROUP"},      {"soldiers", "SHIBING"},        {"ally", "UI_ALLY"},
+      {"allied", "SHIBING"},     {"total", "UI_TOTAL"},          {"dead", "UI_DEAD"},
       {"wounded", "UI_WOUNDED"}, {"fallen", "UI_OFFICERS_LOST"}, {"captives", "UI_CAPTIVES"}};
   Column& lines = panel.Add<Column>("lines");
   lines.Extent(kFit);

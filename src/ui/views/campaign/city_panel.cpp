@@ -28,17 +28,17 @@ l1_ui_cityinfo::l1_ui_cityinfo() : Panel("theme/panel", {7, 6}) {
   m_taishouname->Flex(1);
   m_taishouname->ellipsis = true;
 
-  Grid& grid = body.Add<Grid>("figures", 2, Vec2{0, 13.5f}, Vec2{theme::kPadding, 0});
-  m_shibing = &AddSmallStat(grid, "soldiers", "SHIBING");
-  m_nongye = &AddSmallStat(grid, "farming", "NONGYE");
-  m_yubei = &AddSmallStat(grid, "reserves", "YUBEI");
-  m_shangye = &AddSmallStat(grid, "commerce", "SHANGYE");
-  m_renkou = &AddSmallStat(grid, "people", "RENKOU");
-  m_zhishui = &AddSmallStat(grid, "dykes", "FANGZAI");
-  m_wujiangshu = &AddSmallStat(grid, "serving", "HERO");
-  m_fangyu = &AddSmallStat(grid, "walls", "CHENGFANG");
-  m_zaiyeshu = &AddSmallStat(grid, "unaffiliated", "STATE_ZAIYE");
-  m_minzhng = &AddSmallStat(grid, "support", "MINZHONG");
+  Grid& grid = body.Add<Grid>("figures", 2, Vec2{0, 13.5f}, Vec2{14, 0});
+  m_shibing = &AddSmallStat(grid, "soldiers", "SHIBING", kRight);
+  m_nongye = &AddSmallStat(grid, "farming", "NONGYE", kRight);
+  m_yubei = &AddSmallStat(grid, "reserves", "YUBEI", kRight);
+  m_shangye = &AddSmallStat(grid, "commerce", "SHANGYE", kRight);
+  m_renkou = &AddSmallStat(grid, "people", "RENKOU", kRight);
+  m_zhishui = &AddSmallStat(grid, "dykes", "FANGZAI", kRight);
+  m_wujiangshu = &AddSmallStat(grid, "serving", "HERO", kRight);
+  m_fangyu = &AddSmallStat(grid, "walls", "CHENGFANG", kRight);
+  m_zaiyeshu = &AddSmallStat(grid, "unaffiliated", "STATE_ZAIYE", kRight);
+  m_minzhng = &AddSmallStat(grid, "support", "MINZHONG", kRight);
   SetActive(false);
 }
 

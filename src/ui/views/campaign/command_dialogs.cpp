@@ -81,6 +81,7 @@ void ui_itemctrl::Show() {
 }
 
 ui_proczhanfu::ui_proczhanfu() : m_content(AddText(panel, "content", "", theme::kSpeech, kCentre)) {
+  color = kClear;
   Row& fates = AddRow(panel, "fates");
   m_btnchuzhan = &AddButton(fates, "execute", LANG::str("UI_EXECUTE"), Flag(ChuzhanClicked, this));
   m_btnshifang = &AddButton(fates, "release", LANG::str("UI_RELEASE"), Flag(ShifangClicked, this));

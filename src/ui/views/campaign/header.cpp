@@ -36,7 +36,7 @@ void l1_ui_groupinfo::BuildDetail() {
 
   Row& title = AddRow(facts, "title", 18);
   title.spacing = 2;
-  m_flag = &AddIcon(title, "flag");
+  m_flag = &AddFlag(title);
   m_mastername = &AddText(title, "lord", "", theme::kHeading);
   m_season = &AddIcon(title, "season_0");
   m_time = &AddText(title, "time", "", theme::kSmall, kRight);
@@ -54,7 +54,7 @@ void l1_ui_groupinfo::BuildDetail() {
 
 void l1_ui_groupinfo::BuildSummary() {
   m_summary_group.Extent(kSummaryHeight);
-  m_summary_flag = &AddIcon(m_summary_group, "flag");
+  m_summary_flag = &AddFlag(m_summary_group);
   m_summary_mastername = &AddText(m_summary_group, "lord", "", theme::kHeading);
   m_summary_time = &AddText(m_summary_group, "time", "", theme::kSmall);
   AddIcon(m_summary_group, "command");
@@ -110,7 +110,8 @@ void l1_ui_tips::Draw(Painter& painter, Vec2 own_size) {
   if (Stage::Current().Portrait() || !m_text.text.empty()) Image::Draw(painter, own_size);
 }
 
-ui_season::ui_season() : m_bg(Add<Image>("banner", "season/banner_0")), m_seasontext(Add<Image>("title", "season/title_0")) {
+ui_season::ui_season()
+    : m_bg(Add<Image>("banner", "season/banner_0")), m_seasontext(Add<Image>("title", "season/title_0")) {
   Close();
 }
 

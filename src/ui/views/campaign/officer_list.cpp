@@ -9,11 +9,10 @@ namespace quorvel {
 
 l1_ui_hero_cell::l1_ui_hero_cell(DataHero& officer) : Button(theme::RowButton(false)), hero(officer) {
   using namespace cells;
-  const std::vector<Cell> lines[] = {
-      {hero.Name(), RulerName(hero.group, "-"), NameOf(hero.city), NameOf(Formation(hero.format)),
-       GetDandangString(hero.dandang)},
-      {hero.WU_UI(), hero.ZHI_UI(), hero.ZHENG_UI(), hero.MEI_UI(), hero.Zhong_UI(), hero.soldier, hero.shiqi,
-       hero.xunlian}};
+  const std::vector<Cell> lines[] = {{hero.Name(), RulerName(hero.group, "-"), NameOf(hero.city),
+                                      NameOf(Formation(hero.format)), GetDandangString(hero.dandang)},
+                                     {hero.WU_UI(), hero.ZHI_UI(), hero.ZHENG_UI(), hero.MEI_UI(), hero.Zhong_UI(),
+                                      hero.soldier, hero.shiqi, hero.xunlian}};
   Extent(28);
   Node& column = Add<Column>("lines").Fill(2);
   for (const std::vector<Cell>& line : lines) {

@@ -56,7 +56,9 @@ void TermsDialog::AddFaction(const char* term, std::string_view key, DataGroup*&
 void TermsDialog::AddCity(DataCity*& chosen, CityFilter offered) {
   AddTerm(
       "city", "CITY", true, [&] { return cells::NameOf(chosen); },
-      [this, &chosen, offered] { return PickRow(chosen, faction_->story->GetCitys(offered), Listv3Helper::FromCitylist); });
+      [this, &chosen, offered] {
+        return PickRow(chosen, faction_->story->GetCitys(offered), Listv3Helper::FromCitylist);
+      });
 }
 
 void TermsDialog::AddEnvoy(DataHero*& chosen) {
@@ -136,7 +138,6 @@ ui_jiemeng::ui_jiemeng(ui_listv3& table, l1_ui_calc& picker) : TermsDialog("UI_A
 Task<> ui_jiemeng::Show(DataGroup& curgroup) {
   m_jiemeng = {};
   m_jiemeng.m_source_group = &curgroup;
-  m_jiemeng.m_qixian = kShortestAlliance;
   return Run(curgroup);
 }
 

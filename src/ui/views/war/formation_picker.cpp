@@ -62,7 +62,8 @@ void ui_zhenxing::DrawPage() {
   for (int i = first; i < std::min(first + m_page_size, static_cast<int>(known.size())); ++i) {
     const int id = known[i];
     const FormatInfo* formation = cells::Formation(id);
-    Button& button = AddButton(m_grid, Format("formation_{0}", id), cells::NameOf(formation), [this, id] { OnSelect(id); });
+    Button& button =
+        AddButton(m_grid, Format("formation_{0}", id), cells::NameOf(formation), [this, id] { OnSelect(id); });
     button.label.style = theme::kSmall;
     button.label.DockBottom(12, {2, 2});
     auto& diagram = button.Add<ui_formatimg>("diagram");

@@ -13,8 +13,9 @@ constexpr float kSmallLine = 12.5f;
 
 }  // namespace
 
-Text& AddSmallStat(Node& parent, std::string name, std::string_view key) {
+Text& AddSmallStat(Node& parent, std::string name, std::string_view key, Vec2 align) {
   Text& value = AddStat(parent, std::move(name), LANG::str(key));
+  value.align = align;
   value.style = theme::kSmall;
   value.wrap = false;
   value.ellipsis = true;

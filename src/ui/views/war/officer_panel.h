@@ -38,6 +38,6 @@ class l1_ui_heroinfo : public Panel {
 };
 
 // A stat in the small type of the detail panels; `key` is its caption's.
-Text& AddSmallStat(Node& parent, std::string name, std::string_view key);
+Text& AddSmallStat(Node& parent, std::string name, std::string_view key, Vec2 align = kLeft);
 
 }  // namespace quorvel

@@ -1,5 +1,6 @@
 #include "ui/views/war/prebattle.h"
 
+#include "campaign/rules/diplomacy.h"
 #include "campaign/rules/military.h"
 #include "engine/base/numbers.h"
 #include "ui/toolkit/table_cells.h"
@@ -9,12 +10,6 @@ namespace quorvel {
 namespace {
 
 constexpr float kArmyRowHeight = 23, kSideLine = 14;
-
-bool HasAllies(const DataGroup& group) {
-  return std::ranges::any_of(group.story->relations.All(), [&](const DataRelation* relation) {
-    return relation->jmm > 0 && (relation->groupa == group.id || relation->groupb == group.id);
-  });
-}
 
 Color FlagColour(const DataGroup* group) { return group ? theme::ToColor(group->m_color32) : kWhite; }
 
@@ -40,10 +35,10 @@ void ui_prebattle::BuildSides(Node& parent) {
   const auto add_flags = [&](const char* line, Image* Side::*flag, Text* Side::*text, const TextStyle& style) {
     Row& row = AddRow(sides, line, kSideLine + 2);
     row.spacing = 2;
-    attacker_.*flag = &AddIcon(row, "flag", 12);
+    attacker_.*flag = &AddFlag(row);
     attacker_.*text = &AddText(row, "attacker", "", style);
     defender_.*text = &AddText(row, "defender", "", style, kRight);
-    defender_.*flag = &AddIcon(row, "flag", 12);
+    defender_.*flag = &AddFlag(row);
   };
   const auto add_counts = [&](const char* line, std::string_view key, Text* Side::*text) {
     Row& row = AddRow(sides, line, kSideLine);
@@ -88,7 +83,8 @@ void ui_prebattle::BuildArmies(Node& parent) {
 
   m_liang_require = &AddText(parent, "food", "", theme::kBody, kCentre);
   Row& buttons = AddRow(parent, "buttons");
-  m_selecthero = &AddButton(buttons, "choose_armies", LANG::str("UI_CHOOSE_ARMIES"), WithSound([this] { SelectHero = true; }));
+  m_selecthero =
+      &AddButton(buttons, "choose_armies", LANG::str("UI_CHOOSE_ARMIES"), WithSound([this] { SelectHero = true; }));
   m_btnok = &AddMainButton(buttons, "ok", LANG::str("UI_TO_BATTLE"), [this] { Finish(YesClicked); });
 }
 
@@ -97,9 +93,9 @@ ui_prebattle::ArmyRow ui_prebattle::AddArmyRow(Node& parent, int index) {
   line.OnOrientation([&line](bool portrait) { line.Extent(portrait ? kArmyRowHeight : 0); });
   line.sprite = Sprite::Load(index % 2 ? "theme/row_alt" : "theme/row");
   ArmyRow row{&AddText(line, "name"), &AddText(line, "soldiers", "", theme::kSmall, kRight)};
-  row.formation = &AddButton(line, "formation", "", [this, index] {
-    StartRoutine([&] { return SelecZhenxing(*ArmyInRow(index)->m_hero); });
-  });
+  row.soldiers->Extent(kFit);
+  row.formation = &AddButton(line, "formation", "",
+                             [this, index] { StartRoutine([&] { return SelecZhenxing(*ArmyInRow(index)->m_hero); }); });
   row.formation->Extent(74, kArmyRowHeight - 1);
   row.formation->label.Fill({22, 1, 3, 1});
   row.diagram = &row.formation->Add<ui_formatimg>("diagram");
@@ -113,7 +109,7 @@ void ui_prebattle::Show(DataBattle& battle, DataGroup& group) {
   YesClicked = NoClicked = SelectHero = AttackerAllies = DefenderAllies = L2MapviewClicked = EnemyDetailClicked = false;
   m_binliang_req = 0;
   ui_tool::setButtonState(bar.back_button, Attacking());
-  ui_tool::setButtonState(*m_btn_allies, HasAllies(group));
+  ui_tool::setButtonState(*m_btn_allies, !GetJiemengs(*group.story, group.id).empty());
   m_minimap->Init(group.story->map->l2maps.at(battle.m_defend_city->id));
   bar.title.text = LANG::format("TIPS_BATTLE_OF_CITY", battle.m_defend_city->Name());
   m_slider->SetValue(0);

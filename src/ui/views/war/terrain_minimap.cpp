@@ -9,7 +9,7 @@ constexpr int kTilesetSide = 4;
 
 // One for each entry, and the defenders' last.
 constexpr Color kEntryColours[DataMapTile::kEntryPoints + 1] = {
-    theme::kAttacker,      Color::Rgb(0xF2A23A), Color::Rgb(0xB760D6), Color::Rgb(0xF6EE7A),
+    theme::kAttacker,     Color::Rgb(0xF2A23A), Color::Rgb(0xB760D6), Color::Rgb(0xF6EE7A),
     Color::Rgb(0xF08CB4), Color::Rgb(0x4FE0C8), theme::kDefender};
 
 class DeploymentMap : public ui_minimap_render {
