@@ -51,6 +51,7 @@ struct DataHero {
   static constexpr int XunlianMax = 100;
   static constexpr int ShiqiMax = 100;
   static constexpr int kAbilityMax = 100;
+  static constexpr int kTiliMax = 100;
   static constexpr int kZhongLimit = 255;  // a loyalty that never changes
 
   int id = 0;
