@@ -26,6 +26,7 @@ QUORVEL_NAMED_ENUM(StoryDifficult, EASY = 1, NORMAL = 2, HARD = 3);
 QUORVEL_NAMED_ENUM(SEASON, SPRING = 0, SUMMER = 1, AUTURM = 2, WINTER = 3);
 
 SEASON SeasonOfMonth(int month);
+constexpr bool OpensSeason(int month) { return month % 3 == 1; }
 
 // The story's header.
 struct StoryInfo {
