@@ -83,7 +83,8 @@ std::vector<DataGroup*> AIGetAlliesToDest(const DataGroup& group, const DataCity
     DataGroup* other = city->m_group;
     if (!other || other == &group || other == destcity.m_group || isAllied(*other, *destcity.m_group)) continue;
     allies.push_back(other);
-    if (!worth.contains(other)) worth[other] = by_friendship ? -GetHate(*other, group) : SoldiersOffered(*other, destcity);
+    if (!worth.contains(other))
+      worth[other] = by_friendship ? -GetHate(*other, group) : SoldiersOffered(*other, destcity);
   }
   return HighestFirst(allies, [&](const DataGroup* ally) { return worth.at(ally); });
 }

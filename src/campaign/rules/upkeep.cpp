@@ -56,7 +56,8 @@ void RecoverSupport(DataCity& city) {
 
 bool CanAfford(const DataGroup& group, TECH_ITEM item) {
   if (group.gold < TechData::GetPriceNeed(item)) return false;
-  return TechData::GetNeedType(item) == TechData::NeedType::GOLD || group.Shengwang() > TechData::GetShengwangNeed(item);
+  return TechData::GetNeedType(item) == TechData::NeedType::GOLD ||
+         group.Shengwang() > TechData::GetShengwangNeed(item);
 }
 
 void GoHungry(DataHero& hero, const DataHero& lord) {

@@ -113,7 +113,8 @@ Task<> UpdateMonthHeroDead(l1_logic& logic) {
   for (DataHero* hero : logic.story().GetHeroByFilter(isLifespanReached)) {
     if (!RollDeathOfAge()) continue;
     Log::Run(Format("{0} dead in {1}", hero->DebugName(), logic.story().Year()));
-    if (hero->group) co_await logic.Announce(LANG::format("HAPPEN_DEAD", LordName(*hero->group), hero->ToColorStr()), 2);
+    if (hero->group)
+      co_await logic.Announce(LANG::format("HAPPEN_DEAD", LordName(*hero->group), hero->ToColorStr()), 2);
     co_await OnHereDead(logic, *hero);
   }
   co_await NextFrame();

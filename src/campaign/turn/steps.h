@@ -35,7 +35,8 @@ class CampaignSteps : public CampaignScreen {
   // One to `most` rows, in the order picked, as indices into the list that the table was made from.
   Task<Rows> PickRows(TableModel table, int most, Choice choice, std::string title, RowTapped on_tap);
   // A tapped officer is shown in the detail panel.
-  Task<std::vector<DataHero*>> PickOfficers(std::vector<DataHero*> officers, int most, Choice choice, std::string title);
+  Task<std::vector<DataHero*>> PickOfficers(std::vector<DataHero*> officers, int most, Choice choice,
+                                            std::string title);
   Task<DataHero*> PickOfficer(std::vector<DataHero*> officers, Choice choice, std::string title);
   // On the map: the first tap on one of the cities picks it.
   Task<DataCity*> PickCity(CityList range);
