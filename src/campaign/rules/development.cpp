@@ -71,4 +71,18 @@ void AssignCityDev(DataCity& city, CityDev posts) {
   FillPosts(city, posts);
 }
 
+DevelopmentGains Kaifa(DataCity& city) {
+  const auto is_full = [&](const DevelopmentField& field) { return field.Room(city) == 0; };
+  const int quarters = 4 + static_cast<int>(std::ranges::count_if(kDevelopmentFields, is_full));
+  AssignCityDev(city, CalcBestCityDev(city));
+  DevelopmentGains gains{};
+  for (std::size_t i = 0; i < gains.size(); ++i) {
+    const DevelopmentField& field = kDevelopmentFields[i];
+    const DataHero* officer = city.m_citydev.*field.post;
+    if (officer) gains[i] = std::clamp(field.growth(*officer) * quarters / 4, 0, field.Room(city));
+    city.*field.value += gains[i];
+  }
+  return gains;
+}
+
 }  // namespace quorvel

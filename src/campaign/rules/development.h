@@ -38,4 +38,9 @@ CityDev CalcBestCityDev(const DataCity& city);
 // Replaces all four posts, keeping every officer's `dandang` right.
 void AssignCityDev(DataCity& city, CityDev posts);
 
+// In the order of `kDevelopmentFields`.
+using DevelopmentGains = std::array<int, 4>;
+// A human faction's development: posts the best officers and grows their fields, a quarter more for each full one.
+DevelopmentGains Kaifa(DataCity& city);
+
 }  // namespace quorvel

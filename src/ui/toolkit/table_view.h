@@ -30,6 +30,8 @@ class ui_listv3 : public TableViewBase {
   void SetTitle(std::string title) { bar_.title.text = std::move(title); }
   // A smaller line that stands in the title's place while there is no title.
   void SetHint(const std::string& hint) { hint_.text = bar_.title.text.empty() ? hint : ""; }
+  // Overrules the selection's say on OK, until the next row is tapped.
+  void AllowOk(bool allowed) { ui_tool::setButtonState(*m_ok, allowed); }
   ListV3State GetState() const { return {m_tab_idx, m_row_idx, m_col_idx, m_last_sort_idx, m_sort_metho}; }
   void SetState(const ListV3State& state);
 

@@ -62,7 +62,7 @@ TEST_F(War, AnAllyThatRefusesOrIsNotPaidStaysHome) {
 TEST_F(War, ACityWithoutSoldiersFallsWithoutABattle) {
   HeroMove(hero(23), city(5));
   hero(22).soldier = 0;
-  Play("military menu/7 @4 choose_armies #15 list/ok prebattle/ok captive/release talk");
+  Play("military menu/7 @4 choose_armies #15 list/ok prebattle/ok talk captive/release talk");
   game.Until([&] {
     if (game.CanTap("msgbox")) Play("msgbox");
     if (game.CanTap("list/row_0")) Play("row_0 list/ok");
@@ -116,14 +116,11 @@ TEST_F(War, AFormationChangedBeforeTheBattleStaysAndIsMarkedOnItsOwnPageOnly) {
   }
   const auto packaged = std::exchange(story().fix, tables);
   hero(14).format = 14;
-  const auto marked = [&](int id) {
-    return game.Get<Button>(Format("formation_{0}", id)).label.style.color == theme::TabButton(true).text.color;
-  };
   Play("military menu/7 @4 choose_armies #14 list/ok army_0/formation");
-  EXPECT_TRUE(marked(14));
+  EXPECT_TRUE(game.Shown("formation_14/mark"));
   game.Get<Slider>("formations/slider").SetValue(0);
   game.Frames();
-  EXPECT_FALSE(marked(2));
+  EXPECT_FALSE(game.Shown("formations/mark"));
   Finish("formation_3 formations/ok prebattle/back");
   EXPECT_EQ(hero(14).format, 3);
   story().fix = packaged;
