@@ -9,7 +9,8 @@ constexpr float kDomesticLeft = -250, kPersonnelLeft = -208, kDiplomacyLeft = -1
 constexpr float kSystemRowWidth = 80;
 constexpr float kBarIcon = 16, kBarCaption = 13;
 
-Button& AddBarButton(Node& bar, const char* name, const char* icon, const char* caption, ButtonSkin skin, Action click) {
+Button& AddBarButton(Node& bar, const char* name, const char* icon, const char* caption, ButtonSkin skin,
+                     Action click) {
   skin.text.size = theme::kSmall.size;
   auto& button = bar.Add<ui_btn>(name, skin, LANG::str(caption), std::move(click));
   button.label.DockBottom(kBarCaption, {1, 2});

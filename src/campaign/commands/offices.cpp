@@ -40,7 +40,8 @@ Task<> GuanzhiJiechu(CommandSteps& steps) {
   const Officers holders =
       Appointable(steps.faction(), [](const DataHero& hero) { return hero.guanzhiid != GuanzhiInfo::ID_INVALID; });
   if (holders.empty()) co_return co_await steps.Message("MSG_GUANZHI_NO_ONE_CAN_UNSET_POS");
-  const Officers chosen = co_await steps.PickOfficers(LANG::str("TIPS_CMD_GUANZHI_UNSET"), holders, std::ssize(holders));
+  const Officers chosen =
+      co_await steps.PickOfficers(LANG::str("TIPS_CMD_GUANZHI_UNSET"), holders, std::ssize(holders));
   for (DataHero* officer : chosen) VacateGuanzhi(steps.faction(), *officer);
 }
 

@@ -29,7 +29,8 @@ Task<> Fail(CommandSteps& steps, std::string_view reason) {
 }
 
 Task<> Confiscate(CommandSteps& steps, DataHero& lord) {
-  const Officers holders = steps.Subordinates([](const DataHero& hero) { return hero.isLive() && !hero.items.empty(); });
+  const Officers holders =
+      steps.Subordinates([](const DataHero& hero) { return hero.isLive() && !hero.items.empty(); });
   if (holders.empty()) co_return co_await Fail(steps, "MSG_BAOWU_MOSHOU_NO_HERO_HAS");
   DataHero* holder = co_await steps.PickOfficer("TIPS_CMD_BAOWU_MOSHOU_WHO", holders);
   if (!holder) co_return;
@@ -79,7 +80,7 @@ Task<> RenmingCanmouCoroutine(CommandSteps& steps) {
 Task<> RenmingTaishouCoroutine(CommandSteps& steps) {
   CityList range = steps.faction().GetCities();
   std::erase(range, steps.faction().Master()->city);
-  DataCity* city = co_await steps.PickCity("TIPS_CMD_RENMING_TAISHO", range);
+  DataCity* city = co_await steps.PickCity("TIPS_CMD_TAISHOU_SELECT_CITY", range);
   if (city) co_await RenmingTaishouInternalCoroutine(steps.logic, *city, false);
 }
 

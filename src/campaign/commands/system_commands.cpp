@@ -17,7 +17,8 @@ Task<> GrantBonus(CommandSteps& steps) {
     const bool viewer = group == &steps.faction();
     if (group->isdead || (group->isplayer && !viewer)) continue;
     const int cities = static_cast<int>(group->GetCities().size());
-    const int gold = kBonusGoldPerCity * cities / (viewer ? 1 : 2), food = kBonusFoodPerCity * cities / (viewer ? 1 : 2);
+    const int gold = kBonusGoldPerCity * cities / (viewer ? 1 : 2),
+              food = kBonusFoodPerCity * cities / (viewer ? 1 : 2);
     group->gold += gold;
     group->food += food;
     if (viewer) co_await steps.Message("GET_REWARD", gold, food);

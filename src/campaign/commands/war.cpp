@@ -45,7 +45,7 @@ Task<bool> Negotiate(CommandSteps& steps, const DataGroup& asker, const AlliedOf
                        : !able  ? "TLK_MENGJUN_WAR_DISAGREE_RSP_2"
                                 : "TLK_MENGJUN_WAR_AGREE_RSP_OK";
   co_await steps.Say(lord, answer);
-  co_return willing && able;
+  co_return willing&& able;
 }
 
 Task<> PlayerRequestAllies(CommandSteps& steps, DataBattle& battle, const DataGroup& group) {

@@ -1,5 +1,5 @@
-#include "campaign/commands/small_campaign.h"
 #include "campaign/rules/diplomacy.h"
+#include "campaign/commands/small_campaign.h"
 
 namespace quorvel {
 namespace {
@@ -38,9 +38,9 @@ TEST_F(Diplomacy, TheDialogsOfferOnlyFitTargetsEnvoysAndAmounts) {
   relation(1, 3).jmm = 6;
   hero(13).acted = true;
   faction().gold = 3500;
-  const std::pair<const char*, int> lists[] = {{"menu/1 alliance/faction", 1}, {"menu/3 tribute/faction", 2},
-                                               {"menu/1 envoy", 5},            {"menu/4 revolt/city", 1},
-                                               {"menu/5 faction_a", 1},        {"menu/5 faction_a row_0 list/ok faction_b", 0}};
+  const std::pair<const char*, int> lists[] = {
+      {"menu/1 alliance/faction", 1}, {"menu/3 tribute/faction", 2}, {"menu/1 envoy", 5},
+      {"menu/4 revolt/city", 1},      {"menu/5 faction_a", 1},       {"menu/5 faction_a row_0 list/ok faction_b", 0}};
   for (const auto& [steps, rows] : lists) {
     Play(std::string("diplomacy ") + steps);
     EXPECT_EQ(Rows(), rows) << steps;

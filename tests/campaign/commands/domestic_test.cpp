@@ -86,7 +86,7 @@ TEST_F(Domestic, TechnologiesAreResearchedOneAtATimeOrBoughtWithFame) {
   EXPECT_FALSE(game.CanTap("list/ok")) << "a research is under way";
   Play("row_4");
   EXPECT_FALSE(game.CanTap("list/ok")) << "too little fame";
-  faction().SetShengwangBase(500);
+  faction().SetShengwangBase(1000);
   Finish("row_4 list/ok confirm/ok");
   EXPECT_TRUE(faction().HasTech(TECH_ITEM::CHONGCHE));
   EXPECT_EQ(std::pair(faction().gold, faction().m_cmdnum), std::pair(91000, 5));
@@ -109,7 +109,8 @@ TEST_F(Domestic, ASearchFindsGoodsOrNothing) {
     GameRandom().ScriptValues({kind});
     Play("confirm/ok");
     Read("msgbox", key, gold + food);
-    EXPECT_EQ(std::tuple(faction().gold, faction().food, hero(13).exp, hero(13).acted), std::tuple(gold, food, exp, true));
+    EXPECT_EQ(std::tuple(faction().gold, faction().food, hero(13).exp, hero(13).acted),
+              std::tuple(gold, food, exp, true));
   }
   EXPECT_EQ(faction().m_cmdnum, 2);
 }

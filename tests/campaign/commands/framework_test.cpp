@@ -67,8 +67,10 @@ TEST_F(Commands, BackingOutAtAnyStepBeforeTheFirstEffectChangesNothing) {
 TEST_F(Commands, WithoutOrdersLeftOnlyTheFreeCommandsRun) {
   story().SetCmdNum(0);
   const std::string before = State();
-  const std::pair<std::string, std::vector<int>> paid[] = {
-      {"domestic", {1, 2, 3, 4}}, {"personnel", {1, 2, 3, 7}}, {"diplomacy", {1, 3, 4, 5}}, {"military", {1, 2, 3, 5, 6, 7}}};
+  const std::pair<std::string, std::vector<int>> paid[] = {{"domestic", {1, 2, 3, 4}},
+                                                           {"personnel", {1, 2, 3, 7}},
+                                                           {"diplomacy", {1, 3, 4, 5}},
+                                                           {"military", {1, 2, 3, 5, 6, 7}}};
   for (const auto& [menu, rows] : paid) {
     for (const int row : rows) {
       Play(Format("{0} menu/{1}", menu, row));

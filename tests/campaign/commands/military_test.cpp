@@ -40,7 +40,8 @@ TEST_F(Military, DrillRaisesEveryArmyOfTheCityUpToTheCap) {
   EXPECT_EQ(drilled(14), std::pair(100, 100));
   EXPECT_EQ(drilled(15), std::pair(66, 73));
   EXPECT_EQ(drilled(16), std::pair(60, 60));
-  EXPECT_EQ(std::tuple(hero(14).exp, hero(14).yongming, hero(14).acted, faction().m_cmdnum), std::tuple(75, 10, true, 4));
+  EXPECT_EQ(std::tuple(hero(14).exp, hero(14).yongming, hero(14).acted, faction().m_cmdnum),
+            std::tuple(75, 10, true, 4));
 }
 
 TEST_F(Military, AssigningConservesSoldiersAndRespectsTheOfficersCap) {

@@ -13,13 +13,25 @@ void AddCities(DataStory& story) {
   const struct {
     int x, y;
     std::vector<int> roads;
-  } cities[] = {{30, 30, {2}}, {34, 30, {1, 3, 4, 6}}, {34, 34, {2}}, {38, 30, {2, 5, 6}}, {42, 30, {4}}, {38, 34, {2, 4}}};
+  } cities[] = {{30, 30, {2}},       {34, 30, {1, 3, 4, 6}}, {34, 34, {2}},
+                {38, 30, {2, 5, 6}}, {42, 30, {4}},          {38, 34, {2, 4}}};
   int id = 0;
   for (const auto& [x, y, roads] : cities) {
     ++id;
-    story.AddCity({.id = id, .name = Format("city {0}", id), .yubei = 500, .shangye = 300, .ShangyeMax = 500,
-                   .nongye = 100, .NongyeMax = 500, .renkou = 120000, .minzhong = 60, .zhishui = 50, .chengfang = 200,
-                   .nbs = roads, .px = x, .py = y});
+    story.AddCity({.id = id,
+                   .name = Format("city {0}", id),
+                   .yubei = 500,
+                   .shangye = 300,
+                   .ShangyeMax = 500,
+                   .nongye = 100,
+                   .NongyeMax = 500,
+                   .renkou = 120000,
+                   .minzhong = 60,
+                   .zhishui = 50,
+                   .chengfang = 200,
+                   .nbs = roads,
+                   .px = x,
+                   .py = y});
   }
 }
 
@@ -29,8 +41,8 @@ void AddOfficers(DataStory& story) {
     int id;
     HEROSTATE state;
     int faction, city;
-  } officers[] = {{11, JUNZHU, 1, 1}, {12, JUNSHI, 1, 1}, {13, YIBAN, 1, 1},  {14, YIBAN, 1, 2}, {15, YIBAN, 1, 2},
-                  {16, YIBAN, 1, 2},  {21, JUNZHU, 2, 5}, {22, YIBAN, 2, 4},  {23, YIBAN, 2, 4}, {31, JUNZHU, 3, 6},
+  } officers[] = {{11, JUNZHU, 1, 1}, {12, JUNSHI, 1, 1}, {13, YIBAN, 1, 1}, {14, YIBAN, 1, 2}, {15, YIBAN, 1, 2},
+                  {16, YIBAN, 1, 2},  {21, JUNZHU, 2, 5}, {22, YIBAN, 2, 4}, {23, YIBAN, 2, 4}, {31, JUNZHU, 3, 6},
                   {32, YIBAN, 3, 6},  {33, YIBAN, 3, 6},  {41, ZAIYE, 0, 1}, {42, YINSHI, 0, 2}};
   for (const auto& [id, state, faction, city] : officers) {
     DataHero& hero = story.AddHero(MakeHero(id, state, faction, city));
@@ -54,8 +66,11 @@ std::unique_ptr<DataStory> MakeStory() {
   AddOfficers(*story);
   for (const int id : {1, 2, 3}) {
     story->AddGroup({.id = id, .masterid = id * 10 + 1, .shengwangbase = 100, .color = 0x4080C0FF});
-    story->AddItem({.id = id, .names = {{"zh", Format("treasure {0}", id)}}, .heroid = id == 1 ? 11 : 13,
-                    .type = ITEM_TYPE::OTHER, .textureid = "def:1"});
+    story->AddItem({.id = id,
+                    .names = {{"zh", Format("treasure {0}", id)}},
+                    .heroid = id == 1 ? 11 : 13,
+                    .type = ITEM_TYPE::OTHER,
+                    .textureid = "def:1"});
   }
   // Factions 2 and 3 have no relation at all.
   story->AddRelation({.groupa = 1, .groupb = 2, .hate = 40});
@@ -88,7 +103,7 @@ SmallCampaign::~SmallCampaign() {
   if (Datacenter::Instance().CurStory) {
     EXPECT_EQ(DbgDataCheck(story()), Findings{});
   }
-  EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+  EXPECT_EQ(log.errors, std::vector<std::string>{});
 }
 
 void SmallCampaign::Finish(const std::string& steps) {

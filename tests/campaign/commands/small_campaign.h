@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/records/battle.h"
 #include "core/store/datacenter.h"
 #include "drivers/commands/command_taps.h"
 #include "engine/base/engine_log.h"
+#include "engine/base/random.h"
+#include "engine/canvas/controls.h"
 
 namespace quorvel {
 

@@ -8,7 +8,9 @@ namespace {
 
 class War : public SmallCampaign {
  protected:
-  War() { game.stage().RegisterScene("l2map", [](Node&) {}); }
+  War() {
+    game.stage().RegisterScene("l2map", [](Node&) {});
+  }
   DataBattle& UntilBattle() {
     game.UntilScene("l2map");
     return *story().m_battle;
@@ -76,7 +78,8 @@ TEST_F(War, AHumanDefenderCannotBackOutAndMustArriveInTime) {
   Play("military menu/7 @4 choose_armies #14 list/ok prebattle/ok choose_armies #21 list/ok");
   Read("msgbox", "MSG_ZHANZHENG_NEED_EARLY_HERO", 0);
   Play("list/back");
-  for (const char* barred : {"prebattle/back", "prebattle/ok", "ask_allies"}) EXPECT_FALSE(game.CanTap(barred)) << barred;
+  for (const char* barred : {"prebattle/back", "prebattle/ok", "ask_allies"})
+    EXPECT_FALSE(game.CanTap(barred)) << barred;
   Play("choose_armies #21 #22 list/ok prebattle/ok");
   EXPECT_EQ(UntilBattle().m_groupb_armylist.size(), 2u);
   EXPECT_EQ(faction(2).food, 20000 - 87 - 105);
@@ -108,22 +111,20 @@ TEST_F(War, ThePlayerAnswersAComputersAttack) {
 }
 
 TEST_F(War, AFormationChangedBeforeTheBattleStaysAndIsMarkedOnItsOwnPageOnly) {
-  auto tables = std::make_shared<DataFix>(*story().fix);
+  story().info.enableCustomFormat = true;
+  auto& formations = story().patch.emplace().formats;
   hero(14).formatlist.clear();
   for (int id = 1; id <= 14; ++id) {
-    if (!tables->formats.Find(id)) tables->formats.Add(id, *tables->formats.Find(1)).id = id;
+    formations.Add(id, *story().fix->formats.Find(1)).id = id;
     hero(14).formatlist.push_back(id);
   }
-  const auto packaged = std::exchange(story().fix, tables);
   hero(14).format = 14;
   Play("military menu/7 @4 choose_armies #14 list/ok army_0/formation");
   EXPECT_TRUE(game.Shown("formation_14/mark"));
-  game.Get<Slider>("formations/slider").SetValue(0);
-  game.Frames();
+  Play("formations/previous");
   EXPECT_FALSE(game.Shown("formations/mark"));
   Finish("formation_3 formations/ok prebattle/back");
   EXPECT_EQ(hero(14).format, 3);
-  story().fix = packaged;
 }
 
 }  // namespace
