@@ -91,9 +91,10 @@ Task<> DoZhanbu(Battle& battle, l2_ui_army& source) {
   l2_ui_army& army = *battle.random.Pick(battle.Units());
   const Omen omen = DrawOmen(battle, source, army);
   co_await battle.show.PointAndFocus(army);
+  const bool had_soldiers = army.Shibing() > 0;
   co_await omen(battle, source, army);
   // Nobody has beaten it, so nobody takes its officer or gains by it.
-  if (army.OnField() && army.Shibing() == 0) doArmyDead(battle, army);
+  if (had_soldiers && army.Shibing() == 0) doArmyDead(battle, army);
   if (!source.Dead()) co_await Reward(battle, source, 150);
 }
 
