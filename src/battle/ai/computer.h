@@ -10,7 +10,8 @@ enum class L2AI_VERSION { V1 = 0, V2 = 1 };
 // The computer as a commander. It keeps nothing of a battle, so one can play any number of factions.
 class l2_ai : public Commander {
  public:
-  explicit l2_ai(L2AI_VERSION version = L2AI_VERSION::V2) : m_ai_version(version) {}
+  // The first generation wins slightly more of their battles against each other.
+  explicit l2_ai(L2AI_VERSION version = L2AI_VERSION::V1) : m_ai_version(version) {}
 
   // Plays every army of the faction in turn, those that stand in fire first.
   Task<> GiveOrders(Battle& battle) override;

@@ -18,7 +18,7 @@ namespace {
 struct Options {
   uint64_t seed = 1;
   int battles = 100;
-  std::string ai = "v2";
+  std::string ai = "v1";
   std::string against;
 };
 
