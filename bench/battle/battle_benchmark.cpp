@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 
 #include "battle/ai/computer.h"
 #include "battle/rules/turns.h"
@@ -12,26 +12,24 @@ namespace {
 
 constexpr int kMaps = 47;
 
-// The longest that the rules and the computer have run between two events: what a frame would have to hold.
+// Processor time, so that a busy machine does not show up as a slow decision.
+double NowMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// The longest that the rules and the computer have run between two pauses, which is where a screen draws. Every
+// army's turn begins with one.
 class Stopwatch : public Presenter {
  public:
-  using Clock = std::chrono::steady_clock;
-
   Task<> Present(BattleEvent event) override {
-    const Clock::time_point now = Clock::now();
-    // Every army's turn begins with a pause, which is where a screen draws.
-    if (std::holds_alternative<battle_event::Pause>(event)) {
-      if (last_) longest_ms = std::max(longest_ms, std::chrono::duration<double, std::milli>(now - *last_).count());
-      last_ = now;
-    }
-    co_return;
+    if (!std::holds_alternative<battle_event::Pause>(event)) co_return;
+    const double now = NowMs();
+    longest_ms = std::max(longest_ms, now - std::exchange(last_, now));
   }
-  void Stop() { last_.reset(); }
+  void Start() { last_ = NowMs(); }
 
   double longest_ms = 0;
 
  private:
-  std::optional<Clock::time_point> last_;
+  double last_ = 0;
 };
 
 // Every officer knows every formation and shoots farther, which gives the computer the most to weigh.
@@ -52,14 +50,14 @@ void WholeBattle(benchmark::State& state) {
   for (auto _ : state) {
     DraftedWar drafted(world, ++seed, static_cast<int>(state.range(1)));
     MakeVersatile(*drafted.story);
-    const auto start = Stopwatch::Clock::now();
+    const double start = NowMs();
+    stopwatch.Start();
     Battle battle(*drafted.story, drafted.war, world.tables.cfg, drafted.random, stopwatch,
                   [&](const DataGroup&) -> Commander& { return computer; });
     benchmark::DoNotOptimize(RunBattle(battle).Result());
-    const std::chrono::duration<double> took = Stopwatch::Clock::now() - start;
-    stopwatch.Stop();
-    state.SetIterationTime(took.count());
-    longest_battle_ms = std::max(longest_battle_ms, took.count() * 1000);
+    const double took_ms = NowMs() - start;
+    state.SetIterationTime(took_ms / 1000);
+    longest_battle_ms = std::max(longest_battle_ms, took_ms);
   }
   state.counters["longest_decision_ms"] = stopwatch.longest_ms;
   state.counters["longest_battle_ms"] = longest_battle_ms;

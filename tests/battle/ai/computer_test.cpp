@@ -45,8 +45,9 @@ TEST(Computer, FacesByItsOwnBandsAndKeepsItsFacingWithoutAnEnemy) {
   EXPECT_EQ(army.Dir(), DIR::LEFT);
 
   l2_ui_army& enemy = field.Put(2, {0, 0});
-  const std::pair<XY, DIR> cases[] = {{{5, 5}, DIR::UP},   {{3, 5}, DIR::UP},    {{2, 5}, DIR::LEFT}, {{1, 2}, DIR::LEFT},
-                                      {{0, 1}, DIR::DOWN}, {{5, 3}, DIR::RIGHT}, {{6, 1}, DIR::DOWN}, {{6, 5}, DIR::RIGHT}};
+  const std::pair<XY, DIR> cases[] = {{{5, 5}, DIR::UP},   {{3, 5}, DIR::UP},   {{2, 5}, DIR::LEFT},
+                                      {{1, 2}, DIR::LEFT}, {{0, 1}, DIR::DOWN}, {{5, 3}, DIR::RIGHT},
+                                      {{6, 1}, DIR::DOWN}, {{6, 5}, DIR::RIGHT}};
   for (const auto& [cell, dir] : cases) {
     enemy.SetGridXY(cell);
     FaceNearestEnemy(*field.battle, army);
@@ -134,7 +135,9 @@ TEST(SecondGeneration, RatesACellByItsBestAttack) {
   const l2_ui_army& enemy = field.Put(2, {2, 2});
   PathFinder ways(field.battle->grid, army);
   const std::vector formations{&army.Formation()};
-  const auto score = [&](XY cell) { return CalcTargetPosScoreAdv(*field.battle, ways, army, cell, enemy, formations).score; };
+  const auto score = [&](XY cell) {
+    return CalcTargetPosScoreAdv(*field.battle, ways, army, cell, enemy, formations).score;
+  };
   EXPECT_EQ(score({2, 0}), 450 + 2 * 200 - 4);
   EXPECT_EQ(score({3, 1}), 450 + 2 * 200 - 800 - 5);
   // It is rated facing as it does now, so the counter comes from behind.

@@ -24,9 +24,15 @@ TEST(Damage, OfMeleeAndArrows) {
       {"front", [](Pair&) {}, 1052, 450},
       {"back", [](Pair& p) { p.target.SetDir(DIR::UP); }, 1537, 787},
       {"confused", [](Pair& p) { p.target.SetHunluan(true); }, 1597, 450},
-      {"camp from behind", [](Pair& p) { p.target.SetDir(DIR::UP), p.battle->m_attackerbase_pos = {1, 1}; }, 931, 337},
+      {"camp from behind",
+       [](Pair& p) {
+         p.target.SetDir(DIR::UP), p.battle->m_attackerbase_pos = {1, 1};
+       },
+       931, 337},
       {"walls",
-       [](Pair& p) { p.war.m_defend_city->chengfang = 1000, p.target.SetGridXY({2, 2}), p.source.SetGridXY({2, 1}); },
+       [](Pair& p) {
+         p.war.m_defend_city->chengfang = 1000, p.target.SetGridXY({2, 2}), p.source.SetGridXY({2, 1});
+       },
        821, 196},
       {"on a player", [](Pair& p) { p.target.Group()->isplayer = true; }, 1315, 562},
       {"on a player, hard",
@@ -69,7 +75,7 @@ TEST(Chance, OfAStratagemFollowsIntelligenceAndDifficulty) {
     StoryDifficult difficulty;
     bool human;
     float chance;
-  } cases[] = {{50, 50, NORMAL, false, 0.6311f}, {50, 50, EASY, true, 0.6811f},   {50, 50, HARD, false, 0.7311f},
+  } cases[] = {{50, 50, NORMAL, false, 0.6311f}, {50, 50, EASY, true, 0.6811f},  {50, 50, HARD, false, 0.7311f},
                {60, 70, NORMAL, false, 0.3616f}, {90, 40, NORMAL, false, 0.99f}, {50, 100, NORMAL, false, 0},
                {0, 0, NORMAL, false, 0.8f}};
   for (const auto& [own, theirs, difficulty, human, chance] : cases) {
@@ -87,22 +93,33 @@ TEST(Chance, RollsTurnAtTheirThresholds) {
     const char* name;
     bool (*roll)(Pair&);
     float threshold;
-  } cases[] = {
-      {"fire, neither experienced", [](Pair& p) { return CalcHuoji(*p.battle, p.source, {1, 1}); }, 0.5f},
-      {"fire on an empty cell", [](Pair& p) { return CalcHuoji(*p.battle, p.source, {0, 0}); }, 0.35f},
-      {"fire arrows", [](Pair& p) { return p.source.Hero().exp = 30000, CalcHuoshi(*p.battle, p.source.Hero()); }, 0.75f},
-      {"weather", [](Pair& p) { return CalcSkillCommon(*p.battle, p.source); }, 0.25f},
-      {"rally", [](Pair& p) { return CalcRetrieveFromSkillCommon(*p.battle, p.source); }, 0.35f},
-      {"critical",
-       [](Pair& p) { return p.source.Hero().wu = 91, p.source.Hero().yongming = 4000, CriticalAttack(*p.battle, p.source.Hero()); },
-       0.2f},
-      {"duel",
-       [](Pair& p) {
-         p.source.Hero().wu = p.target.Hero().wu = 70;
-         p.target.Hero().lenjing = 4;
-         return CalcAcceptYiji(*p.battle, p.source, p.target);
-       },
-       0.625f}};
+  } cases[] = {{"fire, neither experienced",
+                [](Pair& p) {
+                  return CalcHuoji(*p.battle, p.source, {1, 1});
+                },
+                0.5f},
+               {"fire on an empty cell",
+                [](Pair& p) {
+                  return CalcHuoji(*p.battle, p.source, {0, 0});
+                },
+                0.35f},
+               {"fire arrows",
+                [](Pair& p) { return p.source.Hero().exp = 30000, CalcHuoshi(*p.battle, p.source.Hero()); }, 0.75f},
+               {"weather", [](Pair& p) { return CalcSkillCommon(*p.battle, p.source); }, 0.25f},
+               {"rally", [](Pair& p) { return CalcRetrieveFromSkillCommon(*p.battle, p.source); }, 0.35f},
+               {"critical",
+                [](Pair& p) {
+                  return p.source.Hero().wu = 91, p.source.Hero().yongming = 4000,
+                         CriticalAttack(*p.battle, p.source.Hero());
+                },
+                0.2f},
+               {"duel",
+                [](Pair& p) {
+                  p.source.Hero().wu = p.target.Hero().wu = 70;
+                  p.target.Hero().lenjing = 4;
+                  return CalcAcceptYiji(*p.battle, p.source, p.target);
+                },
+                0.625f}};
   for (const auto& [name, roll, threshold] : cases) {
     Pair pair;
     pair.random.ScriptValues({threshold - 0.001f, threshold + 0.001f});

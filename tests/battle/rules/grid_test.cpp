@@ -18,9 +18,9 @@ TEST(Facing, AnAttackComesFromFrontSideOrBack) {
     DIR facing;
     XY offset;
     Side side;
-  } cases[] = {{DIR::UP, {0, 1}, Side::Front},    {DIR::UP, {1, 1}, Side::Front},     {DIR::UP, {2, 1}, Side::Flank},
-               {DIR::UP, {1, -1}, Side::Flank},   {DIR::UP, {1, -2}, Side::Back},     {DIR::UP, {0, 0}, Side::Front},
-               {DIR::LEFT, {-3, 3}, Side::Front}, {DIR::LEFT, {1, 0}, Side::Back},    {DIR::DOWN, {0, 1}, Side::Back},
+  } cases[] = {{DIR::UP, {0, 1}, Side::Front},    {DIR::UP, {1, 1}, Side::Front},    {DIR::UP, {2, 1}, Side::Flank},
+               {DIR::UP, {1, -1}, Side::Flank},   {DIR::UP, {1, -2}, Side::Back},    {DIR::UP, {0, 0}, Side::Front},
+               {DIR::LEFT, {-3, 3}, Side::Front}, {DIR::LEFT, {1, 0}, Side::Back},   {DIR::DOWN, {0, 1}, Side::Back},
                {DIR::RIGHT, {0, 1}, Side::Flank}, {DIR::RIGHT, {-2, 2}, Side::Flank}};
   for (const auto& [facing, offset, side] : cases) EXPECT_EQ(SideOf(facing, offset), side) << offset;
   EXPECT_EQ(FacingTowards({0, 0}, {1, 1}), DIR::UP);

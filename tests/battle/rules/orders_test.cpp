@@ -50,9 +50,16 @@ TEST_F(Orders, OnlyAnAttackerShootsAtRattan) {
 }
 
 TEST_F(Orders, WhatWasNotOfferedChangesNothing) {
-  const Order refused[] = {{YIDONG, {6, 1}},  {YIDONG, {1, 2}},  {YIDONG, {-9, 70000}},      {TONGCHANG, {0, 1}},
-                           {HUOJI, {1, 2}},   {ROLLBACK},        {L2ARMYCMD{999}},           {BUZHEN},
-                           {.cmd = ZHENXING, .formation = kHill}, {.cmd = FANGXIANG, .dir = DIR{4}}};
+  const Order refused[] = {{YIDONG, {6, 1}},
+                           {YIDONG, {1, 2}},
+                           {YIDONG, {-9, 70000}},
+                           {TONGCHANG, {0, 1}},
+                           {HUOJI, {1, 2}},
+                           {ROLLBACK},
+                           {L2ARMYCMD{999}},
+                           {BUZHEN},
+                           {.cmd = ZHENXING, .formation = kHill},
+                           {.cmd = FANGXIANG, .dir = DIR{4}}};
   for (const Order& order : refused) EXPECT_FALSE(Give(army, order)) << EnumName(order.cmd);
   EXPECT_FALSE(Give(enemy, TONGCHANG, {1, 1}));
   army.SetActed(true);

@@ -21,15 +21,15 @@ TEST(Stratagem, AgainstOneEnemyHasItsCostRollAndEffect) {
     int cost, loss, wounded;
     bool confused;
     int exp;
-  } cases[] = {{HUOJI, "..", 0.49f, 0, 1500, 1200, false, 100}, {HUOJI, "..", 0.51f, 0, 0, 0, false, 0},
-               {FUBING, ".T", kHit, 30, 2125, 1062, true, 150}, {FUBING, ".T", kMiss, 30, 0, 0, false, 50},
-               {HUNLUAN, "..", kHit, 0, 0, 0, true, 150},       {HUNLUAN, "..", kMiss, 0, 0, 0, false, 25},
-               {LUOSHI, "G.", 1, 30, 2125, 1062, false, 200},   {MENGSHOU, "T.", 1, 40, 2550, 765, false, 200},
+  } cases[] = {{HUOJI, "..", 0.49f, 0, 1500, 1200, false, 100},  {HUOJI, "..", 0.51f, 0, 0, 0, false, 0},
+               {FUBING, ".T", kHit, 30, 2125, 1062, true, 150},  {FUBING, ".T", kMiss, 30, 0, 0, false, 50},
+               {HUNLUAN, "..", kHit, 0, 0, 0, true, 150},        {HUNLUAN, "..", kMiss, 0, 0, 0, false, 25},
+               {LUOSHI, "G.", 1, 30, 2125, 1062, false, 200},    {MENGSHOU, "T.", 1, 40, 2550, 765, false, 200},
                {LUOSHA, ".^", kHit, 50, 2550, 1530, false, 100}, {LUOSHA, ".^", kMiss, 50, 0, 0, false, 0},
-               {SHUIJI, ".~", kHit, 50, 1785, 0, false, 150},   {SHUIJI, ".~", kMiss, 50, 0, 0, false, 0},
-               {YAOSHU, "..", kHit, 60, 2210, 0, false, 150},   {YAOSHU, "..", kMiss, 60, 0, 0, false, 0},
-               {HUANSHU, "..", kHit, 60, 2550, 0, true, 150},   {HUANSHU, "..", kMiss, 60, 0, 0, false, 0},
-               {TIAODOU, "..", kMiss, 30, 0, 0, false, 50},     {LUANSHE, "..", 1, 50, 675, 337, false, 2}};
+               {SHUIJI, ".~", kHit, 50, 1785, 0, false, 150},    {SHUIJI, ".~", kMiss, 50, 0, 0, false, 0},
+               {YAOSHU, "..", kHit, 60, 2210, 0, false, 150},    {YAOSHU, "..", kMiss, 60, 0, 0, false, 0},
+               {HUANSHU, "..", kHit, 60, 2550, 0, true, 150},    {HUANSHU, "..", kMiss, 60, 0, 0, false, 0},
+               {TIAODOU, "..", kMiss, 30, 0, 0, false, 50},      {LUANSHE, "..", 1, 50, 675, 337, false, 2}};
   for (const auto& [cmd, ground, draw, cost, loss, wounded, confused, exp] : cases) {
     SCOPED_TRACE(EnumName(cmd) + " " + std::to_string(draw));
     SmallField field({std::string(ground)});

@@ -80,10 +80,16 @@ TEST_F(Course, TheReasonsToEndHaveAnOrder) {
   l2_ui_army& defender = Put(2, {1, 0});
   Put(3, {2, 0});
   const std::pair<std::function<void()>, BattleEnd> steps[] = {
-      {[&] { battle->m_attackerbase_pos = Put(4, {3, 0}).GridXY(); }, BattleEnd::CAMP_TAKEN},
+      {[&] {
+         battle->m_attackerbase_pos = Put(4, {3, 0}).GridXY();
+       },
+       BattleEnd::CAMP_TAKEN},
       {[&] { war.m_groupb_bingliang = 0; }, BattleEnd::DEFENDER_STARVED},
       {[&] { war.m_groupa_bingliang = 0; }, BattleEnd::ATTACKER_STARVED},
-      {[&] { battle->grid.SetFlag({6, 2}, true); }, BattleEnd::CASTLE_TAKEN},
+      {[&] {
+         battle->grid.SetFlag({6, 2}, true);
+       },
+       BattleEnd::CASTLE_TAKEN},
       {[&] { war.m_remaintime = 0; }, BattleEnd::OUT_OF_DAYS},
       {[&] { doArmyDead(*battle, defender); }, BattleEnd::DEFENDER_DESTROYED},
       {[&] { doArmyDead(*battle, attacker); }, BattleEnd::OUT_OF_DAYS}};
