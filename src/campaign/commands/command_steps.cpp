@@ -57,15 +57,17 @@ Task<DataCity*> CommandSteps::PickCity(std::string_view tip, CityList range, std
   co_return city;
 }
 
-Task<Officers> CommandSteps::PickOfficers(std::string tip_text, Officers officers, int most) {
+Task<Officers> CommandSteps::PickOfficers(std::string tip_text, Officers officers, int most, ListV3State view) {
   logic.Tip(tip_text);
-  const Officers picked = co_await logic.PickOfficers(officers, most, kMayBackOut, "");
+  Task<Officers> pick = logic.PickOfficers(officers, most, kMayBackOut, "");
+  logic.m_uilistv3.SetState(view);
+  const Officers picked = co_await pick;
   logic.Tip("");
   co_return picked;
 }
 
-Task<DataHero*> CommandSteps::PickOfficer(std::string_view tip, Officers officers) {
-  const Officers picked = co_await PickOfficers(LANG::str(tip), officers, 1);
+Task<DataHero*> CommandSteps::PickOfficer(std::string_view tip, Officers officers, ListV3State view) {
+  const Officers picked = co_await PickOfficers(LANG::str(tip), officers, 1, view);
   co_return picked.empty() ? nullptr : picked.front();
 }
 
@@ -75,7 +77,7 @@ Task<DataHero*> CommandSteps::PickActor(std::string_view city_tip, std::string_v
   });
   const DataCity* city = co_await PickCity(city_tip, range);
   if (!city) co_return nullptr;
-  co_return co_await PickOfficer(officer_tip, FreeOfficersOf(*city));
+  co_return co_await PickOfficer(officer_tip, FreeOfficersOf(*city), kAtAbilities);
 }
 
 Task<DataGroup*> CommandSteps::PickFaction(std::vector<DataGroup*> factions) {

@@ -9,6 +9,10 @@ namespace quorvel {
 
 using Officers = std::vector<DataHero*>;
 
+// Where an officer table opens, so that the figures that matter to the choice are in view.
+inline constexpr ListV3State kAtLoyalty{.tabIdx = 0, .col = 4}, kAtAbilities{.tabIdx = 2},
+    kAtTroops{.tabIdx = 3, .col = 3};
+
 // The steps that the player's commands share, for the faction in turn. Texts are given by key, with their arguments.
 // Backing out of a pick gives null or an empty list, on which a command simply returns.
 class CommandSteps {
@@ -57,8 +61,8 @@ class CommandSteps {
 
   // With an empty range it shows the message `none`.
   Task<DataCity*> PickCity(std::string_view tip, CityList range, std::string_view none = "MSG_NOT_MATCH_CITY");
-  Task<DataHero*> PickOfficer(std::string_view tip, Officers officers);
-  Task<Officers> PickOfficers(std::string tip_text, Officers officers, int most);
+  Task<DataHero*> PickOfficer(std::string_view tip, Officers officers, ListV3State view = {});
+  Task<Officers> PickOfficers(std::string tip_text, Officers officers, int most, ListV3State view = {});
   // One of the faction's cities, then one of its officers who has not acted.
   Task<DataHero*> PickActor(std::string_view city_tip, std::string_view officer_tip, CityFilter suitable = {});
   Task<DataGroup*> PickFaction(std::vector<DataGroup*> factions);

@@ -46,12 +46,31 @@ Task<> PayAndDevelop(CommandSteps& steps, CityList cities, int orders) {
   return DevCityList(steps, std::move(cities));
 }
 
+std::string WhyNot(const DataGroup& faction, TECH_ITEM item) {
+  switch (ObstacleTo(faction, item)) {
+    case TechObstacle::Owned:
+      return LANG::str("TIPS_TECH_OWNED");
+    case TechObstacle::Prerequisite:
+      return LANG::format("TIPS_TECH_NEEDS_TECH", TechData::GetItemName(TechData::GetNeedItem(item)));
+    case TechObstacle::Fame:
+      return LANG::format("TIPS_TECH_NEEDS_FAME", TechData::GetShengwangNeed(item), faction.Shengwang());
+    case TechObstacle::OtherResearch:
+      return LANG::format("TIPS_TECH_BUSY", TechData::GetItemName(faction.techdata.m_cur_research_item));
+    case TechObstacle::Gold:
+      return LANG::format("TIPS_TECH_NEEDS_GOLD", TechData::GetPriceNeed(item), faction.gold);
+    case TechObstacle::None:
+      break;
+  }
+  return "";
+}
+
 // Only a technology that the faction is ready for can be picked.
 Task<TECH_ITEM> PickTechnology(CommandSteps& steps) {
   l1_logic& logic = steps.logic;
   const CampaignSteps::RowTapped describe = [&](int row) {
     const TECH_ITEM item = TechData::ItemList()[row];
-    logic.m_uicommoninfo.open(TechData::GetContext(item));
+    logic.m_uicommoninfo.open(TechData::GetContext(item) + "\n\n" +
+                              ColourText(theme::kWarning, WhyNot(steps.faction(), item)));
     logic.m_uilistv3.AllowOk(isReadytoDev(steps.faction(), item));
   };
   steps.Tip("TIPS_CMD_KEJI");

@@ -19,7 +19,7 @@ bool HasRoomInReserve(const DataCity& city) { return !city.isYubeiMax(); }
 // Shares the city's soldiers between its reserve and its officers, one officer after another.
 Task<> BianchengInternal(CommandSteps& steps, DataCity& city) {
   l1_logic& logic = steps.logic;
-  std::optional<ListV3State> place;
+  std::optional<ListV3State> place = kAtTroops;
   for (;;) {
     logic.CloseDynUI();
     steps.Tip("TIPS_CMD_BIANCHENG_SELECT_HERO", city.yubei);

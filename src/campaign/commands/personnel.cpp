@@ -56,7 +56,7 @@ Task<> BaojiangCoroutine(CommandSteps& steps) {
   const Officers candidates = steps.Subordinates([](const DataHero& hero) { return hero.zhong < DataHero::ZhongMax; });
   if (candidates.empty()) co_return co_await steps.Message("MSG_NO_ONE_TO_BAOJIANG");
   const Officers chosen =
-      co_await steps.PickOfficers(LANG::str("TIPS_CMD_BAOJIANG"), candidates, faction.gold / kRewardPrice);
+      co_await steps.PickOfficers(LANG::str("TIPS_CMD_BAOJIANG"), candidates, faction.gold / kRewardPrice, kAtLoyalty);
   if (chosen.empty()) co_return;
   for (DataHero* officer : chosen) {
     PlayEffect(EFFECT::SUCESS);
@@ -71,7 +71,7 @@ Task<> BaojiangCoroutine(CommandSteps& steps) {
 Task<> RenmingCanmouCoroutine(CommandSteps& steps) {
   const Officers candidates = steps.Subordinates([](const DataHero& hero) { return hero.state == HEROSTATE::JUNSHI; });
   if (candidates.empty()) co_return co_await steps.Message("MSG_NO_ONE_COULD_BE_CANMOU");
-  DataHero* adviser = co_await steps.PickOfficer("TIPS_CMD_RENMING_CANMOU", candidates);
+  DataHero* adviser = co_await steps.PickOfficer("TIPS_CMD_RENMING_CANMOU", candidates, kAtAbilities);
   if (!adviser) co_return;
   co_await steps.Message("MSG_SB_BECOME_CANMOU", LordName(steps.faction()), adviser->ToColorStr());
   steps.faction().SetCanmou(adviser);

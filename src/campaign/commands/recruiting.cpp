@@ -65,7 +65,7 @@ Task<DataHero*> PickTarget(CommandSteps& steps, std::string_view city_tip, std::
       steps.story().GetCitys([&](const DataCity& city) { return !targets_in(city, steps.faction()).empty(); });
   const DataCity* city = co_await steps.PickCity(city_tip, range);
   if (!city) co_return nullptr;
-  co_return co_await steps.PickOfficer(officer_tip, targets_in(*city, steps.faction()));
+  co_return co_await steps.PickOfficer(officer_tip, targets_in(*city, steps.faction()), kAtLoyalty);
 }
 
 void ShowEstimate(CommandSteps& steps, const DataHero& source, const DataHero& target) {
@@ -94,7 +94,8 @@ Task<DataHero*> ChooseRecruiter(CommandSteps& steps, const DataHero& target) {
   ui_dengyong& dialog = steps.logic.m_uidengyong;
   DataHero* source = nullptr;
   do {
-    DataHero* picked = co_await steps.PickOfficer("TIPS_CMD_DENGYONG_SEND_WHO_TO", GetFreeHeros(steps.faction()));
+    DataHero* picked =
+        co_await steps.PickOfficer("TIPS_CMD_DENGYONG_SEND_WHO_TO", GetFreeHeros(steps.faction()), kAtAbilities);
     if (picked) source = picked;
     if (!source) co_return nullptr;
     ShowEstimate(steps, *source, target);
@@ -173,7 +174,7 @@ Task<> LijianCoroutine(CommandSteps& steps) {
   if (sources.empty()) co_return co_await steps.Message("TIPS_CMD_LIJIAN_NO_SOURCE");
   DataHero* target = co_await PickTarget(steps, "TIPS_CMD_LIJIAN", "TIPS_CMD_LIJIAN_NO_DEST", RivalsIn);
   if (!target) co_return;
-  DataHero* source = co_await steps.PickOfficer("TIPS_CMD_LIJIAN_SEND_WHO_TO", sources);
+  DataHero* source = co_await steps.PickOfficer("TIPS_CMD_LIJIAN_SEND_WHO_TO", sources, kAtAbilities);
   if (!source) co_return;
   const bool sure = co_await steps.Confirm("CFM_SURE_TO_SEND_SB_LIJIAN_SB", source->ToColorStr(), target->ToColorStr());
   if (!sure) co_return;

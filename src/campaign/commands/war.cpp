@@ -12,13 +12,16 @@ namespace quorvel {
 namespace {
 
 constexpr int kCallToArmsSeconds = 2;
+constexpr ListV3State kAtStrengthAndMarch{.col = 2};
 
 // A defender must have an army on the field by the day the first enemy arrives.
 Task<> SelectHero4War(CommandSteps& steps, const DataBattle& battle, bool attacker, ArmyList candidates) {
   const int deadline = attacker ? DataBattle::kWarDays : FindFirstInDays2War(battle.m_groupa_armylist);
   steps.Tip("TIPS_CMD_ZHANZHENG_PREPARE_ARMY");
   for (;;) {
-    const CampaignSteps::Rows rows = co_await steps.PickRows(Listv3Helper::FromDataArmylist(candidates), kMostArmies);
+    Task<CampaignSteps::Rows> pick = steps.PickRows(Listv3Helper::FromDataArmylist(candidates), kMostArmies);
+    steps.logic.m_uilistv3.SetState(kAtStrengthAndMarch);
+    const CampaignSteps::Rows rows = co_await pick;
     if (rows.empty()) co_return;
     ArmyList chosen;
     for (const int row : rows) chosen.push_back(candidates[row]);

@@ -2,13 +2,14 @@
 
 namespace quorvel {
 
-bool isReadytoDev(const DataGroup& group, TECH_ITEM item) {
+TechObstacle ObstacleTo(const DataGroup& group, TECH_ITEM item) {
   const TECH_ITEM prerequisite = TechData::GetNeedItem(item);
-  if (group.HasTech(item) || (prerequisite != TECH_ITEM::NONE && !group.HasTech(prerequisite))) return false;
-  const bool qualified = TechData::GetNeedType(item) == TechData::NeedType::SHENGWANG
-                             ? group.Shengwang() >= TechData::GetShengwangNeed(item)
-                             : group.techdata.m_cur_research_item == TECH_ITEM::NONE;
-  return qualified && group.gold >= TechData::GetPriceNeed(item);
+  const bool bought = TechData::GetNeedType(item) == TechData::NeedType::SHENGWANG;
+  if (group.HasTech(item)) return TechObstacle::Owned;
+  if (prerequisite != TECH_ITEM::NONE && !group.HasTech(prerequisite)) return TechObstacle::Prerequisite;
+  if (bought && group.Shengwang() < TechData::GetShengwangNeed(item)) return TechObstacle::Fame;
+  if (!bought && group.techdata.m_cur_research_item != TECH_ITEM::NONE) return TechObstacle::OtherResearch;
+  return group.gold < TechData::GetPriceNeed(item) ? TechObstacle::Gold : TechObstacle::None;
 }
 
 void StartResearch(DataGroup& group, TECH_ITEM item) {

@@ -1,5 +1,7 @@
 #include "campaign/commands/small_campaign.h"
+#include "campaign/rules/entry_reason.h"
 #include "campaign/rules/errands.h"
+#include "ui/views/campaign/campaign_map.h"
 
 namespace quorvel {
 namespace {
@@ -41,6 +43,31 @@ TEST_F(Domestic, ThreeCitiesAreReportedInOneMessage) {
   Finish("");
   EXPECT_EQ(city(3).shangye, 306);
   EXPECT_EQ(faction().m_cmdnum, 1);
+}
+
+TEST_F(Domestic, TheAdviserOffersToDevelopSeveralCitiesForOneOrder) {
+  faction().SetCanmou(&hero(12));
+  faction().techdata.m_item_valid = {TECH_ITEM::KAIFA_LV1};
+  story().player.month = 4;
+  CampaignEntry::m_interrupt = L1_INTERRUPT::SAVE;
+  game.stage().LoadSceneNow("l1map");
+  game.Until([&] {
+    if (!game.Shown("confirm") && game.CanTap("talk")) Play("talk");
+    return game.Shown("confirm");
+  });
+  EXPECT_TRUE(Says("talk", LANG::format("TLK_SURE_TO_MULTIP_DEV", 200, 2)));
+  Finish("confirm/ok msgbox msgbox");
+  EXPECT_EQ(std::tuple(city(1).shangye, city(2).shangye, faction().gold, faction().m_cmdnum),
+            std::tuple(306, 306, 9800, 4));
+}
+
+TEST_F(Domestic, APickOnTheMapBringsAnOfferedCityIntoView) {
+  auto& map = game.Get<l1_ui_map>("campaign/map");
+  map.Scrolling(1, 1);
+  game.Until([&] { return !map.AutoScrolling(); });
+  ASSERT_FALSE(game.CanTap("city_1") || game.CanTap("city_2"));
+  Play("domestic menu/1");
+  game.Until([&] { return game.CanTap("city_1") || game.CanTap("city_2"); });
 }
 
 TEST_F(Domestic, PlunderTradesGoodwillForGold) {
@@ -86,6 +113,7 @@ TEST_F(Domestic, TechnologiesAreResearchedOneAtATimeOrBoughtWithFame) {
   EXPECT_FALSE(game.CanTap("list/ok")) << "a research is under way";
   Play("row_4");
   EXPECT_FALSE(game.CanTap("list/ok")) << "too little fame";
+  EXPECT_TRUE(Says("description", LANG::format("TIPS_TECH_NEEDS_FAME", 500, 70)));
   faction().SetShengwangBase(1000);
   Finish("row_4 list/ok confirm/ok");
   EXPECT_TRUE(faction().HasTech(TECH_ITEM::CHONGCHE));

@@ -8,15 +8,15 @@ using Military = SmallCampaign;
 TEST_F(Military, HiredTroopsCanBeAssignedAtOnce) {
   faction().gold = 2000;
   city(2).yubei = DataCity::MaxYubei;
-  const int raised = 500 + faction().Shengwang();
   Play("military menu/1");
   EXPECT_EQ(Offered(), std::vector{1});
-  Play("@1 #13 list/ok");
-  EXPECT_TRUE(Says("confirm", std::to_string(raised - 1).substr(0, 2)));
-  const int reserve = city(1).yubei;
-  EXPECT_NEAR(reserve, 500 + raised, 3) << "hiring costs a little fame first";
+  Play("@1 #13");
+  GameRandom().ScriptIntegers({2, 2});
+  Play("list/ok");
+  // Ten for each point of charm, and the fame that is left: 68 + 29 - 30.
+  EXPECT_TRUE(Says("confirm", LANG::format("CFM_MUBING_BIANCHENG", "city 1", 567)));
   Finish("confirm/ok #12 key_max calc/ok list/back");
-  EXPECT_EQ(std::pair(hero(12).soldier, city(1).yubei), std::pair(1000 + reserve, 0));
+  EXPECT_EQ(std::pair(hero(12).soldier, city(1).yubei), std::pair(2067, 0));
   EXPECT_EQ(std::tuple(faction().gold, hero(13).exp, hero(13).acted, faction().m_cmdnum), std::tuple(0, 100, true, 4));
 }
 

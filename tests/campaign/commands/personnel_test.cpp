@@ -8,14 +8,15 @@ using Personnel = SmallCampaign;
 
 TEST_F(Personnel, RewardsGoAsFarAsTheGoldAndStopAtFullLoyalty) {
   faction().gold = 250;
+  hero(11).mei = 60;
   hero(14).zhong = 98;
   hero(16).zhong = 100;
   Play("personnel menu/3 #13 #14 #15");
   EXPECT_EQ(Rows(), 4);
   GameRandom().ScriptIntegers({1, 1});
   Finish("list/ok talk talk");
-  // 10 * sqrt(50) / sqrt(2) / 5 is 10 less a rounding, and luck adds 1.
-  EXPECT_NEAR(hero(13).zhong, 91, 1);
+  // 10 * sqrt(60) / sqrt(2) / 5 is 10.95, and luck adds 1.
+  EXPECT_EQ(hero(13).zhong, 91);
   EXPECT_EQ(std::tuple(hero(14).zhong, hero(15).zhong, faction().gold, faction().m_cmdnum), std::tuple(100, 80, 50, 4));
 }
 

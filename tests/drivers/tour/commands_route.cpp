@@ -1,6 +1,6 @@
 #include "campaign/rules/diplomacy.h"
 #include "campaign/rules/officer_changes.h"
-#include "campaign/rules/personnel.h"
+#include "campaign/rules/ranking.h"
 #include "campaign/rules/war.h"
 #include "core/store/datacenter.h"
 #include "drivers/commands/command_taps.h"
@@ -20,7 +20,7 @@ class CommandWalk {
     EnterTurn(tour_, kFaction, 5);
     own_.gold = own_.food = 100000;
     own_.m_marketmask = ~0;
-    DataHero* adviser = own_.GetDataHeros()[1];
+    DataHero* adviser = Highest(own_.GetDataHeros(), &DataHero::Zhi);
     adviser->state = HEROSTATE::JUNSHI;
     own_.SetCanmou(adviser);
     home_ = Marker(*own_.Master()->city);
@@ -116,16 +116,29 @@ class CommandWalk {
     Start("summon", "military menu/6 " + home_);
 
     const DataCity& target = *GetNeighborCanAttack(own_).front();
-    const DataGroup& ally =
-        *story_.GetGroupByFilter([&](auto& other) { return &other != &own_ && &other != target.m_group; })[0];
+    const DataCity& next_door =
+        *target
+             .GetCityLinkByFilter([&](const DataCity& city) {
+               return city.m_group != &own_ && city.m_group != target.m_group && city.m_herolist.size() > 2;
+             })
+             .at(0);
+    const DataGroup& ally = *next_door.m_group;
+    for (DataHero* hero : next_door.m_herolist) hero->soldier = 8000;
+    AddHate(own_, ally, -DataRelation::HateMax);
+    SetAllianceMonths(ally, *target.m_group, 0);
     SetAllianceMonths(own_, ally, 12);
     Start("end_alliance", "diplomacy menu/2 row_0 list/ok");
     Start("war_target", "military menu/7");
     Look("war_prebattle", Marker(target));
+    tour_.Seconds(2);
     Look("war_armies", "choose_armies row_0 row_1");
     Look("war_allies", "list/ok ask_allies row_0");
-    Look("war_ally_answer", "list/ok");
-    Look("war_enemy", "talk prebattle/enemy");
+    Look("war_ally_terms", "list/ok");
+    Look("war_ally_answer", "confirm/ok");
+    Look("war_ready", "talk");
+    Look("war_enemy", "prebattle/enemy");
+    target.m_group->isplayer = true;
+    Look("war_defence", "list/back prebattle/ok choose_armies row_0 list/ok");
   }
 
  private:

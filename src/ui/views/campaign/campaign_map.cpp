@@ -8,6 +8,7 @@ namespace {
 
 constexpr float kCloseEnough = 0.1f;
 constexpr float kWheelStep = 48;
+constexpr float kWellInView = 0.8f;
 constexpr float kArmySpeed = 50;
 
 Vec2 ClampedToUnit(Vec2 v) { return {std::clamp(v.x, 0.f, 1.f), std::clamp(v.y, 0.f, 1.f)}; }
@@ -119,6 +120,19 @@ void l1_ui_map::WaitingSelect(std::vector<DataCity*> range, int /*min*/, int max
     SetCitySelectable(city->id, true);
     SetCityFlash(city->id, true);
   }
+  BringOneIntoView(m_citylist);
+}
+
+void l1_ui_map::BringOneIntoView(const std::vector<DataCity*>& cities) {
+  if (cities.empty()) return;
+  const Vec2 view = Size();
+  // Up to 1 for a city in view.
+  const auto offside = [&](const DataCity* city) {
+    const Vec2 from_centre = ToLocal(m_cityroot.ToCanvas(PositionOf(*city))) - view / 2;
+    return 2 * std::max(std::abs(from_centre.x) / view.x, std::abs(from_centre.y) / view.y);
+  };
+  const DataCity* nearest = *std::ranges::min_element(cities, {}, offside);
+  if (offside(nearest) > kWellInView) ScrollingToCity(nearest->id);
 }
 
 void l1_ui_map::StopSelect() {

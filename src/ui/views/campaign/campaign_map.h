@@ -80,6 +80,7 @@ class l1_ui_map : public l1_ui_mapscroll {
     if (m_citys.contains(cityid)) (m_citys[cityid]->*set)(std::move(value));
   }
   void OnCityClickedInternal(int cityid);
+  void BringOneIntoView(const std::vector<DataCity*>& cities);
   void Toggle(DataCity& city);
   Vec2 PositionOf(const DataCity& city) const { return m_ui_map.TileXY2Position(city.px, city.py, true); }
   void SetOut(ui_anim_frames& marcher, const DataCity& source, const DataCity& dest, float speed);
