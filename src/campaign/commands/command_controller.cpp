@@ -15,6 +15,7 @@ l1_cmd::l1_cmd(l1_logic& logic)
       m_uiadshelper(logic.hud.Add<ui_adshelper>("ad_button")) {
   logic.m_l1_cmd = this;
   m_uiadshelper.SendToBack();
+  logic.m_ui_confirm.AskYesOrNo();
 }
 
 void l1_cmd::InitCmd() {

@@ -90,6 +90,11 @@ ui_confirm::ui_confirm() {
   AddOkBack([this] { OnBtnOkInternal(); }, [this] { OnBtnBackInternal(); });
 }
 
+void ui_confirm::AskYesOrNo() {
+  dynamic_cast<Button&>(*Find("ok")).label.text = LANG::str("UI_YES");
+  dynamic_cast<Button&>(*Find("back")).label.text = LANG::str("UI_NO");
+}
+
 void ui_confirm::Show(std::string text) {
   YesClicked = NoClicked = false;
   m_content.text = std::move(text);

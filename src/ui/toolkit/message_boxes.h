@@ -54,6 +54,8 @@ class ui_confirm : public TextDialog {
   // True for OK; false for Back, or when the dialog is closed meanwhile.
   Task<bool> Open(std::string text);
   void Close() { Dismiss(); }
+  // Words the buttons as Yes and No, for a scene where a No has consequences of its own.
+  void AskYesOrNo();
   void OnBtnOkInternal() { Answer(EFFECT::BTN, YesClicked, OnBtnOkClicked); }
   void OnBtnBackInternal() { Answer(EFFECT::CANCEL, NoClicked, OnBtnBackClicked); }
 
