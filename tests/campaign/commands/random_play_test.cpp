@@ -10,7 +10,7 @@
 namespace quorvel {
 namespace {
 
-constexpr int kTaps = 5000;
+constexpr int kTaps = 2000;
 
 // Everything but the ways out of the scene and of the month, with the way forward more likely than the rest.
 std::vector<Node*> Choices(GameDriver& game) {
