@@ -1,0 +1,82 @@
+#include "campaign/support/spectator.h"
+
+#include "campaign/rules/economy.h"
+#include "campaign/turn/auto_battle_panel.h"
+#include "core/store/datacenter.h"
+#include "engine/base/engine_log.h"
+
+namespace quorvel {
+namespace {
+
+// Nobody is looking, so each frame may outlast any pause.
+constexpr float kFrameSeconds = 10;
+constexpr int kMostFramesInMonth = 50000;
+
+l1_logic& StartWatching(GameDriver& game, int sid) {
+  SetUpCampaign(game, sid, {});
+  l1_logic& logic = EnterCampaign(game, L1_INTERRUPT::NEW);
+  logic.spectating = true;
+  return logic;
+}
+
+int EmptyCities(const DataStory& story) { return static_cast<int>(story.GetCitiesByGroup(0).size()); }
+
+}  // namespace
+
+Spectator::Spectator(int sid, uint64_t seed) : game_({.seed = seed}), logic_(StartWatching(game_, sid)) {}
+
+void Spectator::Watch(int months) {
+  for (; months > 0 && findings.empty() && story().groups.size() > 1; --months) {
+    const LogCapture log;
+    const int empty_before = EmptyCities(story());
+    if (!PlayMonth()) findings.push_back("the month does not end");
+    cities_settled += std::max(0, empty_before - EmptyCities(story()));
+    findings.insert(findings.end(), log.errors.begin(), log.errors.end());
+    for (std::string& finding : findings) finding = Format("{0}-{1}: {2}", story().Year(), story().Month(), finding);
+  }
+}
+
+bool Spectator::PlayMonth() {
+  bool ended = false;
+  const Subscription subscription = logic_.month_ended.Subscribe([&] {
+    ended = true;
+    Check();
+  });
+  for (int frame = 0; frame < kMostFramesInMonth && !ended; ++frame) {
+    game_.stage().Step(kFrameSeconds);
+    ClickAway(logic_);
+    Count();
+  }
+  return ended;
+}
+
+// A war is counted once it is decided.
+void Spectator::Count() {
+  if (!story().m_battle || story().m_battle == last_war_ || logic_.m_uisimwar.ActiveSelf()) return;
+  last_war_ = story().m_battle;
+  ++wars;
+  if (last_war_->m_win) ++cities_taken;
+}
+
+void Spectator::Check() {
+  DbgDataCheck(story());
+  for (const DataGroup* group : story().groups) {
+    const DataHero* lord = group->Master();
+    if (!lord || lord->group != group || lord->state != HEROSTATE::JUNZHU) {
+      findings.push_back(group->DebugName() + " has no lord");
+    }
+    if (group->GetCities().empty()) findings.push_back(group->DebugName() + " has no city");
+    if (group->gold < 0 || group->food < 0) findings.push_back(group->DebugName() + " is in debt");
+    if (group->food == 0) starved.insert(group->id);
+  }
+}
+
+void Spectator::Save() {
+  DataGroup& human = **story().groups.begin();
+  human.isplayer = true;
+  story().player.groupid = human.id;
+  story().player.cmdnum = CalcCmdNum(human);
+  if (!Datacenter::Instance().Save(1)) findings.push_back("the game cannot be saved");
+}
+
+}  // namespace quorvel

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <set>
+
+#include "campaign/rules/data_checks.h"
+#include "campaign/support/campaign_driver.h"
+
+namespace quorvel {
+
+// Watches the computer play every faction of a story in the real campaign scene, and checks each month.
+class Spectator {
+ public:
+  Spectator(int sid, uint64_t seed);
+
+  // Stops early at a finding or when one faction is left.
+  void Watch(int months);
+  // Saves in slot 1 with the first faction as the human in turn. The game cannot be watched any further.
+  void Save();
+
+  DataStory& story() { return logic_.story(); }
+  GameDriver& game() { return game_; }
+
+  Findings findings;
+  int wars = 0;
+  int cities_taken = 0;  // from another faction
+  int cities_settled = 0;
+  std::set<int> starved;  // factions that ended a month without food
+
+ private:
+  bool PlayMonth();
+  void Count();
+  void Check();
+
+  GameDriver game_;
+  l1_logic& logic_;
+  std::shared_ptr<DataBattle> last_war_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,63 @@
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "campaign/support/spectator.h"
+#include "core/storage/game_db.h"
+#include "drivers/soak/soak.h"
+
+namespace quorvel {
+namespace {
+
+struct Options {
+  int story = 2;
+  int years = 50;
+  uint64_t seed = 1;
+  int report_every = 0;
+  std::string save;
+};
+
+void Report(Spectator& spectator) {
+  const DataStory& story = spectator.story();
+  size_t largest = 0;
+  for (const DataGroup* group : story.groups) largest = std::max(largest, group->GetCities().size());
+  std::cout << Format("{0}-{1:D2}: wars={2} cities_taken={3} settled={4} factions={5} largest={6} starved={7}\n",
+                      story.Year(), story.Month(), spectator.wars, spectator.cities_taken, spectator.cities_settled,
+                      story.groups.size(), largest, spectator.starved.size());
+}
+
+int Run(const Options& options) {
+  Spectator spectator(options.story, options.seed);
+  for (int year = 1; year <= options.years; ++year) {
+    spectator.Watch(12);
+    if (year < options.years && options.report_every > 0 && year % options.report_every == 0) Report(spectator);
+  }
+  Report(spectator);
+  spectator.Save();
+  if (!options.save.empty() && spectator.findings.empty()) {
+    std::filesystem::copy_file(GameDB::GetSavePath(1), options.save, std::filesystem::copy_options::overwrite_existing);
+  }
+  for (const std::string& finding : spectator.findings) std::cout << finding << '\n';
+  return static_cast<int>(spectator.findings.size());
+}
+
+SoakCommand::Run Define(CLI::App& command) {
+  const auto options = std::make_shared<Options>();
+  command.add_option("--story", options->story, "Which one")->required();
+  command.add_option("--years", options->years, "How long, unless somebody wins")->check(CLI::PositiveNumber);
+  command.add_option("--seed", options->seed, "The same seed gives the same game")->required();
+  command.add_option("--report-every", options->report_every, "Print the figures every so many years");
+  command.add_option("--save", options->save, "Write the final state as a save file");
+  return [options] {
+    try {
+      return Run(*options);
+    } catch (const std::exception& error) {
+      std::cout << error.what() << '\n';
+      return 1;
+    }
+  };
+}
+
+const SoakCommand kCampaignSoak("campaign", "Lets the computer play every faction of a story", Define);
+
+}  // namespace
+}  // namespace quorvel
