@@ -22,7 +22,7 @@ ui_simwar::Side ui_simwar::AddSide(const std::string& side, Color color) {
 }
 
 void ui_simwar::Refresh(const DataBattle& battle) {
-  m_time_remain.text = LANG::format("TIPS_DAY", battle.m_remaintime);
+  m_time_remain.text = LANG::format("TIPS_DAY", DataBattle::kWarDays + 1 - std::max(battle.m_remaintime, 1));
   for (const Side* side : {&attacker_, &defender_}) {
     const int soldiers = battle.GetShibing(side == &attacker_, true, false, true);
     side->soldiers->text = Format("{0}/{1}", soldiers, side->total);

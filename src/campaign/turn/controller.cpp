@@ -1,7 +1,6 @@
 #include "campaign/turn/controller.h"
 
 #include "campaign/rules/economy.h"
-#include "campaign/rules/war.h"
 #include "campaign/turn/auto_battle_panel.h"
 #include "core/services/misc.h"
 #include "core/store/datacenter.h"
@@ -12,26 +11,10 @@ namespace {
 
 constexpr int kFrameRate = 30, kHandOffFrameRate = 60;
 
-// For a scene without the player's commands: a defender sends his best armies.
-class NoCommands : public CommandLayer {
-  void InitCmd() override {}
-  bool InCmd() const override { return false; }
-  void ClosePanels() override {}
-  void OfferAdBonus(bool) override {}
-  Task<> PlayerCanmouAdviseDev(DataGroup&) override { co_return; }
-  Task<> PrepareDefence(DataBattle& battle, ArmyList) override {
-    const DataCity& city = *battle.m_defend_city;
-    battle.m_groupb_armylist = AICalcHeroToWar(battle, *city.m_group, city, kLongestMarchDays, kMostArmies);
-    battle.m_groupb_bingliang = CalcWarFood(*city.m_group, battle.m_groupb_armylist, false);
-    co_return;
-  }
-} no_commands;
-
 }  // namespace
 
 l1_logic::l1_logic()
     : m_uisimwar(panels.Add<ui_simwar>("simwar", m_uisysinfo)),
-      m_l1_cmd(&no_commands),
       story_(Datacenter::Instance().CurStory) {
   m_inst = this;
 }

@@ -57,7 +57,7 @@ class l1_logic : public CampaignSteps, public CampaignEntry {
   void UpdateBGBySeason();
 
   ui_simwar& m_uisimwar;
-  CommandLayer* m_l1_cmd;  // set by whoever builds the scene
+  CommandLayer* m_l1_cmd = nullptr;  // set before the scene starts
   DataCity* m_lastcity = nullptr;
   bool debug_log_liang = false;
   // The computer plays on when no human faction is left.

@@ -12,7 +12,10 @@ namespace quorvel {
 DataStory& SetUpCampaign(GameDriver& game, int sid, std::initializer_list<int> humans);
 l1_logic& EnterCampaign(GameDriver& game, L1_INTERRUPT reason);
 
-// Answers a message, a spoken line or a confirmation, if one is waiting.
+// The story's current war, as the battle scene would hand it back: everybody in `from` has attacked `city`.
+DataBattle& StageWar(DataCity& from, DataCity& city, bool won);
+
+// Answers a report, a message, a spoken line or a confirmation, if one is waiting.
 void ClickAway(l1_logic& logic);
 // Clicks everything away until the condition holds; a table or another dialog is left for the caller.
 void PlayUntil(GameDriver& game, const std::function<bool()>& condition);
