@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-
 #include "campaign/support/spectator.h"
 
 namespace quorvel {

@@ -14,8 +14,7 @@ constexpr int kFrameRate = 30, kHandOffFrameRate = 60;
 }  // namespace
 
 l1_logic::l1_logic()
-    : m_uisimwar(panels.Add<ui_simwar>("simwar", m_uisysinfo)),
-      story_(Datacenter::Instance().CurStory) {
+    : m_uisimwar(panels.Add<ui_simwar>("simwar", m_uisysinfo)), story_(Datacenter::Instance().CurStory) {
   m_inst = this;
 }
 

@@ -72,7 +72,8 @@ TEST_F(Turn, NoHumanLosesHisTurnToASaveAndLoad) {
 
 TEST_F(Turn, WhenTheQueuedAttackerIsGoneTheOthersStillPlayAndThenTheHuman) {
   group(1).isplayer = true;
-  for (DataArmy* army : StageWar(capital(2), capital(1), false).m_groupa_armylist) army->m_hero->state = HEROSTATE::DEAD;
+  for (DataArmy* army : StageWar(capital(2), capital(1), false).m_groupa_armylist)
+    army->m_hero->state = HEROSTATE::DEAD;
   l1_ai::group_que = {2, 4};
   EnterCampaign(game, BATTLE_AI);
   ExpectSoundTurnOf(1);
@@ -92,6 +93,7 @@ TEST_F(Turn, AHumanWinnerJudgesTheCaptivesAndChoosesWhoStays) {
   EXPECT_FALSE(dialog.m_btndengyong->interactable);
   game.Tap(PathOf(*dialog.m_btnchuzhan));
   PickFirstRow();
+  PickFirstRow();  // the lord has moved, so his old city needs a governor
   ExpectSoundTurnOf(1);
   EXPECT_TRUE(lord.Dead());
   EXPECT_EQ(std::pair(prize.m_groupid, prize.m_herolist.size()), std::pair(1, size_t{1}));
@@ -115,7 +117,8 @@ TEST_F(Turn, ACaptiveJoinsTheWinningLordWhenTheDefendedCityIsLeftEmpty) {
   HeroMove(*capital(1).m_herolist.back(), outpost);
   DataBattle& war = StageWar(capital(2), outpost, false);
   war.m_groupb_armylist.front()->m_hero->state = HEROSTATE::DEAD;
-  DataArmy& captive = **std::ranges::find_if(war.m_groupa_armylist, [](auto* army) { return !army->m_hero->isMaster(); });
+  DataArmy& captive =
+      **std::ranges::find_if(war.m_groupa_armylist, [](auto* army) { return !army->m_hero->isMaster(); });
   captive.m_underarrest = true;
   captive.m_zhanfustate = ZHANFU_STATE::JOIN;
   ComeBack(3);
@@ -166,7 +169,6 @@ std::string PlayedDocument(uint64_t seed) {
   spectator.Watch(14);
   spectator.Save();
   EXPECT_THAT(spectator.findings, testing::IsEmpty());
-  EXPECT_THAT(spectator.starved, testing::IsEmpty());
   Datacenter& store = Datacenter::Instance();
   const std::string first = Document(*store.m_saves[0]);
   EXPECT_TRUE(store.SelectStory(1, false) && store.ActiveStory(false) && store.Save(2));

@@ -46,6 +46,9 @@ void WalkOutcome(Tour& tour, DataStory& story) {
   tour.Tap(PathOf(*logic.m_proczhanfu.m_btnshifang));
   LookAt(tour, "list", "who_stays");
   tour.Tap("list/row_0").Tap("list/ok");
+  LookAt(tour, "msgbox", "governor_needed");
+  LookAt(tour, "list", "governor");
+  tour.Tap("list/row_0").Tap("list/ok");
   LookAt(tour, "command_bar", "conquered");
 }
 
