@@ -12,6 +12,7 @@
 #include "core/store/run_mode.h"
 #include "engine/base/engine_log.h"
 #include "engine/platform/preference_store.h"
+#include "menus/menu_parts.h"
 
 namespace quorvel {
 namespace {
@@ -33,15 +34,6 @@ void PrepareForFirstRunning(bool force) {
   UpdateStorySaveBeforeLoad(ReleaseVersion::exver);
 }
 
-void AddTitle(Node& screen) {
-  Image& backdrop = screen.Add<Image>("backdrop");
-  backdrop.fit = Image::Fit::Cover;
-  backdrop.Fill().OnOrientation(
-      [&backdrop](bool portrait) { backdrop.sprite = Sprite::Load(portrait ? "title/portrait" : "title/landscape"); });
-  Image& logo = screen.Add<Image>("logo", "title/logo");
-  logo.OnOrientation([&logo](bool portrait) { logo.Place(kTop, {0, portrait ? -56.f : -40.f}, logo.sprite.Size()); });
-}
-
 }  // namespace
 
 PreStart::PreStart(Settings settings) : settings_(std::move(settings)) {
@@ -49,7 +41,7 @@ PreStart::PreStart(Settings settings) : settings_(std::move(settings)) {
   LogInfo("system language :" + settings_.system_language);
   Translate::Instance().SetLang(LanguageOfLocale(settings_.system_language));
 
-  AddTitle(*this);
+  AddTitlePicture(*this);
   status_line_ = &Add<Image>("status", "theme/strip").Place(kBottom, {0, 48}, {theme::kDialogWidth, 26});
   m_text_touchtostart = &status_line_->Add<Text>("text", LANG::str("GET_GAMEINFO"), theme::kSpeech);
   m_text_touchtostart->Fill();

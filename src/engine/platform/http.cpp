@@ -69,6 +69,8 @@ class Transfer {
     return total > 0 ? std::min(static_cast<float>(body_.size()) / static_cast<float>(total), 1.f) : 0;
   }
 
+  std::size_t Received() const { return body_.size(); }
+
  private:
   static std::size_t Receive(const char* data, std::size_t, std::size_t count, Transfer* self) {
     if (self->body_.size() + count > kLargestBody) return 0;
@@ -103,6 +105,7 @@ Task<HttpReply> Request(std::string url, std::optional<std::string> form, HttpOp
     std::optional<HttpReply> reply = transfer.Poll();
     if (options.on_progress) options.on_progress(reply && reply->Ok() ? 1 : transfer.Progress());
     if (reply) co_return std::move(*reply);
+    if (options.on_received) options.on_received(transfer.Received());
   }
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "menus/feedback.h"
+#include "menus/panels/news.h"
+
+namespace quorvel {
+
+// The scene "startscene": the ways into every mode, the language, news, links, feedback and the privacy consent.
+class StartScene : public Node {
+ public:
+  StartScene();
+
+ private:
+  void Start() override;
+  void Update() override;
+
+  void AddMainButtons();
+  void AddLanguagePicker();
+  void AddSmallButtons();
+  void InitMore(const std::vector<ServerMore>& links);
+  void BuildPrivacyPanel();
+  Task<> ShowQuit();
+
+  ui_news* m_ui_news;
+  FeedbackForm* m_panel_feedback;
+  Sheet *m_panel_more, *m_pp_panel;
+  ui_confirm* m_uiconfirm;
+};
+
+}  // namespace quorvel
