@@ -1,12 +1,14 @@
 #include "app/wiring.h"
 
 #include "campaign/commands/command_controller.h"
+#include "menus/scenes.h"
 #include "ui/toolkit/info_panels.h"
 
 namespace quorvel {
 
 void WireGame(Stage& stage) {
   RegisterToolkitTemplates(stage);
+  RegisterMenuScenes(stage);
   stage.RegisterScene(l1_logic::kScene,
                       [](Node& canvas) { canvas.Add<l1_cmd>("commands", canvas.Add<l1_logic>("campaign")); });
 }

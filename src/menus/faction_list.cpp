@@ -8,18 +8,11 @@ namespace quorvel {
 namespace {
 
 constexpr Vec2 kFirstView{0.6f, 0.7f};
-constexpr Vec2 kFlagSize{13, 16};
 constexpr float kCellHeight = 22;
 
 std::string NameOf(int heroid) {
   const DataHero* hero = CurrentStory().GetHero(heroid);
   return hero ? hero->Name() : "";
-}
-
-Image& AddFlag(Node& row) {
-  Image& flag = row.Add<Image>("flag", "campaign/flag_0");
-  flag.Extent(kFlagSize.x, kFlagSize.y);
-  return flag;
 }
 
 }  // namespace
@@ -79,7 +72,7 @@ SelectGroup::SelectGroup() : MenuPage(LANG::str("FACTION_TITLE"), LeadTo("select
 void SelectGroup::Start() {
   if (!Datacenter::Instance().ActiveStory(true)) return Tell("MSG_STORY_REFUSED");
   const DataStory& story = CurrentStory();
-  m_l1_map->LoadMap(story.map->l1map);
+  m_l1_map->LoadMap(*story.map->l1map);
   m_l1_map->SetMapSeason(static_cast<int>(SeasonOfMonth(story.info.month)));
   LoadGroupList();
   m_l1_map->Scrolling(kFirstView.x, kFirstView.y);
@@ -102,7 +95,7 @@ void SelectGroup::AddCell(const MetaGroup& faction) {
   button.label.ellipsis = true;
   Image& flag = AddFlag(button);
   flag.color = theme::ToColor(faction.m_color);
-  flag.Place(kLeft, {theme::kGap, 0}, kFlagSize);
+  flag.Place(kLeft, {theme::kGap, 0}, flag.size);
   Image& check = button.Add<Image>("check");
   check.Place(kRight, {-theme::kGap, 0}, {kCheck, kCheck});
 

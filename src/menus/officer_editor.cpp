@@ -5,6 +5,7 @@
 #include "engine/base/utf8.h"
 #include "menus/custom_officers.h"
 #include "ui/toolkit/editor_cities.h"
+#include "ui/toolkit/table_cells.h"
 #include "ui/toolkit/tables.h"
 
 namespace quorvel {
@@ -43,6 +44,8 @@ std::vector<std::string> Listed(int count, const std::function<std::string(int)>
   for (int i = 0; i < count; ++i) options.push_back(name(i));
   return options;
 }
+
+std::string LifeInYears(int life) { return std::to_string(cells::LifeSpan(DataHero{.life = life})); }
 
 std::vector<std::string> Scale(int classes) {
   return Listed(classes, [](int value) { return std::to_string(value); });
@@ -149,7 +152,7 @@ void ui_heroeditor::BuildNature(Node& parent) {
   AddChoice(grid, "character", "KIND", Scale(kKindClasses), &DataHero::kind);
   AddChoice(grid, "honour", "YIQI", Scale(kYiqiClasses), &DataHero::yiqi);
   AddChoice(grid, "ambition", "YEXIN", Scale(kYexinClasses), &DataHero::yexin);
-  AddChoice(grid, "life", "LIFE_VAL", Scale(kLifeClasses), &DataHero::life);
+  AddChoice(grid, "life", "LIFE_VAL", Listed(kLifeClasses, LifeInYears), &DataHero::life);
   InputField& like = AddNumber(grid, "affinity", "LIKE", &DataHero::like);
   like.on_end_edit = [this, &like](const std::string& text) {
     m_hero.like = ParseNumber(text).value_or(kUsualLike);

@@ -140,43 +140,6 @@ void ui_helper::ShowTopic(Button& button, const std::string& text) {
   m_textdetail->SetText(text);
 }
 
-ui_groupinfo::ui_groupinfo() : Row(theme::kPadding, theme::kPadding) {
-  sprite = Sprite::Load("theme/panel");
-  blocks_input = true;
-  size = {256, 100};
-  m_head = &Add<ui_headimg>("head");
-  m_head->Extent(theme::kPortraitSize.x, theme::kPortraitSize.y);
-
-  Column& facts = Add<Column>("facts", 1);
-  facts.align = kCentre;
-  Row& title = AddRow(facts, "title", 18);
-  m_flag = &AddFlag(title);
-  m_groupname = &AddText(title, "name", "", theme::kTitle);
-  m_chanmou = &AddStat(facts, "adviser", LANG::str("CANMOU"));
-  Grid& grid = facts.Add<Grid>("figures", 2, Vec2{0, theme::kLine}, Vec2{theme::kPadding, 1});
-  grid.Extent(kFit);
-  m_mingsheng = &AddStat(grid, "fame", LANG::str("SHENGWANG"));
-  m_shibing = &AddStat(grid, "soldiers", LANG::str("SHIBING"));
-  m_citynum = &AddStat(grid, "cities", LANG::str("CITY"));
-  m_jin = &AddStat(grid, "gold", LANG::str("GOLD"));
-  m_heronum = &AddStat(grid, "officers", LANG::str("HERO"));
-  m_mi = &AddStat(grid, "food", LANG::str("FOOD"));
-}
-
-ui_save_cell::ui_save_cell() : Button(theme::PlainButton()) {
-  size = {236, 40};
-  Row& row = Add<Row>("content", 6, Insets{8, 4});
-  row.Fill();
-  m_idx = &AddText(row, "slot", "", theme::kTitle, kCentre);
-  m_idx->Extent(14);
-  Grid& grid = row.Add<Grid>("facts", 2, Vec2{0, theme::kRowHeight});
-  grid.Extent(0, 2 * theme::kRowHeight);
-  m_mastername = &AddText(grid, "lord", "", theme::kHeading);
-  m_years = &AddText(grid, "date", "", theme::kBody, kRight);
-  m_diff = &AddText(grid, "difficulty", "", theme::kCaption);
-  m_data = &AddText(grid, "saved_at", "", theme::kCaption, kRight);
-}
-
 void RegisterToolkitTemplates(Stage& stage) {
   stage.RegisterTemplate(kTopicTemplate, [](Node& parent) -> Node& {
     return parent.Add<Button>("topic", theme::RowButton(false)).Extent(22);

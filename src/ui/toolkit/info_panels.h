@@ -78,24 +78,6 @@ class ui_helper : public Page {
   ScrollText* m_textdetail;
 };
 
-// A faction's summary; the faction selection fills it in.
-class ui_groupinfo : public Row {
- public:
-  ui_groupinfo();
-
-  ui_headimg* m_head;
-  Image* m_flag;
-  Text *m_groupname, *m_mingsheng, *m_chanmou, *m_jin, *m_mi, *m_shibing, *m_heronum, *m_citynum;
-};
-
-// One save slot as a button; the save screen fills it in.
-class ui_save_cell : public Button {
- public:
-  ui_save_cell();
-
-  Text *m_idx, *m_mastername, *m_years, *m_data, *m_diff;
-};
-
 // Makes the toolkit's packaged templates available by their paths.
 void RegisterToolkitTemplates(Stage& stage);
 
