@@ -67,7 +67,8 @@ bool CusGroupCfg::GroupCfg() {
 
   m_dp_master->SetOptions(NamesOf(herolist, &DataHero::Name));
   m_dp_city->SetOptions(NamesOf(citylist, &DataCity::Name));
-  m_dp_color->SetOptions(NamesOf(color_uints, [](uint32_t packed) { return ColourText(PaletteColour(packed), "■■■■■"); }));
+  m_dp_color->SetOptions(
+      NamesOf(color_uints, [](uint32_t packed) { return ColourText(PaletteColour(packed), "■■■■■"); }));
   m_dp_master->on_changed = m_dp_color->on_changed = [this](int) { ShowChoices(); };
   ShowChoices();
   return true;

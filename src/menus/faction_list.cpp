@@ -132,7 +132,10 @@ void SelectGroup::ShowSelection() {
     cell.check->sprite = selected ? theme::CheckBox().on : theme::CheckBox().off;
   }
   const std::size_t humans = m_selectedgroup.size();
-  hint_->text = LANG::format(humans == 0 ? "FACTION_HINT" : humans == 1 ? "FACTION_HINT_ONE" : "FACTION_HINT_MANY", humans);
+  hint_->text = LANG::format(humans == 0   ? "FACTION_HINT"
+                             : humans == 1 ? "FACTION_HINT_ONE"
+                                           : "FACTION_HINT_MANY",
+                             humans);
   ui_tool::setButtonState(*m_btn_ok, humans > 0);
 }
 

@@ -32,7 +32,8 @@ void AddHumanLords(Node& panel) {
   Row& row = AddRow(panel, "lords", kHeight);
   row.spacing = 1;
   for (const DataGroup* group : CurrentStory().groups) {
-    if (group->isplayer && group->Master() && row.Children().size() < kMostShown) AddNamedPortrait(row, *group->Master());
+    if (group->isplayer && group->Master() && row.Children().size() < kMostShown)
+      AddNamedPortrait(row, *group->Master());
   }
 }
 

@@ -110,7 +110,8 @@ void ui_heroeditor::BuildIdentity(Node& parent) {
   };
   bindings_.push_back([this] { m_input_name->SetValue(m_hero.Name()); });
 
-  Dropdown& sex = AddDropdown(AddCaptioned(first, "EDITOR_SEX"), "sex", {LANG::str("EDITOR_MALE"), LANG::str("EDITOR_FEMALE")});
+  Dropdown& sex =
+      AddDropdown(AddCaptioned(first, "EDITOR_SEX"), "sex", {LANG::str("EDITOR_MALE"), LANG::str("EDITOR_FEMALE")});
   sex.Extent(kControlHeight);
   sex.on_changed = [this](int index) { m_hero.female = index == 1; };
   bindings_.push_back([this, &sex] { sex.SetValue(m_hero.female ? 1 : 0); });
@@ -164,7 +165,8 @@ void ui_heroeditor::BuildSkills(Node& parent) {
   AddHeading(parent, "SKILL", "skills", Step(&ui_heroeditor::PickSkills));
   Grid& grid = AddGrid(parent, "skill_names", 3, theme::kRowHeight, 2);
   for (std::size_t i = 0; i < kSkillLevels; ++i) {
-    Text& name = AddText(grid.Add<Image>("plate", "theme/inset"), Format("skill_{0}", i + 1), "", theme::kCell, kCentre);
+    Text& name =
+        AddText(grid.Add<Image>("plate", "theme/inset"), Format("skill_{0}", i + 1), "", theme::kCell, kCentre);
     name.Fill({2, 0});
     bindings_.push_back(
         [this, &name, i] { name.text = i < m_hero.skills.size() ? Tables().GetSkillString(m_hero.skills[i]) : ""; });
@@ -182,7 +184,7 @@ void ui_heroeditor::BuildFormations(Node& parent) {
     auto& diagram = cell.Add<ui_formatimg>("diagram");
     diagram.Extent(kDiagram, kDiagram);
     diagram.Init(formation);
-    Text& name = AddText(cell, "name", formation->Name(), theme::kSmall, kCentre);
+    Text& name = AddText(cell, "caption", formation->Name(), theme::kSmall, kCentre);
     name.wrap = false;
     name.ellipsis = true;
     bindings_.push_back([this, &cell, id] {
@@ -203,7 +205,9 @@ InputField& ui_heroeditor::AddNumber(Node& parent, const char* name, const char*
 
 InputField& ui_heroeditor::AddYears(Node& parent, const char* name, const char* caption_key, int DataHero::*value) {
   InputField& field = AddNumber(parent, name, caption_key, value);
-  field.on_changed = [this, value](const std::string& text) { m_hero.*value = ParseNumber(text).value_or(m_hero.*value); };
+  field.on_changed = [this, value](const std::string& text) {
+    m_hero.*value = ParseNumber(text).value_or(m_hero.*value);
+  };
   return field;
 }
 

@@ -73,8 +73,7 @@ void ui_save_cell::Show(int slot, const DataStory* save) {
       save ? LANG::phrase(save->info.title) : LANG::str(GameDB::SaveExist(slot) ? "SAVE_DAMAGED" : "SAVE_EMPTY");
 }
 
-SaveLoad::SaveLoad()
-    : MenuPage(LANG::str(m_isSave ? "SAVE" : "LOAD"), LeadTo(m_fromStart ? "startscene" : "l1map")) {
+SaveLoad::SaveLoad() : MenuPage(LANG::str(m_isSave ? "SAVE" : "LOAD"), LeadTo(m_fromStart ? "startscene" : "l1map")) {
   constexpr float kLandscapeWidth = 320;
   if (m_isSave && m_fromStart) LogError("invalid scene");
   CampaignEntry::m_interrupt = L1_INTERRUPT::NONE;

@@ -81,9 +81,9 @@ void SelectStory::BuildDownloadTools() {
                               WithSound([this] { StartAsync([this] { return Like(Store().NewGameStoryId); }); }));
   m_btn_comment =
       &AddIconButton(tools, "comment", "chat", WithSound([] { OpenPage(StoryCommentPage(Store().NewGameStoryId)); }));
-  m_btn_delete = &AddIconButton(tools, "delete", "delete", WithSound([this] {
-                                  StartRoutine([this] { return DeleteProcess(Store().NewGameStoryId); });
-                                }));
+  m_btn_delete =
+      &AddIconButton(tools, "delete", "delete",
+                     WithSound([this] { StartRoutine([this] { return DeleteProcess(Store().NewGameStoryId); }); }));
 }
 
 void SelectStory::Start() {

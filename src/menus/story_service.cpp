@@ -84,7 +84,8 @@ Task<ServiceResult<std::string>> StoryService::Download(int sid, std::string dow
 }
 
 std::string StoryCommentPage(int sid) {
-  return Format("{0}/typecho/storys.html?action=storycomment&app=quorvel1&sid={1}", ReleaseVersion::getServerRoot(), sid);
+  return Format("{0}/typecho/storys.html?action=storycomment&app=quorvel1&sid={1}", ReleaseVersion::getServerRoot(),
+                sid);
 }
 
 }  // namespace quorvel

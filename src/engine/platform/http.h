@@ -13,9 +13,9 @@ namespace quorvel {
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpOptions {
-  float timeout = 30;                      // seconds for the whole request; 0 for no limit
-  float stall_timeout = 0;                 // seconds without data; 0 for no limit
-  std::function<void(float)> on_progress;  // once a frame, within 0..1
+  float timeout = 30;                            // seconds for the whole request; 0 for no limit
+  float stall_timeout = 0;                       // seconds without data; 0 for no limit
+  std::function<void(float)> on_progress;        // once a frame, within 0..1
   std::function<void(std::size_t)> on_received;  // once a frame until the end, the bytes so far
 };
 
