@@ -132,6 +132,13 @@ bool ui_anim_control::IsPlaying() const {
   return std::ranges::any_of(anims, [](const auto& animation) { return animation && animation->IsPlaying(); });
 }
 
+ui_anim_frames& AddLoop(Node& parent, std::string name, std::string_view prefix, float interval) {
+  auto& loop =
+      parent.Add<ui_anim_frames>(std::move(name), Sprite::LoadFrames(prefix), interval, ui_anim_frames::ANIMTYPE::LOOP);
+  loop.m_autoplay = loop.m_auto_destroy = false;
+  return loop;
+}
+
 ui_anim_frames& AddClickPrompt(Node& parent) {
   return parent.Add<ui_anim_frames>("prompt", Sprite::LoadFrames("theme/prompt"), 0.25f,
                                     ui_anim_frames::ANIMTYPE::LOOP);

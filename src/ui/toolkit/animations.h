@@ -111,6 +111,9 @@ class ui_anim_control : public Node {
   std::vector<WeakNode<ui_anim_base>> anims;
 };
 
+// A looping picture of the packaged frames "<prefix>_0"..., which stands still until it is played.
+ui_anim_frames& AddLoop(Node& parent, std::string name, std::string_view prefix, float interval = 0.1f);
+
 // The small, looping mark that asks for a tap.
 ui_anim_frames& AddClickPrompt(Node& parent);
 

@@ -19,6 +19,9 @@ inline constexpr Color kVeil = kInk.Faded(0.45f);
 inline constexpr Color kWarning = Color::Rgb(0xFF0000);
 inline constexpr Color kAttacker = Color::Rgb(0xD8402E);
 inline constexpr Color kDefender = Color::Rgb(0x3A78D8);
+inline constexpr Color kAttackerAlly = Color::Rgb(0xF2932E);
+inline constexpr Color kDefenderAlly = Color::Rgb(0x38BFC4);
+inline constexpr Color kActed = Color::Rgb(0x8E8A84);
 
 inline constexpr float kGap = 4;
 inline constexpr float kPadding = 8;
@@ -43,6 +46,7 @@ inline constexpr TextStyle kOnPaper{.size = 11, .color = kInk};
 // Over maps and pictures.
 inline constexpr TextStyle kOutlined{.size = 10, .color = kPaper, .outline = kInk, .halo = kPaper, .least_size = 7};
 inline constexpr TextStyle kMapFigure{.size = 8.5f, .color = kWhite, .outline = kInk, .least_size = 7};
+inline constexpr TextStyle kPopup{.size = 14, .color = kWhite, .typeface = Typeface::Bold, .outline = kInk};
 inline constexpr TextStyle kBanner{.size = 22, .color = kGold, .typeface = Typeface::Serif, .outline = kInk};
 
 constexpr TextStyle Coloured(TextStyle style, Color color) {

@@ -7,61 +7,17 @@ namespace quorvel {
 namespace {
 
 constexpr float kCloseEnough = 0.1f;
-constexpr float kWheelStep = 48;
 constexpr float kWellInView = 0.8f;
 constexpr float kArmySpeed = 50;
 
-Vec2 ClampedToUnit(Vec2 v) { return {std::clamp(v.x, 0.f, 1.f), std::clamp(v.y, 0.f, 1.f)}; }
-
-// An axis without travel gives 0.
-Vec2 ShareOf(Vec2 units, Vec2 travel) {
-  return {travel.x > 0 ? units.x / travel.x : 0, travel.y > 0 ? units.y / travel.y : 0};
-}
-
 }  // namespace
 
-l1_ui_mapscroll::l1_ui_mapscroll() : content_(Add("content").Place(kBottomLeft, {}, {})) {
-  clip = true;
+l1_ui_mapscroll::l1_ui_mapscroll() : MapScroll(kCloseEnough) {
   OnOrientation([this](bool portrait) { Fill({0, portrait ? kRoomAbove : 0, 0, 0}); });
-  on_drag = [this](const Pointer& pointer) { ScrollBy(-pointer.delta); };
-  on_wheel = [this](const Pointer& pointer) { ScrollBy(pointer.delta * kWheelStep); };
   on_click = [this] {
     m_bAutoScrolling = false;
     if (const Action callback = OnMapClicked) callback();
   };
-}
-
-Vec2 l1_ui_mapscroll::Travel(Vec2 own_size) const {
-  return {std::max(content_.size.x - own_size.x, 0.f), std::max(content_.size.y - own_size.y, 0.f)};
-}
-
-void l1_ui_mapscroll::Arrange(Vec2 own_size) {
-  // On whole pixels, so that the markers keep their size and their place on the ground as the map moves.
-  const float pixels = Stage::Current().PixelsPerUnit();
-  const Vec2 offset = Travel(own_size) * m_curpos * pixels;
-  content_.position = -Vec2{std::round(offset.x), std::round(offset.y)} / pixels;
-}
-
-void l1_ui_mapscroll::ScrollBy(Vec2 units) {
-  if (!Scrollable) return;
-  m_bAutoScrolling = false;
-  m_curpos = ClampedToUnit(m_curpos + ShareOf(units, Travel(Size())));
-}
-
-void l1_ui_mapscroll::Scrolling(float x, float y) {
-  m_destpos = ClampedToUnit({x, y});
-  m_bAutoScrolling = true;
-}
-
-void l1_ui_mapscroll::Update() {
-  if (!m_bAutoScrolling) return;
-  const float step = std::max(m_map_move_speed * Scheduler::Current().DeltaTime(), 0.f);
-  const Vec2 way = m_destpos - m_curpos;
-  m_curpos += {std::clamp(way.x, -step, step), std::clamp(way.y, -step, step)};
-  const Vec2 left = m_destpos - m_curpos;
-  if (std::abs(left.x) >= kCloseEnough || std::abs(left.y) >= kCloseEnough) return;
-  m_curpos = m_destpos;
-  m_bAutoScrolling = false;
 }
 
 l1_ui_map::l1_ui_map()
@@ -95,10 +51,7 @@ void l1_ui_map::LoadMap(const MapData& mapdata) {
 }
 
 void l1_ui_map::ScrollingToCity(int cityid) {
-  if (!m_citys.contains(cityid)) return;
-  const Vec2 view = Size();
-  const Vec2 target = ShareOf(m_citys[cityid]->position - view / 2, Travel(view));
-  Scrolling(target.x, target.y);
+  if (m_citys.contains(cityid)) CentreOn(m_citys[cityid]->position, true);
 }
 
 void l1_ui_map::SetCityGroup(int cityid, const DataGroup* group) {

@@ -4,40 +4,19 @@
 
 #include "core/records/story.h"
 #include "ui/views/campaign/city_marker.h"
+#include "ui/views/tile_map/map_scroll.h"
 #include "ui/views/tile_map/tile_map.h"
 
 namespace quorvel {
 
-// A window on a map larger than itself, scrolled by dragging and by the wheel. In portrait it leaves room above for
-// the header.
-class l1_ui_mapscroll : public Node {
+// The window on the campaign map. In portrait it leaves room above for the header.
+class l1_ui_mapscroll : public MapScroll {
  public:
   static constexpr float kRoomAbove = 92;
 
   l1_ui_mapscroll();
 
-  // Eases towards a position, each coordinate in 0..1; a tap or a drag stops that.
-  void Scrolling(float x, float y);
-  bool AutoScrolling() const { return m_bAutoScrolling; }
-  Vec2 NormalizedPosition() const { return m_curpos; }
-  void Arrange(Vec2 own_size) override;
-
-  bool Scrollable = true;
-  float m_map_move_speed = 1.5f;
   Action OnMapClicked;
-
- protected:
-  // How far the content can move.
-  Vec2 Travel(Vec2 own_size) const;
-
-  Node& content_;
-  bool m_bAutoScrolling = false;
-
- private:
-  void Update() override;
-  void ScrollBy(Vec2 units);
-
-  Vec2 m_curpos, m_destpos;
 };
 
 // The campaign map of the game in play, with a marker ("city_<id>") for each city. An id without a marker is ignored.

@@ -11,13 +11,6 @@ float PingPong(float distance, float height) { return height - std::abs(std::fmo
 
 }  // namespace
 
-ui_anim_frames& AddLoop(Node& parent, std::string name, std::string_view prefix, float interval) {
-  auto& loop =
-      parent.Add<ui_anim_frames>(std::move(name), Sprite::LoadFrames(prefix), interval, ui_anim_frames::ANIMTYPE::LOOP);
-  loop.m_autoplay = loop.m_auto_destroy = false;
-  return loop;
-}
-
 l1_ui_city::l1_ui_city()
     : m_city(Add<Image>("town", "campaign/city")),
       m_flag(AddLoop(*this, "flag", "campaign/flag")),

@@ -34,7 +34,4 @@ class l1_ui_city : public Button {
   ui_anim_frames& m_selected_ind;
 };
 
-// A looping picture of the packaged frames "<prefix>_0"..., which stands still until it is played.
-ui_anim_frames& AddLoop(Node& parent, std::string name, std::string_view prefix, float interval = 0.1f);
-
 }  // namespace quorvel

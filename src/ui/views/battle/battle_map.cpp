@@ -1,0 +1,229 @@
+#include "ui/views/battle/battle_map.h"
+
+#include <numbers>
+
+#include "core/store/datacenter.h"
+#include "engine/base/numbers.h"
+#include "engine/base/random.h"
+#include "ui/toolkit/record_pictures.h"
+
+namespace quorvel {
+namespace {
+
+constexpr float kArrival = 1e-6f;
+constexpr float kEffectInterval = 0.09f, kMeleeInterval = 0.06f;
+constexpr float kArrowSpeed = 500;
+constexpr int kClashes = 3, kFlights = 3;
+constexpr float kIllusionSeconds = 2;
+constexpr Vec2 kFlagOffset{0, 8};
+constexpr Color kRangeColours[] = {{0, 255, 0}, {255, 235, 4}, {255, 0, 0}};
+constexpr Color kFlagColour{255, 0, 0};
+
+// Puts a node's centre on a point of the battlefield.
+template <typename Part>
+Part& At(Part& part, Vec2 point) {
+  part.anchor_min = part.anchor_max = kBottomLeft;
+  part.position = point;
+  return part;
+}
+
+std::string CellName(std::string_view kind, GRIDXY cell) { return Format("{0}_{1}_{2}", kind, cell.x, cell.y); }
+
+std::string FramesOf(SkillEffect effect) {
+  std::string frames = "effect/" + EnumName(effect);
+  for (char& c : frames) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return frames;
+}
+
+}  // namespace
+
+l2_ui_map::l2_ui_map()
+    : MapScroll(kArrival),
+      m_effectroot(content_.Add("effects").Fill()),
+      m_ui_map(content_.Add<ui_map>("terrain", ui_mapcfg::Battle())),
+      m_gridroot(content_.Add("range").Fill()),
+      m_objroot(content_.Add("flags").Fill()),
+      m_armyroot(content_.Add("armies").Fill()),
+      fires_(content_.Add("fires").Fill()),
+      targets_(content_.Add("targets").Fill()),
+      pointer_(AddLoop(content_, "pointer", "battle/cursor", 0.2f)),
+      m_weather(AddLoop(*this, "rain", "battle/rain")),
+      illusion_(Add<ui_fullscreen_effect>("illusion", *this)) {
+  m_effectroot.BringToFront();
+  pointer_.SetActive(false);
+  m_weather.Fill().SetActive(false);
+  m_weather.fit = Image::Fit::Tile;
+  on_press = [this](const Pointer&) { OnTouch(Touch::kPress); };
+  on_click = [this] { OnTouch(Touch::kTap); };
+}
+
+void l2_ui_map::SetMapId(int cityid) {
+  const DataStory& story = CurrentStory();
+  MapData map = story.map->l2maps.at(cityid);
+  map.scale_min = 1;  // the ground must keep to the cells that the armies stand on
+  m_ui_map.map_tilesize = kCellSize;
+  m_ui_map.LoadMap(map);
+  m_ui_map.SetSeason(static_cast<int>(story.Season()));
+  content_.size = {m_ui_map.map_size_width, m_ui_map.map_size_height};
+}
+
+void l2_ui_map::Follow(l2_battle_map& grid) {
+  fire_changed_ = grid.fire_changed.Subscribe([this, &grid](GRIDXY) { SetFire(grid.GetGrids(&L2Tiled::m_fired)); });
+  flag_changed_ = grid.flag_changed.Subscribe([this, &grid](GRIDXY) { SetFlag(grid.GetGrids(&L2Tiled::m_occput)); });
+}
+
+Vec2 l2_ui_map::Grid2Pos(GRIDXY cell) const {
+  const bool beyond = cell.x >= m_ui_map.m_mapdata.width || cell.y >= m_ui_map.m_mapdata.height;
+  return beyond ? Vec2{-1, -1} : CellCentre(cell);
+}
+
+GRIDXY l2_ui_map::Pos2Grid(Vec2 point) { return {ToInt(point.x / kCellSize), ToInt(point.y / kCellSize)}; }
+
+void l2_ui_map::OnTouch(Touch touch) {
+  Clicked |= touch == Touch::kTap;
+  m_bAutoScrolling = false;
+  const GRIDXY cell = Pos2Grid(content_.ToLocal(Stage::Current().input().CurrentPointer().position));
+  if (OnGridClick && InMap(cell)) OnGridClick(cell, touch);
+}
+
+ArmyPicture& l2_ui_map::AddArmy(l2_ui_army& army) {
+  auto& picture = m_armyroot.Add<ArmyPicture>(Format("army_{0}", army.ArmyId()), army);
+  picture.OnClickEvent = [this](l2_ui_army& tapped) {
+    if (OnArmyClick) OnArmyClick(tapped);
+  };
+  picture.OnTouchStateEvent = [this](l2_ui_army& touched, bool pressed) {
+    if (OnArmyTouchState) OnArmyTouchState(touched, pressed);
+  };
+  return *(armies_[&army] = &picture);
+}
+
+void l2_ui_map::RemoveArmies() {
+  m_armyroot.DestroyChildren();
+  armies_.clear();
+}
+
+void l2_ui_map::EnableArmyTouch(bool enabled) {
+  for (const auto& [army, picture] : armies_) picture->EnableTouch(enabled);
+}
+
+void l2_ui_map::ShowRange(const CellList& cells, RangeType type) {
+  CloseRange();
+  OnGridClicked = false;
+  for (const GRIDXY cell : cells) {
+    auto& mark = m_gridroot.Add<Image>(CellName("cell", cell), "battle/range", kRangeColours[static_cast<int>(type)]);
+    At(mark, CellCentre(cell)).on_click = [this, cell] {
+      OnGridClicked = true;
+      SelectedGridXY = cell;
+      OnTouch(Touch::kTap);
+    };
+  }
+}
+
+void l2_ui_map::ShowAttackInd(const CellList& cells) {
+  targets_.DestroyChildren();
+  AttackIndClicked = false;
+  for (const GRIDXY cell : cells) {
+    // The mark is larger than the cell, and must not take its neighbours' taps.
+    Node& button = At(targets_.Add(CellName("target", cell)), CellCentre(cell));
+    button.size = {kCellSize, kCellSize};
+    button.on_click = [this, cell] {
+      AttackIndClicked = true;
+      AttackIndGrid = cell;
+    };
+    AddLoop(button, "mark", "battle/target", 0.12f).Play();
+  }
+}
+
+void l2_ui_map::SetFire(const CellList& cells) {
+  fires_.DestroyChildren();
+  for (const GRIDXY cell : cells) {
+    auto& fire = At(AddLoop(fires_, CellName("fire", cell), "battle/fire"), CellCentre(cell));
+    fire.alpha = 0.85f;  // an army in it stays visible
+    fire.Play();
+  }
+}
+
+void l2_ui_map::SetFlag(const CellList& cells) {
+  for (Node* old : m_objroot.Children()) {
+    if (dynamic_cast<ui_flag*>(old)) old->Destroy();
+  }
+  for (const GRIDXY cell : cells) {
+    At(m_objroot.Add<ui_flag>(CellName("flag", cell)), CellCentre(cell) + kFlagOffset).SetColor(kFlagColour);
+  }
+}
+
+void l2_ui_map::SetPointer(GRIDXY cell) {
+  At(pointer_, Grid2Pos(cell));
+  if (!pointer_.ActiveSelf()) pointer_.Play();
+}
+
+void l2_ui_map::SetCamp(GRIDXY cell) { At(m_objroot.Add<Image>("camp", "battle/camp"), CellCentre(cell)); }
+
+void l2_ui_map::UpdateWeather(WEATHER wth) {
+  if (wth == WEATHER::NONE || std::exchange(m_wth, wth) == wth) return;
+  const bool heavy = wth == WEATHER::HEAVYRAIN;
+  const float light = wth == WEATHER::FINE ? 1 : heavy ? 0.6f : 0.8f;
+  m_ui_map.SetColor(light, light, light, 1);
+  m_weather.m_frames = Sprite::LoadFrames(heavy ? "battle/heavy_rain" : "battle/rain");
+  m_weather.m_interval = heavy ? 0.1f : 0.2f;
+  heavy || wth == WEATHER::RAIN ? m_weather.Play() : m_weather.Stop();
+}
+
+Task<> l2_ui_map::PlayFrames(std::string frames, Vec2 at, int times) {
+  auto& effect = At(AddLoop(m_effectroot, "effect", frames, times > 1 ? kMeleeInterval : kEffectInterval), at);
+  effect.m_animtype = ui_anim_frames::ANIMTYPE::COUNTS;
+  effect.m_counts = times;
+  effect.m_auto_destroy = true;  // even if the task that waits here is cancelled
+  effect.Play();
+  for (const WeakNode<> playing(&effect); playing;) co_await NextFrame();
+}
+
+Task<> l2_ui_map::PlayAttackNormal(GRIDXY source, GRIDXY target) {
+  SoundManager::Instance().PlayBEF(BATTLE_EFFECT::ATTACK_NORMAL);
+  return PlayFrames("battle/melee", Lerp(CellCentre(source), CellCentre(target), 0.5f), kClashes);
+}
+
+Task<> l2_ui_map::PlayAttackGongshi(GRIDXY source, GRIDXY target, bool fire) {
+  const Vec2 from = CellCentre(source), to = CellCentre(target);
+  Image& arrow = At(m_effectroot.Add<Image>("arrow", fire ? "battle/fire_arrow" : "battle/arrow"), from);
+  arrow.rotation = std::atan2(to.y - from.y, to.x - from.x) * 180 / std::numbers::pi_v<float>;
+  for (int flight = 0; flight < kFlights; ++flight) {
+    SoundManager::Instance().PlayBEF(BATTLE_EFFECT::ATTACK_GONGJIAN);
+    arrow.position = from;
+    arrow.tweens.MoveAtSpeed(arrow.position, to, kArrowSpeed, {Ease::Linear});
+    while (arrow.tweens.Running()) co_await NextFrame();
+  }
+  arrow.Destroy();
+}
+
+Task<> l2_ui_map::PlayAttackTuji(const l2_ui_army& source, GRIDXY target) {
+  ArmyPicture& charger = PictureOf(source);
+  charger.alpha = 0;
+  SoundManager::Instance().PlayBEF(BATTLE_EFFECT::ATTACK_TUJI);
+  co_await PlayFrames("effect/tuji", CellCentre(target), 1);
+  charger.alpha = 1;
+}
+
+Task<> l2_ui_map::PlaySkill(SkillEffect effect, GRIDXY cell) {
+  return effect == SkillEffect::HUANSHU ? PlayIllusion(cell) : PlayFrames(FramesOf(effect), CellCentre(cell), 1);
+}
+
+Task<> l2_ui_map::PlayIllusion(GRIDXY cell) {
+  Image& whirl = Add<Image>("whirl", "effect/huanshu");
+  whirl.SetActive(false);
+  Task<> ripple = illusion_.Play(kIllusionSeconds);
+  co_await NextFrame();  // the ripple takes its picture of the field first
+  co_await PlaySkillRotate(whirl, cell, 2, kIllusionSeconds);
+  co_await ripple;
+  whirl.Destroy();
+}
+
+Task<> l2_ui_map::PlaySkillRotate(Node& object, GRIDXY cell, int turns, float seconds) {
+  At(object, object.Parent()->ToLocal(Grid2ScreenPos(cell))).SetActive(true);
+  const float degrees = 360.f * turns * (GameRandom().Range(0, 2) == 1 ? -1 : 1);
+  object.tweens.Run(0, degrees, seconds, [&object](float angle) { object.rotation = angle; }, {Ease::Linear});
+  while (object.tweens.Running()) co_await NextFrame();
+  object.SetActive(false);
+}
+
+}  // namespace quorvel

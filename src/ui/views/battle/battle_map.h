@@ -1,0 +1,84 @@
+#pragma once
+
+#include <map>
+
+#include "battle/rules/events.h"
+#include "ui/toolkit/effects.h"
+#include "ui/views/battle/army_picture.h"
+#include "ui/views/tile_map/map_scroll.h"
+#include "ui/views/tile_map/tile_map.h"
+
+namespace quorvel {
+
+// A battlefield with all that lies on it: armies ("army_<id>"), range cells ("cell_<x>_<y>"), target marks
+// ("target_<x>_<y>"), fires, flags, effects and the weather. It holds no rule.
+class l2_ui_map : public MapScroll {
+ public:
+  enum class RangeType { Move = 0, Health = 1, Attack = 2 };
+  enum class Touch { kPress = 1, kTap = 3 };
+
+  l2_ui_map();
+
+  // The city's battlefield in the game in play.
+  void SetMapId(int cityid);
+  // Keeps the fires and flags in step with a grid, which must outlive the view's last frame.
+  void Follow(l2_battle_map& grid);
+
+  // (-1, -1) beyond the right or upper edge.
+  Vec2 Grid2Pos(GRIDXY cell) const;
+  Vec2 Grid2ScreenPos(GRIDXY cell) { return content_.ToCanvas(Grid2Pos(cell)); }
+  static GRIDXY Pos2Grid(Vec2 point);
+  bool InMap(GRIDXY cell) const { return m_ui_map.inmap(cell.x, cell.y); }
+  void ScrollingToGrid(GRIDXY cell, bool animated) { CentreOn(Grid2Pos(cell), animated); }
+
+  // Shows the army from now on, until it is dead or has left.
+  ArmyPicture& AddArmy(l2_ui_army& army);
+  // The army must have been added.
+  ArmyPicture& PictureOf(const l2_ui_army& army) const { return *armies_.at(&army); }
+  void RemoveArmies();
+  void EnableArmyTouch(bool enabled);
+
+  // Each replaces what was shown before, and the first two clear their flag.
+  void ShowRange(const CellList& cells, RangeType type);
+  void ShowAttackInd(const CellList& cells);
+  void CloseRange() { m_gridroot.DestroyChildren(); }
+  void CloseAttackInd() { ShowAttackInd({}); }
+  void SetFire(const CellList& cells);
+  void SetFlag(const CellList& cells);
+  void SetPointer(GRIDXY cell);
+  void SetCamp(GRIDXY cell);
+  void UpdateWeather(WEATHER wth);
+
+  // Each plays its own sound and completes with its animation.
+  Task<> PlayAttackNormal(GRIDXY source, GRIDXY target);
+  Task<> PlayAttackGongshi(GRIDXY source, GRIDXY target, bool fire);
+  Task<> PlayAttackTuji(const l2_ui_army& source, GRIDXY target);
+  // Silent. The illusion covers the whole view.
+  Task<> PlaySkill(SkillEffect effect, GRIDXY cell);
+  Task<> PlaySkillRotate(Node& object, GRIDXY cell, int turns, float seconds);
+
+  // For numbers and words that float over the field.
+  Node& m_effectroot;
+
+  std::function<void(GRIDXY cell, Touch touch)> OnGridClick;
+  std::function<void(l2_ui_army&)> OnArmyClick;
+  std::function<void(l2_ui_army&, bool pressed)> OnArmyTouchState;
+  bool Clicked = false;
+  bool OnGridClicked = false, AttackIndClicked = false;
+  GRIDXY SelectedGridXY, AttackIndGrid;
+
+ private:
+  void OnTouch(Touch touch);
+  Task<> PlayFrames(std::string frames, Vec2 at, int times);
+  Task<> PlayIllusion(GRIDXY cell);
+
+  ui_map& m_ui_map;
+  Node &m_gridroot, &m_objroot, &m_armyroot, &fires_, &targets_;
+  ui_anim_frames &pointer_, &m_weather;
+  ui_fullscreen_effect& illusion_;
+  std::map<const l2_ui_army*, ArmyPicture*> armies_;
+  Subscription fire_changed_, flag_changed_;
+  WEATHER m_wth = WEATHER::FINE;
+};
+
+}  // namespace quorvel

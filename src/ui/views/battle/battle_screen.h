@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ui/toolkit/refs.h"
+#include "ui/toolkit/table_view.h"
+#include "ui/views/battle/boards.h"
+#include "ui/views/battle/popups.h"
+#include "ui/views/war/formation_picker.h"
+
+namespace quorvel {
+
+// What the lone and the networked battle have in common on screen: the battlefield between a bar above and a bar
+// below, and the panels that a command needs. Each scene adds its own bar above and its own buttons below.
+class BattleScreen : public Node {
+ public:
+  BattleScreen();
+
+  // The army's menu, on the side of the field away from its cell.
+  void ShowMenu(const std::vector<std::string>& labels, GRIDXY beside);
+  // Brings the cell into view and puts the four arrows around it.
+  void OpenFacingPicker(GRIDXY cell);
+
+  // The layers, from the bottom up.
+  l2_ui_map& m_l2uimap;
+  Node& field;     // over the map, and as large as its window
+  Node& hud;       // the whole screen, for the bar above
+  Panel& footer;   // the bar below
+  Node& overlays;  // the whole screen
+  Refs& dialogs;
+
+  Text& m_text_tips;
+  Row& m_l2uisys;  // the scene's buttons in the bar below; they and `m_l2bconfirm` share its room
+  l2_ui_confirm& m_l2bconfirm;
+  l2_ui_flytext& m_flytext;
+  l2_ui_hpchange& m_hpchange;
+  l2_ui_dir_select& m_uidir_select;
+  ui_dynmenu& m_dynmenu_armymain;
+  l1_ui_heroinfo& m_uihero_info;
+  ui_zhenxing& m_uizhenxing;
+  ui_minimap& m_uiminimap;
+};
+
+}  // namespace quorvel

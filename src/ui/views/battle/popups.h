@@ -1,0 +1,76 @@
+#pragma once
+
+#include "ui/views/battle/battle_map.h"
+
+// What appears for a moment over the battlefield.
+namespace quorvel {
+
+// Words that rise from an army.
+class l2_ui_flytext : public Text {
+ public:
+  l2_ui_flytext();
+
+  Task<> Show(GRIDXY cell, std::string words, Color colour, Color outline);
+  void Close() { SetActive(false); }
+};
+
+enum class HC_TYPE { HP = 0, SHIQI = 1 };
+
+// The number that hops over an army whose soldiers, shown in hundreds, or morale have changed.
+class l2_ui_hpchange : public Text {
+ public:
+  l2_ui_hpchange();
+
+  void Show(ArmyPicture& army, int dlt, HC_TYPE type);
+  void Close();
+
+  bool Completed = true;
+
+ private:
+  Task<> Hop();
+
+  WeakNode<ArmyPicture> m_army;
+};
+
+// Four arrows ("up", "down", "left", "right") around a cell.
+class l2_ui_dir_select : public Node {
+ public:
+  l2_ui_dir_select();
+
+  // Around a point of the canvas, as near as keeps all four on the screen.
+  void Open(Vec2 canvas_point);
+  void Close();
+
+  bool OnDirSelected = false;
+  DIR SelectedDir = DIR::DOWN;
+};
+
+// OK and Cancel while a target is picked.
+class l2_ui_confirm : public Row {
+ public:
+  l2_ui_confirm();
+
+  void Open(bool ok, bool cancel, std::function<void(bool ok)> callback = {});
+  void Close() { SetActive(false); }
+
+  bool OnOkClicked = false, OnBackClicked = false;
+
+ private:
+  void Answer(bool ok);
+
+  Button &m_btnCancel, &m_btnOk;
+  std::function<void(bool)> m_onclicked;
+};
+
+// The picture of victory or defeat.
+class l2_ui_battleresult : public Image {
+ public:
+  l2_ui_battleresult();
+
+  void Show(bool success);
+  void Close() { SetActive(false); }
+
+  bool Completed = false;
+};
+
+}  // namespace quorvel
