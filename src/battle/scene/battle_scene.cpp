@@ -9,6 +9,7 @@ namespace quorvel {
 namespace {
 
 constexpr double m_doubleclick_interval = 0.25;
+constexpr int kFrameRate = 30;
 constexpr GRIDXY kFirstView{5, 5};
 
 std::shared_ptr<DataStory> StoryAtWar() {
@@ -42,6 +43,7 @@ l2_battle_logic::l2_battle_logic()
 l2_battle_logic::~l2_battle_logic() { m_instance = nullptr; }
 
 void l2_battle_logic::Start() {
+  Stage::Current().target_frame_rate = kFrameRate;
   Log::Run(Format("L2:dest:{0}", m_battle->m_defend_city->DebugName()));
   m_l2uimap.ScrollingToGrid(kFirstView, false);
   StartRoutine([this] { return Fight(); });
