@@ -1,5 +1,6 @@
 #include "app/wiring.h"
 
+#include "battle/scene/battle_scene.h"
 #include "campaign/commands/command_controller.h"
 #include "menus/scenes.h"
 #include "ui/toolkit/info_panels.h"
@@ -11,6 +12,7 @@ void WireGame(Stage& stage) {
   RegisterMenuScenes(stage);
   stage.RegisterScene(l1_logic::kScene,
                       [](Node& canvas) { canvas.Add<l1_cmd>("commands", canvas.Add<l1_logic>("campaign")); });
+  stage.RegisterScene(l2_battle_logic::kScene, [](Node& canvas) { canvas.Add<l2_battle_logic>("battle"); });
 }
 
 }  // namespace quorvel

@@ -1,0 +1,84 @@
+#include "drivers/battle/battle_driver.h"
+#include "drivers/tour/tour.h"
+
+namespace quorvel {
+namespace {
+
+using enum L2ARMYCMD;
+
+void LookAtPlacement(Tour& tour, BattleDriver& war) {
+  tour.UntilShown("banner").Seconds(1);
+  tour.Look("battle_opening").UntilShown("msgbox").Tap("msgbox");
+  tour.Look("battle_placing");
+  war.PlayUntil([&] { return tour.Shown("facing_picker"); });
+  tour.Look("battle_facing");
+  war.AwaitOrders();
+}
+
+void LookAtOrders(Tour& tour, BattleDriver& war, l2_ui_army& army, l2_ui_army& enemy) {
+  Input& input = tour.stage().input();
+  for (l2_ui_army* own : war.battle().attacker.units) war.PlaceBeside(*own, (own == &army ? enemy : army).GridXY());
+  war.battle().attacker.units.back()->SetActed(true);
+  war.battle().defender.units.back()->SetHunluan(true);
+  war.battle().grid.SetFire({enemy.GridXY().x + 2, enemy.GridXY().y + 2}, true);
+  war.scene().m_l2uimap.UpdateWeather(WEATHER::RAIN);
+  war.TapCell(army.GridXY());
+  tour.Seconds(2);
+  tour.Look("battle_menu");
+
+  input.Post({InputEvent::Kind::Press, war.scene().m_l2uimap.Grid2ScreenPos(enemy.GridXY())});
+  tour.Look("battle_boards");
+  war.TapCell(enemy.GridXY()).TapCell(enemy.GridXY());
+  tour.Look("battle_officer").Tap("officer_panel");
+  input.Post({InputEvent::Kind::SecondFingerDown});
+  tour.Look("battle_minimap");
+  input.Post({InputEvent::Kind::SecondFingerUp});
+  tour.Tap("minimap").Tap("retreat");
+  tour.Look("battle_retreat").Tap("list/back");
+
+  war.AwaitOrders().Command(army, YIDONG);
+  tour.Look("battle_range").Tap("cancel");
+  war.scene().m_l2uimap.UpdateWeather(WEATHER::FINE);
+  war.AwaitOrders().Command(army, YIJI);
+  tour.Seconds(1);
+  tour.Look("battle_targets");
+}
+
+void LookAtDuel(Tour& tour, BattleDriver& war, l2_ui_army& enemy) {
+  war.TapCell(enemy.GridXY());
+  GameRandom().ScriptValues({0});  // he accepts
+  tour.Look("battle_speech").Tap("talk").UntilShown("duel").Seconds(1);
+  tour.Look("duel_challenge").Until([&] { return tour.CanTap("flee"); }).Seconds(0.35f);
+  tour.Look("duel_strike");
+  war.AwaitOrders();
+}
+
+void Walk(TourPass& pass) {
+  Tour tour(pass);
+  DataStory& story = tour.StartBareStory(2);
+  DataGroup &own = *story.GetGroup(6), &foe = *story.GetGroup(2);
+  own.isplayer = true;
+  std::vector<DataHero*> attackers = own.Master()->city->m_herolist;
+  attackers.resize(3);
+  DataHero& champion = *story.GetHero(3);
+
+  BattleDriver war(tour);
+  DataCity& refuge = *foe.Master()->city->m_citylink.back();
+  refuge.m_group = &own;
+  refuge.m_groupid = own.id;
+  war.Begin({attackers, foe.Master()->city->m_herolist});
+  LookAtPlacement(tour, war);
+  LookAtOrders(tour, war, war.Army(*attackers.front()), war.Army(champion));
+  LookAtDuel(tour, war, war.Army(champion));
+
+  for (const bool success : {true, false}) {
+    war.scene().m_l2uiresult.Show(success);
+    tour.Seconds(1);
+    tour.Look(success ? "battle_won" : "battle_lost");
+  }
+}
+
+const TourRoute route("battle", Walk);
+
+}  // namespace
+}  // namespace quorvel
