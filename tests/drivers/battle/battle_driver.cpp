@@ -82,7 +82,8 @@ BattleDriver& BattleDriver::EndTurn() {
 void BattleDriver::PlaceBeside(l2_ui_army& army, GRIDXY cell) {
   for (const GRIDXY beside : battle().grid.GetRange(cell, 1)) {
     const TERRAIN ground = battle().grid.GetTerrian(beside);
-    if (beside == cell || !battle().grid.IsFree(beside) || ground == TERRAIN::CHENG || ground == TERRAIN::ZHAO) continue;
+    if (beside == cell || !battle().grid.IsFree(beside) || ground == TERRAIN::CHENG || ground == TERRAIN::ZHAO)
+      continue;
     army.SetGridXY(beside);
     return SetArmyFaceTo(army, cell);
   }

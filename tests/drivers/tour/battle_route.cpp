@@ -7,7 +7,7 @@ namespace {
 using enum L2ARMYCMD;
 
 void LookAtPlacement(Tour& tour, BattleDriver& war) {
-  tour.UntilShown("banner").Seconds(1);
+  tour.UntilShown("field/banner").Seconds(1);
   tour.Look("battle_opening").UntilShown("msgbox").Tap("msgbox");
   tour.Look("battle_placing");
   war.PlayUntil([&] { return tour.Shown("facing_picker"); });

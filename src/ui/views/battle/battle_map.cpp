@@ -17,6 +17,7 @@ constexpr int kClashes = 3, kFlights = 3;
 constexpr float kIllusionSeconds = 2;
 constexpr Vec2 kFlagOffset{0, 8};
 constexpr Color kRangeColours[] = {{0, 255, 0}, {255, 235, 4}, {255, 0, 0}};
+constexpr float kRangeOpacity = 0.6f;  // the terrain must show through
 constexpr Color kFlagColour{255, 0, 0};
 
 // Puts a node's centre on a point of the battlefield.
@@ -111,6 +112,7 @@ void l2_ui_map::ShowRange(const CellList& cells, RangeType type) {
   OnGridClicked = false;
   for (const GRIDXY cell : cells) {
     auto& mark = m_gridroot.Add<Image>(CellName("cell", cell), "battle/range", kRangeColours[static_cast<int>(type)]);
+    mark.alpha = kRangeOpacity;
     At(mark, CellCentre(cell)).on_click = [this, cell] {
       OnGridClicked = true;
       SelectedGridXY = cell;

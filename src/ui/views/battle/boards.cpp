@@ -72,7 +72,9 @@ void ArmyBoard::Show(const l2_ui_army* army, Vec2 keep_clear) {
 }
 
 TerrainBoard::TerrainBoard()
-    : Column(1, 5), m_terrianimage(Add<Image>("picture")), m_terrian(AddText(*this, "name", "", theme::kSmall, kCentre)) {
+    : Column(1, 5),
+      m_terrianimage(Add<Image>("picture")),
+      m_terrian(AddText(*this, "name", "", theme::kSmall, kCentre)) {
   sprite = Sprite::Load("theme/panel");
   Place(kTopRight, {}, {kWidth, 56});
   m_terrianimage.Extent(32, 32);

@@ -71,7 +71,10 @@ l2_ui_dir_select::l2_ui_dir_select() {
     const char* word;
     DIR dir;
     Vec2 way;
-  } arrows[] = {{"down", DIR::DOWN, {0, -1}}, {"up", DIR::UP, {0, 1}}, {"left", DIR::LEFT, {-1, 0}}, {"right", DIR::RIGHT, {1, 0}}};
+  } arrows[] = {{"down", DIR::DOWN, {0, -1}},
+                {"up", DIR::UP, {0, 1}},
+                {"left", DIR::LEFT, {-1, 0}},
+                {"right", DIR::RIGHT, {1, 0}}};
   for (const auto& [word, dir, way] : arrows) {
     // The button stands still over the whole way that its arrow travels.
     Node& button = Add(word).Place(kCentre, way * (kArrowDistance + kArrowTravel / 2), {kCellSize, kCellSize});
