@@ -59,6 +59,7 @@ FeedbackForm::FeedbackForm()
   m_btn_submit = &AddMainButton(panel, "submit", LANG::str("FEEDBACK_SEND"),
                                 WithSound([this] { StartAsync([this] { return Submit(); }); }));
 
+  m_ui_sysinfo.anchor_min.y = m_ui_sysinfo.anchor_max.y = kCentre.y;
   ListSaves();
   m_tg_send_save->on_changed = [this](bool on) {
     ui_tool::setButtonState(*m_dp_save_idx, on);

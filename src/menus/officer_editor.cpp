@@ -12,6 +12,7 @@ namespace quorvel {
 namespace {
 
 constexpr float kCaptionHeight = 13, kControlHeight = 22, kCaptionedHeight = kCaptionHeight + kControlHeight;
+constexpr float kLandscapeHeight = 276;
 constexpr std::size_t kLongestName = 4;
 constexpr std::size_t kLongestNumber = 9;  // so that neither it nor a year reckoned from it overflows
 constexpr int kBestAbility = 99, kUsualAbility = 50, kUsualLike = 75;
@@ -60,6 +61,8 @@ ui_heroeditor::ui_heroeditor()
   m_btn_delete = &AddIconButton(bar.extras, "delete", "delete", Step(&ui_heroeditor::Delete));
 
   Panel& panel = body.Add<Panel>("form", "theme/panel", 6);
+  body.align = kCentre;
+  panel.OnOrientation([&panel](bool portrait) { panel.Extent(portrait ? 0 : kLandscapeHeight); });
   Box& halves = AddTurningBox(panel.Add<ScrollView>("scroller", 0, Insets{2, 0}).content, "halves", 6);
   Column& person = halves.Add<Column>("person", 2);
   Column& arts = halves.Add<Column>("arts", 2);
@@ -176,8 +179,7 @@ void ui_heroeditor::BuildSkills(Node& parent) {
 void ui_heroeditor::BuildFormations(Node& parent) {
   constexpr float kUnknownAlpha = 0.4f, kDiagram = 20, kNameHeight = 12;
   AddHeading(parent, "ZHENXING", "formations", Step(&ui_heroeditor::PickFormations));
-  Grid& grid = AddGrid(parent, "formation_pictures", 6, kDiagram + kNameHeight + 2, 1);
-  grid.OnOrientation([&grid](bool portrait) { grid.columns = portrait ? 6 : 4; });
+  Grid& grid = AddGrid(parent, "formation_pictures", 4, kDiagram + kNameHeight, 1);
   for (const int id : Tables().GetSysFormatList()) {
     const FormatInfo* formation = Tables().formats.Find(id);
     Column& cell = grid.Add<Column>(Format("formation_{0}", id));

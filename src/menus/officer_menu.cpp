@@ -17,8 +17,9 @@ Newhero::Newhero()
       .SetSkin(theme::MainButton());
   AddCard(cards, "edit_officer", {"season/banner_2", "edit", "EDITOR_EDIT", "EDITOR_EDIT_BLURB"},
           WithSound([this] { StartRoutine([this] { return EditHero(); }); }));
-  Text& hint = AddText(body, "hint", LANG::str("EDITOR_HINT"), theme::kBody, kCentre);
-  hint.Extent(3 * theme::kLine + theme::kPadding);
+  Panel& note = body.Add<Panel>("note");
+  note.Extent(kFit);
+  AddText(note, "hint", LANG::str("EDITOR_HINT"), theme::kBody, kCentre);
 }
 
 Task<> Newhero::NewHero() {

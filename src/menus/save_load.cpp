@@ -33,9 +33,17 @@ const DataHero* HumanLord(const DataStory& save) {
   return faction ? save.GetHero(faction->masterid) : nullptr;
 }
 
+// Dark red where a tap would write, so that the two uses of the screen are not mistaken for each other.
+ButtonSkin SlotSkin() {
+  ButtonSkin skin = theme::PlainButton();
+  if (SaveLoadEntry::m_isSave) skin.normal = theme::MainButton().pressed;
+  skin.disabled = Sprite::Load("theme/inset");
+  return skin;
+}
+
 }  // namespace
 
-ui_save_cell::ui_save_cell(Action click) : ui_btn(theme::PlainButton(), "", std::move(click)) {
+ui_save_cell::ui_save_cell(Action click) : ui_btn(SlotSkin(), "", std::move(click)) {
   constexpr Vec2 kFace = theme::kPortraitSize * 0.75f;
   constexpr float kNumberWidth = 16;
   Row& row = Add<Row>("inside", 6, Insets{6, 4});
@@ -83,13 +91,13 @@ SaveLoad::SaveLoad() : MenuPage(LANG::str(m_isSave ? "SAVE" : "LOAD"), LeadTo(m_
   for (int i = 0; i < kCellsPerPage; ++i) {
     const Action click = WithSound([this, i] { StartRoutine([&] { return Operate(SlotOf(i)); }); });
     m_cells[i] = &cells.Add<ui_save_cell>(Format("cell_{0}", i + 1), click);
-    if (m_isSave) m_cells[i]->SetSkin(theme::MainButton());
   }
   pager_ = &body.Add<Pager>("pager", [this](int step) {
     m_cur_page += step;
     RefreshUI();
   });
   pager_->Extent(theme::kButtonHeight);
+  pager_->sprite = Sprite::Load("theme/strip");
   RefreshUI();
 }
 
@@ -101,7 +109,7 @@ void SaveLoad::RefreshUI() {
   for (int i = 0; i < kCellsPerPage; ++i) {
     const DataStory* save = Datacenter::Instance().m_saves[SlotOf(i) - 1].get();
     m_cells[i]->Show(SlotOf(i), save);
-    ui_tool::setButtonState(*m_cells[i], save || m_isSave);
+    m_cells[i]->interactable = save || m_isSave;
   }
 }
 
