@@ -84,7 +84,8 @@ struct NewGame : testing::Test {
     game.Tap("new_game");
   }
   void AddOfficers(int count) {
-    for (int i = 0; i < count; ++i) ASSERT_TRUE(StoreCustomOfficer(InventOfficer(2000 + i, *Store().fix, GameRandom())));
+    for (int i = 0; i < count; ++i)
+      ASSERT_TRUE(StoreCustomOfficer(InventOfficer(2000 + i, *Store().fix, GameRandom())));
   }
 
   GameDriver game;
@@ -148,11 +149,13 @@ TEST_F(NewGame, ASingleChoiceListReplacesItsChoice) {
 }
 
 TEST_F(NewGame, EachOptionIsWrittenToItsOwnFieldOfAFreshCopy) {
-  const std::pair<const char*, bool StoryConfig::*> options[] = {
-      {"old_age", &StoryConfig::life_dead},       {"battle_deaths", &StoryConfig::battle_dead},
-      {"family", &StoryConfig::family_rel},       {"affinity", &StoryConfig::like_rel},
-      {"growth", &StoryConfig::grow},             {"zone_of_control", &StoryConfig::zoc},
-      {"custom_officers", &StoryConfig::cuheroen}};
+  const std::pair<const char*, bool StoryConfig::*> options[] = {{"old_age", &StoryConfig::life_dead},
+                                                                 {"battle_deaths", &StoryConfig::battle_dead},
+                                                                 {"family", &StoryConfig::family_rel},
+                                                                 {"affinity", &StoryConfig::like_rel},
+                                                                 {"growth", &StoryConfig::grow},
+                                                                 {"zone_of_control", &StoryConfig::zoc},
+                                                                 {"custom_officers", &StoryConfig::cuheroen}};
   AddOfficers(1);
   for (const auto& [toggle, field] : options) {
     game.Tap("random_mode").Tap(toggle);

@@ -49,9 +49,15 @@ struct Editor : testing::Test {
 TEST_F(Editor, FieldsAreCorrectedWhenTheyAreLeft) {
   const struct {
     const char *field, *typed, *shown;
-  } cases[] = {{"name", "一二三四五", "一二三四"}, {"wu", "150", "99"},  {"zhi", "0", "1"},
-               {"zheng", "", "50"},          {"mei", "-", "50"},   {"wu", "99999999999999", "99"},
-               {"affinity", "", "75"},       {"affinity", "-", "75"}, {"affinity", "400", "400"}};
+  } cases[] = {{"name", "一二三四五", "一二三四"},
+               {"wu", "150", "99"},
+               {"zhi", "0", "1"},
+               {"zheng", "", "50"},
+               {"mei", "-", "50"},
+               {"wu", "99999999999999", "99"},
+               {"affinity", "", "75"},
+               {"affinity", "-", "75"},
+               {"affinity", "400", "400"}};
   for (const auto& [field, typed, shown] : cases) {
     game.Type(field, typed);
     EXPECT_EQ(Value(field), shown) << field << " " << typed;

@@ -27,7 +27,6 @@ struct Saves : testing::Test {
 
   LogCapture log;
   GameDriver game;
-
 };
 
 TEST_F(Saves, AnyExistingFileIsOverwrittenOnlyAfterAQuestion) {

@@ -31,8 +31,10 @@ TEST(EmailAddress, AgreesWithItsPatternOnEveryShortText) {
 
 TEST(EmailAddress, KnowsEveryScriptAndTheLengthOfTheEnding) {
   const std::pair<std::string, bool> cases[] = {
-      {"劉備_1@蜀.中國", true}, {"a@b.abcdef", true}, {"a@b.abcdefg", false},          {"a+b@c.de", false},
-      {"劉，備@蜀.中國", false},  {" a@b.cd", false},   {std::string(4000, 'a'), false}, {std::string(4000, 'a') + "@b.c!", false}};
+      {"劉備_1@蜀.中國", true},        {"a@b.abcdef", true},
+      {"a@b.abcdefg", false},          {"a+b@c.de", false},
+      {"劉，備@蜀.中國", false},       {" a@b.cd", false},
+      {std::string(4000, 'a'), false}, {std::string(4000, 'a') + "@b.c!", false}};
   for (const auto& [address, valid] : cases) EXPECT_EQ(CheckEmailValid(address), valid) << address;
 }
 
@@ -61,10 +63,11 @@ TEST(StartMenu, ShowsWhatTheServerOffersAndOpensWebLinksOnly) {
   LogCapture log;
   GameDriver game;
   game.Boot().stage().RegisterScene("multiplayl1", [](Node&) {});
-  ReleaseVersion::Instance().cfg = {.releasenotes = {{162, "old"}, {163, "new"}},
-                                    .news = {{.type = "normal", .content = "hello"}, {.type = "push", .content = "no"}},
-                                    .morelist = {{"a", " "}, {"b", "file:///etc/passwd"}, {"c", "https://example.org/"}},
-                                    .multiplay = ServerMultiplay{}};
+  ReleaseVersion::Instance().cfg = {
+      .releasenotes = {{162, "old"}, {163, "new"}},
+      .news = {{.type = "normal", .content = "hello"}, {.type = "push", .content = "no"}},
+      .morelist = {{"a", " "}, {"b", "file:///etc/passwd"}, {"c", "https://example.org/"}},
+      .multiplay = ServerMultiplay{}};
   EnterMenus(game);
   EXPECT_EQ(game.Tap("news").Get<Text>("news_panel/text").text, "162\nold\n\n163\nnew\n\n");
   EXPECT_EQ(game.Tap("tab_1").Get<Text>("news_panel/text").text, "hello\n\n");
@@ -80,7 +83,8 @@ TEST(StartMenu, ShowsWhatTheServerOffersAndOpensWebLinksOnly) {
 struct Feedback : testing::Test {
   Feedback() {
     game.Boot();
-    for (const int slot : {3, 5}) EXPECT_TRUE(GameDB::WriteTextFile(GameDB::GetSavePath(slot), Format("save+{0}", slot)));
+    for (const int slot : {3, 5})
+      EXPECT_TRUE(GameDB::WriteTextFile(GameDB::GetSavePath(slot), Format("save+{0}", slot)));
     EnterMenus(game);
     game.Tap("feedback");
     server.TakeRequests();
