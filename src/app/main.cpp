@@ -47,9 +47,9 @@ void DeclareOptions(CLI::App& command, GameOptions& options) {
 
 int Play(const GameOptions& options) {
   if (options.dev) SetLogLevel(LogLevel::Info);
-  const AudioDevice audio;
   Game game(options);
   Window window(game.stage(), "Quorvel", Sprite::Load("icons/window"));
+  const AudioDevice audio;  // last, so that its complaints never bury the reason why the game cannot start
   window.Run();
   return game.Failure().empty() ? EXIT_SUCCESS : Fail(game.Failure());
 }

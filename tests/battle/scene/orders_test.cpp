@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "drivers/battle/battle_driver.h"
+#include "engine/base/engine_log.h"
+
+namespace quorvel {
+namespace {
+
+using enum L2ARMYCMD;
+
+// Lü Bu and Dong Zhuo attack Zhang Fei and Liu Bei. Both sides are played, so nothing moves unless it is told to.
+class Orders : public testing::Test {
+ protected:
+  void Begin(std::vector<DataHero*> allies = {}) {
+    for (const int faction : {1, 2, 6}) story.GetGroup(faction)->isplayer = true;
+    war.Begin({{&lu_bu, story.GetMasterByGroup(6)}, {&zhang_fei, story.GetMasterByGroup(2)}, std::move(allies)});
+    war.AwaitOrders().EndTurn();
+  }
+  void TearDown() override { EXPECT_EQ(log.errors, std::vector<std::string>{}); }
+
+  l2_ui_army& own() { return war.Army(lu_bu); }
+  l2_ui_army& foe() { return war.Army(zhang_fei); }
+  void Target(const l2_ui_army& army) { war.TapCell(army.GridXY()); }
+
+  // Marches to a cell from which the foe can be attacked.
+  GRIDXY Approach() {
+    war.PlaceBeside(own(), foe().GridXY());
+    const GRIDXY goal = own().GridXY();
+    war.PlaceBeside(own(), goal);
+    const GRIDXY start = own().GridXY();
+    war.Command(own(), YIDONG).TapCell(goal);
+    game.UntilShown("army_menu");
+    EXPECT_EQ(own().GridXY(), goal);
+    return start;
+  }
+
+  LogCapture log;
+  GameDriver game;
+  DataStory& story = game.StartBareStory(2);
+  DataHero &lu_bu = *story.GetHero(2), &zhang_fei = *story.GetHero(3);
+  BattleDriver war{game};
+};
+
+TEST_F(Orders, PlacementTakesTheTappedCellFacingAndCamp) {
+  story.GetGroup(6)->isplayer = true;
+  war.Begin({{&lu_bu}, {&zhang_fei}});
+  game.Tap("msgbox");
+  const GRIDXY cell = war.battle().grid.GetRangeByL1City(zhang_fei.city->nbs.front()).back();
+  war.TapCell({10, 10}).TapCell(cell);
+  game.Tap(Format("formation_{0}", lu_bu.formatlist.back())).Tap("formations/ok").Tap("facing_picker/left");
+  game.Tap("msgbox");
+  war.TapCell({10, 10}).TapCell(cell).AwaitOrders();
+  EXPECT_EQ(std::tuple(own().GridXY(), own().Dir(), own().Zhenxing()),
+            std::tuple(cell, DIR::LEFT, lu_bu.formatlist.back()));
+  EXPECT_EQ(war.battle().m_attackerbase_pos, cell);
+  EXPECT_TRUE(game.Shown("camp"));
+}
+
+TEST_F(Orders, AMoveIsTakenBackAtEveryStepUntilItIsFinished) {
+  Begin();
+  for (const std::vector<std::string>& steps :
+       {std::vector<std::string>{"cancel", "cancel"}, {"TONGCHANG", "cancel"}}) {
+    const GRIDXY start = Approach();
+    for (const std::string& step : steps) game.Tap(step);
+    war.AwaitOrders();
+    EXPECT_EQ(own().GridXY(), start);
+    EXPECT_EQ(war.scene().m_l2uimap.PictureOf(own()).position, CellCentre(start));
+    EXPECT_TRUE(own().CanAct());
+  }
+  Approach();
+  game.Tap("cancel").Tap("facing_picker/right");
+  war.AwaitOrders().TapCell(own().GridXY());
+  EXPECT_EQ(std::pair(own().Acted(), own().Dir()), std::pair(true, DIR::RIGHT));
+  EXPECT_FALSE(game.Shown("army_menu"));
+}
+
+TEST_F(Orders, AnAttackAfterAMoveHitsOnlyAMarkedTarget) {
+  Begin();
+  const int soldiers = foe().Shibing();
+  Approach();
+  game.Tap("TONGCHANG");
+  war.TapCell({0, 0});
+  EXPECT_EQ(foe().Shibing(), soldiers);
+  Target(foe());
+  war.AwaitOrders();
+  game.Seconds(3);
+  EXPECT_LT(foe().Shibing(), soldiers);
+  EXPECT_TRUE(own().Acted());
+  for (const l2_ui_army* army : {&own(), &foe()}) {
+    EXPECT_EQ(game.TextOf(Format("army_{0}", army->ArmyId())), std::to_string(army->Shibing() / 100));
+  }
+}
+
+TEST_F(Orders, EveryCommandOnOfferPlaysToItsEnd) {
+  Begin();
+  war.PlaceBeside(own(), foe().GridXY());
+  lu_bu.zhi = DataHero::kAbilityMax;
+  std::set<L2ARMYCMD> played;
+  for (int skill = 1; skill < static_cast<int>(SKILL::SKILL_MAX); ++skill) {
+    for (bool found = true; std::exchange(found, false);) {
+      if (!war.battle().GetArmy(lu_bu.id) || !war.battle().GetArmy(zhang_fei.id)) break;
+      if (Distance(own().GridXY(), foe().GridXY()) > 1) war.PlaceBeside(own(), foe().GridXY());
+      lu_bu.skills = {SKILL{skill}};
+      lu_bu.skill_valid = 1;
+      for (l2_ui_army* army : {&own(), &foe()}) {
+        army->SetHunluan(false);
+        army->SetActed(false);
+        army->SetShibing(DataHero::ShibingMax);
+        army->SetQili(200);
+      }
+      for (const MenuEntry& entry : MenuOf(war.battle(), own()).entries) {
+        // Divination may send anybody home, and the duel has its own test.
+        if (entry.Cmd() <= FANGXIANG || entry.Cmd() == YIJI || entry.Cmd() == ZHANBU) continue;
+        if (!(found = played.insert(entry.Cmd()).second)) continue;
+        war.Command(own(), entry.Cmd());
+        entry.info->aim == Aim::kTarget ? void(war.TapCell(entry.cells.front())) : void(game.Tap("order_bar/ok"));
+        if (entry.Cmd() == TIANBIAN) war.PlayUntil([&] { return game.Shown("army_menu/2"); }), game.Tap("army_menu/2");
+        war.AwaitOrders();
+        break;
+      }
+    }
+  }
+  for (const L2ARMYCMD cmd : {TONGCHANG, HUNLUAN, TIANBIAN, GUWU, YAOSHU, HUANSHU, SUGONG, TIAODOU}) {
+    EXPECT_TRUE(played.contains(cmd)) << EnumName(cmd);
+  }
+}
+
+TEST_F(Orders, APressShowsTheBoardsAndADoubleTapTheOfficer) {
+  Begin();
+  war.scene().m_l2uimap.ScrollingToGrid(foe().GridXY(), false);
+  const Vec2 point = war.scene().m_l2uimap.Grid2ScreenPos(foe().GridXY());
+  game.stage().input().Post({InputEvent::Kind::Press, point});
+  EXPECT_EQ(game.Frames().TextOf("army_board/name"), "Zhang Fei");
+  game.stage().input().Post({InputEvent::Kind::Release, point});
+  game.Seconds(1).TapAt(point);
+  EXPECT_FALSE(game.Shown("army_board") || game.Shown("officer_panel") || game.Shown("army_menu"));
+  game.TapAt(point);
+  EXPECT_EQ(game.TextOf("officer_panel/title/name"), "Zhang Fei");
+}
+
+TEST_F(Orders, AHumanAllyPlaysAndEndsItsOwnTurn) {
+  DataHero& ally = *story.GetMasterByGroup(1);
+  Begin({&ally});
+  war.TapCell(war.Army(ally).GridXY());
+  EXPECT_FALSE(game.Shown("army_menu"));
+  war.EndTurn().Command(war.Army(ally), FANGXIANG);
+  game.Tap("facing_picker/left");
+  war.AwaitOrders().EndTurn();
+  EXPECT_EQ(war.battle().in_turn, &war.battle().defender);
+  EXPECT_EQ(game.TextOf("info/days"), "29 days left");
+}
+
+TEST_F(Orders, TheStrongerRiderWinsTheDuelAndTheLosersArmyLeaves) {
+  Begin();
+  war.PlaceBeside(own(), foe().GridXY());
+  const l2_ui_army& loser = foe();
+  war.Command(own(), YIJI);
+  Target(loser);
+  GameRandom().ScriptValues({0});  // he accepts
+  game.Tap("talk").UntilShown("duel");
+  zhang_fei.tili = 1;
+  EXPECT_EQ(SoundManager::Instance().CurrentTrack(), BGM::PK);
+  war.AwaitOrders();
+  EXPECT_TRUE(loser.Dead() && own().Acted());
+  EXPECT_FALSE(game.Shown("duel") || game.Shown("army_3"));
+  EXPECT_EQ(SoundManager::Instance().CurrentTrack(), BGM::BATTLE_1);
+}
+
+}  // namespace
+}  // namespace quorvel
