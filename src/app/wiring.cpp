@@ -2,12 +2,15 @@
 
 #include "battle/scene/battle_scene.h"
 #include "campaign/commands/command_controller.h"
+#include "core/store/datacenter.h"
 #include "menus/scenes.h"
+#include "story/script_content.h"
 #include "ui/toolkit/info_panels.h"
 
 namespace quorvel {
 
 void WireGame(Stage& stage) {
+  Datacenter::CreateContent = ScriptContent::CreateContent;
   RegisterToolkitTemplates(stage);
   RegisterMenuScenes(stage);
   stage.RegisterScene(l1_logic::kScene,

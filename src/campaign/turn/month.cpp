@@ -142,6 +142,7 @@ Task<> OnMonthIncreace(l1_logic& logic) {
     ++story.player.year;
   }
   co_await story.m_scriptContent->Handle_L1Month();
+  co_await FillVacancies(logic);
   logic.UpdateBGBySeason();
   logic.m_ui_info.SetTime(story.Year(), story.Month());
   if (OpensSeason(story.Month())) co_await OpenSeason(logic);

@@ -89,6 +89,17 @@ Task<> OnHereDead(l1_logic& logic, DataHero& hero) {
   logic.CurGroup()->isdead ? logic.EndTurn() : logic.CmdIdle();
 }
 
+Task<> FillVacancies(l1_logic& logic) {
+  static const DataHero nobody;
+  DataStory& story = logic.story();
+  for (DataGroup* group : story.Groups()) {
+    if (group->isdead || group->Master()) continue;
+    const DataHero* last = group->premasters.empty() ? nullptr : story.GetHero(group->premasters.back());
+    co_await ReplaceLord(logic, *group, last ? *last : nobody);
+  }
+  co_await CheckNeedTaishou(logic);
+}
+
 Task<> CheckWin(l1_logic& logic) {
   DataStory& story = logic.story();
   const std::vector<DataGroup*> living = story.GetGroupByFilter([](const DataGroup& group) { return !group.isdead; });

@@ -17,6 +17,8 @@ Task<> GroupDead(l1_logic& logic, DataGroup& group, const DataHero& lastMaster);
 Task<> ReplaceLord(l1_logic& logic, DataGroup& group, const DataHero& lastMaster);
 // The officer dies, with all that follows from it.
 Task<> OnHereDead(l1_logic& logic, DataHero& hero);
+// A story's script may take a lord from his faction or a governor from his city; this finds their successors.
+Task<> FillVacancies(l1_logic& logic);
 
 // Both end at once while the game goes on, and never once it is over.
 Task<> CheckWin(l1_logic& logic);

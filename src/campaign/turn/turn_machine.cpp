@@ -81,6 +81,7 @@ Task<> l1_logic::FsmInit() {
     SendEvent(FSM_EVENT::NEW_ENTER);
   } else if (reason == BATTLE_PLAYER || reason == BATTLE_AI) {
     MoveCamToCity(game.m_battle->m_defend_city->id);
+    co_await FillVacancies(*this);
     co_await ShowZhanbao(*this);
     co_await ProcBattleResult(*this);
     if (RunMode::dev) DbgDataCheck(game);
@@ -94,6 +95,7 @@ Task<> l1_logic::FsmInit() {
 Task<> l1_logic::FsmMonthStart() {
   TakeControl();
   ui_gametip::ShowATip(TIP_SCENE::L1);
+  co_await FillVacancies(*this);
   co_await CheckWin(*this);
   SendEvent(FSM_EVENT::MONTHSTART_OK);
 }
@@ -106,6 +108,7 @@ Task<> l1_logic::FsmEvent() {
 
 Task<> l1_logic::FsmAIOperation() {
   TakeControl();
+  co_await FillVacancies(*this);
   m_ui_info.ShowGroupDetail(Stage::Current().Portrait());
   const bool left_for_battle = co_await l1_ai::DoAI(*this);
   if (left_for_battle) co_return;
@@ -146,6 +149,7 @@ DataGroup* l1_logic::NextHumanFaction() {
 Task<> l1_logic::FsmOperation() {
   CmdDisable();
   CloseDynUI();
+  co_await FillVacancies(*this);
   DataGroup* group = ResumedFaction();
   if (!group) group = NextHumanFaction();
   story().curGroup = group;
@@ -182,6 +186,7 @@ Task<> l1_logic::Advise(DataGroup& group) {
 Task<> l1_logic::FsmNextMonth() {
   TakeControl();
   CloseDynUI();
+  co_await FillVacancies(*this);
   co_await OnMonthIncreace(*this);
   month_ended.Raise();
   SendEvent(FSM_EVENT::NEXTMONTH);
