@@ -87,7 +87,10 @@ TEST_F(Tasks, ATimedWaitTakesItsFramesAndAtLeastOne) {
   }
 }
 
-Task<> Fail(Completion<std::string> reason) { throw std::runtime_error(co_await reason.Get()); }
+Task<> Fail(Completion<std::string> reason) {
+  const std::string text = co_await reason.Get();
+  throw std::runtime_error(text);
+}
 
 TEST_F(Tasks, AnEscapingErrorIsLogged) {
   LogCapture log;
