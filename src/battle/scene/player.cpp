@@ -38,11 +38,13 @@ Task<Player::Choice> Player::AwaitChoice(Battle& battle) {
   Choice choice;
   ArmyMenu offered;
   while (request_ == Request::kNone && !menu_.Clicked) {
-    if (std::exchange(map_tapped_, false)) menu_.Close();
+    if (std::exchange(map_tapped_, false) || tapped_army_) {
+      menu_.Close();
+      Hint("UI_HINT_SELECT");
+    }
     if (l2_ui_army* army = std::exchange(tapped_army_, nullptr)) {
       PlayEffect(EFFECT::BTN);
       map_.SetPointer(army->GridXY());
-      menu_.Close();
       if (TakesOrders(battle, *army)) ShowMenu(*(choice.army = army), offered = MenuOf(battle, *army));
     }
     co_await NextFrame();
