@@ -10,6 +10,7 @@
 #include "core/services/release_version.h"
 #include "core/store/datacenter.h"
 #include "core/store/run_mode.h"
+#include "devtools/launcher.h"
 #include "engine/base/random.h"
 #include "engine/canvas/fonts.h"
 #include "engine/platform/preference_store.h"
@@ -58,7 +59,14 @@ Game::Game(const GameOptions& options) : stage_(std::make_unique<Stage>()) {
                                 .on_failure = [this](const std::string& reason) { failure_ = reason; }};
   stage_->RegisterScene(PreStart::kScene, [boot](Node& canvas) { canvas.Add<PreStart>("boot", boot).Fill(); });
   WireGame(*stage_);
-  stage_->LoadSceneNow(PreStart::kScene);
+  if (options.scene.empty()) {
+    stage_->LoadSceneNow(PreStart::kScene);
+    return;
+  }
+  PrepareForFirstRunning(options.force_init_db);
+  Datacenter::Initialize();
+  Datacenter::Instance().RetrieveGlobal();
+  LaunchDevScene(*stage_, FindDevCase(options.scene, options.test_case));
 }
 
 Game::~Game() {
@@ -69,7 +77,7 @@ Game::~Game() {
   stage_.reset();
   PreferenceStore::Current() = {};
   GameDB::SetDataFolder({});
-  RunMode::dev = false;
+  RunMode::dev = RunMode::l1_test = RunMode::l2_test = false;
 }
 
 }  // namespace quorvel

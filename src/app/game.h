@@ -18,12 +18,14 @@ struct GameOptions {
   bool dev = false;
   bool force_init_db = false;
   std::string system_language = "en";
+  std::string scene;      // a developer's scene to open in place of the boot
+  std::string test_case;  // one of that scene's cases; empty for its first
 };
 
 // The whole game on a stage, standing in its boot scene. It needs no window, and only one exists at a time.
 class Game {
  public:
-  // Throws with a one-line reason when the data folder is unusable.
+  // Throws with a one-line reason when the data folder is unusable or a developer's scene cannot be opened.
   explicit Game(const GameOptions& options);
   ~Game();
 

@@ -4,6 +4,7 @@
 
 #include "app/game.h"
 #include "core/services/release_version.h"
+#include "devtools/launcher.h"
 #include "engine/base/engine_log.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/system.h"
@@ -41,8 +42,16 @@ void DeclareOptions(CLI::App& command, GameOptions& options) {
       ->check(CheckWebAddress)
       ->needs(dev)
       ->group(developers);
-  command.add_flag("--reinstall", options.force_init_db, "Install the built-in stories and tables again")
+  command.add_flag("--force-init-db", options.force_init_db, "Install the built-in stories and tables again")
       ->group(developers);
+  CLI::Option* scene = command.add_option("--scene", options.scene, "Skip the boot and open a scene listed below");
+  scene->type_name("NAME")->needs(dev)->group(developers);
+  command.add_option("--case", options.test_case, "Start that scene with this case in place of its first")
+      ->type_name("NAME")
+      ->needs(scene)
+      ->group(developers);
+  command.footer("Scenes and their cases, which use a data folder of their own unless --data-dir names one:\n" +
+                 DescribeDevScenes());
 }
 
 int Play(const GameOptions& options) {
@@ -60,11 +69,15 @@ int Main(int argc, char** argv) {
   DeclareOptions(command, options);
   try {
     command.parse(argc, argv);
+    if (command.count("--scene") > 0) FindDevCase(options.scene, options.test_case);
   } catch (const CLI::Success& answered) {
     return command.exit(answered);
   } catch (const CLI::ParseError& error) {
     return Fail(error.what(), kUsageError);
+  } catch (const std::invalid_argument& error) {
+    return Fail(error.what(), kUsageError);
   }
+  if (!options.scene.empty() && command.count("--data-dir") == 0) options.data_dir = DefaultDataFolder("quorvel-dev");
   // A closed connection or a file size limit is an error to report, not the end of the game.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);

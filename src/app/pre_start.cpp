@@ -21,7 +21,8 @@ constexpr int kFrameRate = 30;
 constexpr float kBlinkSeconds = 1;
 constexpr float kRollbackNoticeSeconds = 2;
 
-// Throws when a file cannot be written.
+}  // namespace
+
 void PrepareForFirstRunning(bool force) {
   constexpr const char* kInstalledKey = "INIT";
   PreferenceStore& preferences = PreferenceStore::Current();
@@ -33,8 +34,6 @@ void PrepareForFirstRunning(bool force) {
   }
   UpdateStorySaveBeforeLoad(ReleaseVersion::exver);
 }
-
-}  // namespace
 
 PreStart::PreStart(Settings settings) : settings_(std::move(settings)) {
   // First, since the dialogs take their captions when they are built.

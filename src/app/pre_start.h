@@ -7,6 +7,9 @@
 
 namespace quorvel {
 
+// Installs the packaged databases on the first run, or when forced. Throws when a file cannot be written.
+void PrepareForFirstRunning(bool force);
+
 // The boot scene: converts, installs and loads the game's data, asks the server for news, and waits for a touch.
 class PreStart : public Node {
  public:

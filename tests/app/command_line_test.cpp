@@ -18,6 +18,10 @@ TEST(CommandLine, AnswersOrGivesAOneLineReason) {
                {"--no-such-option", "quorvel: [^\n]*--no-such-option\n", 2},
                {"--seed many", "quorvel: [^\n]*--seed[^\n]*\n", 2},
                {"--server file:///etc", "quorvel: --server: not an http[^\n]*\n", 2},
+               {"--help", ".*--scene NAME.*l1map.*TestAttackFail_7.*l2map.*TestBattle3.*Animation2FramePK.*", 0},
+               {"--scene l1map", "quorvel: --scene requires --dev\n", 2},
+               {"--dev --scene nowhere", "quorvel: no such scene: nowhere[^\n]*\n", 2},
+               {"--dev --scene l1map --case TestBattle3", "quorvel: scene l1map has no case TestBattle3[^\n]*\n", 2},
                {"--data-dir output/below", "quorvel: cannot use the data folder[^\n]*\n", 1},
                {"--data-dir data", "quorvel: [^\n]*display[^\n]*\n", 1}};
   for (const auto& [arguments, output, status] : cases) {

@@ -48,28 +48,6 @@ Task<> Strike(Battle& battle, DataHero& attacker, DataHero& defender) {
                                                       defender.tili);
 }
 
-// The outcome is left in the officers' stamina.
-Task<> DoPk(Battle& battle, l2_ui_army& source, l2_ui_army& target) {
-  DataHero& first = source.Hero();
-  DataHero& second = target.Hero();
-  l2_ui_army* player = WhoMayFlee(source, target);
-  const DataHero* may_flee = player ? &player->Hero() : nullptr;
-  co_await battle.show.Tell<battle_event::DuelBegins>(&first, &second, may_flee);
-  std::deque<DataHero*> strikers;
-  while (first.tili > 0 && second.tili > 0) {
-    if (player && battle.ForceOf(*player).commander->WantsToFlee()) {
-      const bool escaped = co_await TryToFlee(battle, *player);
-      if (escaped) break;
-    }
-    if (strikers.empty()) strikers = GenPkQue(first, second, battle.random);
-    DataHero& attacker = *strikers.front();
-    DataHero& defender = &attacker == &first ? second : first;
-    strikers.pop_front();
-    co_await Strike(battle, attacker, defender);
-  }
-  co_await battle.show.Tell<battle_event::DuelEnds>();
-}
-
 Task<> SettleDuel(Battle& battle, l2_ui_army& winner, l2_ui_army& loser) {
   PK_RESULT result = l2_helper::CalcPKRs(battle, winner.Hero(), loser.Hero());
   if (loser.Record().m_assis) result = PK_RESULT::NONE;
@@ -94,6 +72,27 @@ std::deque<DataHero*> GenPkQue(DataHero& first, DataHero& second, Random& random
   const auto haste = [](const DataHero& hero) { return hero.GetItemAttrValueInt(ITEM_ATTR_PREFIX::ADD_PKFIRST); };
   strikers.push_front(haste(second) > haste(first) ? &second : &first);
   return strikers;
+}
+
+Task<> DoPk(Battle& battle, l2_ui_army& source, l2_ui_army& target) {
+  DataHero& first = source.Hero();
+  DataHero& second = target.Hero();
+  l2_ui_army* player = WhoMayFlee(source, target);
+  const DataHero* may_flee = player ? &player->Hero() : nullptr;
+  co_await battle.show.Tell<battle_event::DuelBegins>(&first, &second, may_flee);
+  std::deque<DataHero*> strikers;
+  while (first.tili > 0 && second.tili > 0) {
+    if (player && battle.ForceOf(*player).commander->WantsToFlee()) {
+      const bool escaped = co_await TryToFlee(battle, *player);
+      if (escaped) break;
+    }
+    if (strikers.empty()) strikers = GenPkQue(first, second, battle.random);
+    DataHero& attacker = *strikers.front();
+    DataHero& defender = &attacker == &first ? second : first;
+    strikers.pop_front();
+    co_await Strike(battle, attacker, defender);
+  }
+  co_await battle.show.Tell<battle_event::DuelEnds>();
 }
 
 Task<> DoYiji(Battle& battle, l2_ui_army& source, l2_ui_army& target) {

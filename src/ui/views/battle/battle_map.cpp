@@ -155,6 +155,7 @@ void l2_ui_map::SetFlag(const CellList& cells) {
 }
 
 void l2_ui_map::SetPointer(GRIDXY cell) {
+  pointer_cell_ = cell;
   At(pointer_, Grid2Pos(cell));
   if (!pointer_.ActiveSelf()) pointer_.Play();
 }

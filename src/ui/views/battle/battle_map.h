@@ -46,6 +46,7 @@ class l2_ui_map : public MapScroll {
   void SetFire(const CellList& cells);
   void SetFlag(const CellList& cells);
   void SetPointer(GRIDXY cell);
+  GRIDXY PointerCell() const { return pointer_cell_; }
   void SetCamp(GRIDXY cell);
   void UpdateWeather(WEATHER wth);
 
@@ -56,6 +57,8 @@ class l2_ui_map : public MapScroll {
   // Silent. The illusion covers the whole view.
   Task<> PlaySkill(SkillEffect effect, GRIDXY cell);
   Task<> PlaySkillRotate(Node& object, GRIDXY cell, int turns, float seconds);
+
+  ui_fullscreen_effect& Illusion() const { return illusion_; }
 
   // For numbers and words that float over the field.
   Node& m_effectroot;
@@ -78,6 +81,7 @@ class l2_ui_map : public MapScroll {
   ui_fullscreen_effect& illusion_;
   std::map<const l2_ui_army*, ArmyPicture*> armies_;
   Subscription fire_changed_, flag_changed_;
+  GRIDXY pointer_cell_;
   WEATHER m_wth = WEATHER::FINE;
 };
 

@@ -12,7 +12,6 @@ namespace {
 constexpr Vec2 kLandscapeSize{504, 256}, kRiderSize{144, 120};
 constexpr Vec2 kHooves{80 / kRiderSize.x, 6 / kRiderSize.y};
 constexpr float kGround = 36;
-constexpr float kPoseSeconds = 0.1f;
 
 // Distances and speeds in paces.
 constexpr float kPace = 16;

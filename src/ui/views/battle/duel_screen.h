@@ -8,6 +8,8 @@ namespace quorvel {
 // A mounted officer, facing left, drawn from the packaged layers of his clip.
 class PKHeroView : public Node {
  public:
+  static constexpr float kPoseSeconds = 0.1f;
+
   PKHeroView();
 
   void InitWithHero(const DataHero& hero);

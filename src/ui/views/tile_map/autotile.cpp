@@ -1,7 +1,5 @@
 #include "ui/views/tile_map/autotile.h"
 
-#include <span>
-
 namespace quorvel {
 namespace {
 
@@ -16,14 +14,6 @@ constexpr int kRoadMasks[] = {8, 64, 80, 72, 82, 26, 90, 24, 16, 2, 18, 10, 74, 
 
 constexpr int kOpenPassId = 9;
 
-// A corner counts only together with both of its sides.
-int NeighbourMask(const TileGrid<TERRAIN>& grid, int x, int y, TERRAIN terrain) {
-  const auto meets = [&](int dx, int dy) { return PlaceMeeting(grid, x, y, x + dx, y + dy, terrain); };
-  const auto corner = [&](int dx, int dy) { return meets(dx, 0) && meets(0, dy) && meets(dx, dy); };
-  return kUp * meets(0, 1) + kDown * meets(0, -1) + kLeft * meets(-1, 0) + kRight * meets(1, 0) +
-         kUpLeft * corner(-1, 1) + kUpRight * corner(1, 1) + kDownLeft * corner(-1, -1) + kDownRight * corner(1, -1);
-}
-
 int IdOf(int mask, std::span<const int> masks, int first_id) {
   const auto found = std::ranges::find(masks, mask);
   return found == masks.end() ? 0 : first_id + static_cast<int>(found - masks.begin());
@@ -31,13 +21,22 @@ int IdOf(int mask, std::span<const int> masks, int first_id) {
 
 }  // namespace
 
+int NeighbourMask(const std::function<bool(int dx, int dy)>& meets) {
+  const auto corner = [&](int dx, int dy) { return meets(dx, 0) && meets(0, dy) && meets(dx, dy); };
+  return kUp * meets(0, 1) + kDown * meets(0, -1) + kLeft * meets(-1, 0) + kRight * meets(1, 0) +
+         kUpLeft * corner(-1, 1) + kUpRight * corner(1, 1) + kDownLeft * corner(-1, -1) + kDownRight * corner(1, -1);
+}
+
+std::span<const int> LandMasks() { return kLandMasks; }
+std::span<const int> RoadMasks() { return kRoadMasks; }
+
 bool PlaceMeeting(const TileGrid<TERRAIN>& grid, int ox, int oy, int x, int y, TERRAIN terrain) {
   if (grid.Contains(x, y)) return grid.At(x, y) == terrain;
   return terrain == TERRAIN::PING || terrain == TERRAIN::SHUI || (terrain == TERRAIN::DAOLU && (x == ox || y == oy));
 }
 
 int DoAutoTile(const TileGrid<TERRAIN>& grid, int x, int y, TERRAIN terrain) {
-  const int mask = NeighbourMask(grid, x, y, terrain);
+  const int mask = NeighbourMask([&](int dx, int dy) { return PlaceMeeting(grid, x, y, x + dx, y + dy, terrain); });
   if (terrain == TERRAIN::PING) return IdOf(mask, kLandMasks, kFirstLandId);
   return terrain == TERRAIN::DAOLU ? IdOf(mask, kRoadMasks, kFirstRoadId) : 0;
 }

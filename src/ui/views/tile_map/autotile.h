@@ -1,9 +1,18 @@
 #pragma once
 
+#include <functional>
+#include <span>
+
 #include "core/records/map.h"
 #include "ui/views/tile_map/tile_grid.h"
 
 namespace quorvel {
+
+// One bit for each neighbour that `meets`; a corner counts only together with both of its sides.
+int NeighbourMask(const std::function<bool(int dx, int dy)>& meets);
+// The masks that have a piece, in the tileset's order.
+std::span<const int> LandMasks();
+std::span<const int> RoadMasks();
 
 // Whether the neighbour (x, y) of the tile (ox, oy) continues `terrain`. Land and water go on beyond the map's edge,
 // and roads run straight off it.
