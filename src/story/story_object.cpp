@@ -2,6 +2,7 @@
 
 #include "campaign/rules/officer_changes.h"
 #include "campaign/turn/succession.h"
+#include "core/records/battle.h"
 #include "engine/base/engine_log.h"
 #include "script/runtime/json.h"
 #include "story/arguments.h"
@@ -29,6 +30,15 @@ void JoinOrAbdicate(DataHero& hero, DataCity& city) {
   DataGroup* ruled = hero.isMaster() ? hero.group : nullptr;
   HeroJoin(hero, city);
   if (ruled && !ruled->Master()) ruled->premasters.push_back(hero.id);
+}
+
+// A battle and its outcome count on its officers staying where they are, and with their side.
+bool IsFighting(const DataHero& hero) {
+  const DataBattle* war = hero.story->m_battle.get();
+  if (!war || l1_logic::Instance()) return false;
+  const auto leads = [&](const ArmyList& armies) { return std::ranges::count(armies, &hero, &DataArmy::m_hero) > 0; };
+  return leads(war->m_groupa_armylist) || leads(war->m_groupb_armylist) || leads(war->m_allya_armylist) ||
+         leads(war->m_allyb_armylist);
 }
 
 Task<Value> Die(DataHero* hero) {
@@ -64,7 +74,7 @@ void JsStory::DefineTransfer(const char* name, void (*rule)(DataHero&, DataCity&
     DataHero* hero = m_story.GetHero(IdArgument(args, 0));
     DataCity* city = m_story.GetCity(IdArgument(args, 1));
     if (!hero || !city) return 0;
-    rule(*hero, *city);
+    IsFighting(*hero) ? LogWarning(hero->DebugName() + " cannot leave the battle") : rule(*hero, *city);
     return 1;
   });
 }

@@ -27,7 +27,7 @@ struct DevelopmentField {
   int (DataHero::*ability)() const;
   int (*growth)(const DataHero&);
 
-  int Room(const DataCity& city) const { return std::max(0, cap(city) - city.*value); }
+  int Room(const DataCity& city) const { return std::max(0, cap(city) - std::max(city.*value, -cap(city))); }
 };
 // Commerce, farming, flood control, walls.
 extern const std::array<DevelopmentField, 4> kDevelopmentFields;

@@ -12,6 +12,9 @@ namespace quorvel {
 namespace {
 
 constexpr int kMonths = 12;
+// Far beyond ordinary play. A story's script may give a city any values, and sums of these must still fit.
+constexpr int kRichestField = 500'000;
+constexpr int kFullestStore = 20'000'000;
 
 // A large realm yields less from each city.
 float IncomeScale(const DataCity& city) {
@@ -21,14 +24,16 @@ float IncomeScale(const DataCity& city) {
 
 int Yield(const DataCity& city, int field, int human_factor, PerDifficulty<int> computer_factor) {
   if (!city.m_group) return 0;
-  const float scaled = IncomeScale(city) * field;
+  const float scaled = IncomeScale(city) * std::clamp(field, -kRichestField, kRichestField);
   if (!city.m_group->isplayer) return ToInt(scaled * computer_factor.In(*city.story));
   return ToInt((city.minzhong / 100.0f * 0.7f + 0.5f) * ToInt(scaled * human_factor));
 }
 
 void Harvest(DataStory& story, int DataGroup::*store, int (*yield)(const DataCity&)) {
   for (const DataCity* city : story.cities) {
-    if (city->m_group && !city->m_group->isdead) city->m_group->*store += yield(*city);
+    if (!city->m_group || city->m_group->isdead) continue;
+    int& stored = city->m_group->*store;
+    stored = std::clamp(stored + yield(*city), 0, kFullestStore);
   }
 }
 

@@ -18,9 +18,12 @@ int DrawBetween(int a, int b) { return GameRandom().Range(std::min(a, b), std::m
 SearchFind SearchForGoods(DataHero& searcher) {
   if (GameRandom().Range(0, 101) >= searcher.Zhi()) return {};
   const DataCity& city = *searcher.city;
-  const float share_of_trade = static_cast<float>(city.shangye) / std::max(city.shangye + city.nongye, 1);
+  // A story's script may have given the city any values.
+  const int trade = std::clamp(city.shangye, 0, DataGroup::MAX_JIN);
+  const int farming = std::clamp(city.nongye, 0, DataGroup::MAX_LIANG);
+  const float share_of_trade = static_cast<float>(trade) / std::max(trade + farming, 1);
   const bool gold = GameRandom().Value() < share_of_trade;
-  const int amount = DrawBetween(searcher.Zhi(), gold ? city.shangye : city.nongye);
+  const int amount = DrawBetween(searcher.Zhi(), gold ? trade : farming);
   (gold ? searcher.group->gold : searcher.group->food) += amount;
   return {gold ? SearchFind::Kind::Gold : SearchFind::Kind::Food, amount};
 }
