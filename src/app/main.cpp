@@ -6,6 +6,7 @@
 #include "core/services/release_version.h"
 #include "devtools/launcher.h"
 #include "engine/base/engine_log.h"
+#include "engine/base/environment.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/system.h"
 #include "engine/platform/window.h"

@@ -50,7 +50,7 @@ ui_story_cell::ui_story_cell(Action click) : Button(theme::RowButton(false), "",
 }
 
 void ui_story_cell::SetCell(const MetaDataStory& entry) {
-  m_storyname->text = entry.title;
+  m_storyname->text = LANG::phrase(entry.title);
   m_sid->text = std::to_string(entry.sid);
   m_auth->text = entry.auth;
   m_like_count->text = Format("<color=red>❤</color> {0}", entry.star_counts);

@@ -11,23 +11,12 @@
 // The requests of the online story browser. A download code is never logged.
 namespace quorvel {
 
-// The orders of the list. SPEC is one story, found by its id and code.
-enum class TOPMODE { TOTAL = 0, LASTUPDATE = 1, SPEC = 2, STAR = 3, COMMENT = 4, PRE = 5 };
-
 struct StoryQuery {
   int page = 1;
   int page_size = 10;
   TOPMODE topmode = TOPMODE::TOTAL;
   int specid = 0;  // this and the code are sent for SPEC only
   std::string downloadcode;
-};
-
-// One page of the list.
-struct RspFetchStoryJson {
-  int cur_page = 0;
-  int pages = 0;
-  std::vector<MetaDataStory> list;
-  QUORVEL_STORED_FIELDS(RspFetchStoryJson, STORED(cur_page), STORED(pages), STORED(list));
 };
 
 // What was asked for, or else why not: the transfer's error, the server's words, or nothing for a senseless reply.

@@ -1,5 +1,6 @@
 #include "world/story_builder.h"
 
+#include "core/storage/install.h"
 #include "engine/base/format.h"
 #include "engine/base/random.h"
 #include "world/character.h"
@@ -52,6 +53,7 @@ class StoryBuilder {
     story_.info.title = phrases[0];
     story_.info.content = phrases[1];
     story_.info.version = 1;
+    story_.info.custory = story_.sid > kBuiltInStories;
     story_.info.year = story_.player.year = source_.year;
     story_.info.month = story_.player.month = source_.month;
   }
@@ -95,6 +97,8 @@ class StoryBuilder {
     group.id = source.house->id;
     group.color = source.house->color;
     group.shengwangbase = source.fame;
+    group.gold = source.gold;
+    group.food = source.food;
     group.masterid = source.Lord().record.id;
     DataHero& lord = *story_.GetHero(group.masterid);
     lord.like = source.house->affinity;

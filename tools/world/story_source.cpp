@@ -31,6 +31,7 @@ class StoryReader {
     line.Require((verb == "start") == (story_.year == 0), "the first line, and no other, is \"start YEAR MONTH\"");
     if (verb == "start") return ReadStart(line, words);
     if (verb == "faction") return ReadFaction(line, words);
+    if (verb == "stores") return ReadStores(line, words);
     if (verb == "rivals" || verb == "allies") return ReadRelations(line, words);
     if (verb == "script") return ReadScript(line, folder / Trimmed(rest));
     if (verb.ends_with(':'))
@@ -52,6 +53,12 @@ class StoryReader {
     const House& house = Known(houses_, words[1], line, "house");
     line.Require(!story_.FactionOf(&house), "this house is already a faction");
     story_.factions.push_back({&house, line.Number(words[2], 0, DataGroup::kShengwangMax), {}, line});
+  }
+
+  void ReadStores(const SourceLine& line, const Words& words) {
+    line.Require(words.size() == 3 && !story_.factions.empty(), "expected \"stores GOLD FOOD\" after a faction");
+    story_.factions.back().gold = line.Number(words[1], 0, DataGroup::MAX_JIN);
+    story_.factions.back().food = line.Number(words[2], 0, DataGroup::MAX_LIANG);
   }
 
   Holding& AddHolding(const SourceLine& line, const std::string& key) {

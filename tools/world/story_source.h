@@ -17,6 +17,7 @@ struct FactionSource {
   int fame = 0;
   std::vector<Holding> holdings;  // the first is the capital, and its first officer the lord
   SourceLine line;
+  int gold = 0, food = 0;  // a built-in story leaves these to the start of the game
 
   const Officer& Lord() const { return *holdings.front().officers.front(); }
 };

@@ -11,6 +11,8 @@
 namespace quorvel::world {
 namespace {
 
+constexpr int kDownloadableStory = 101;
+
 DataMap CompileMaps(const Path& folder, const Cities& cities) {
   DataMap maps;
   maps.version = 1;
@@ -37,11 +39,13 @@ void CompileWorld(const Path& content, const Path& resources) {
   WriteProduct(database / "gamecfg.dat", EncodeRecord(CompileTuning(content / "tables/ai_weights.csv")));
   WriteProduct(database / "map0.json", ToJson(CompileMaps(content / "maps", cities)));
   WriteProduct(database / "personal.dat", EncodeRecord(CompileBiographies(content / "biographies.txt", roster)));
-  for (int sid = 1; sid <= kBuiltInStories; ++sid) {
+  const auto compile_story = [&](int sid, const Path& folder) {
     const auto source = ReadStorySource(content / Format("stories/{0:D2}.txt", sid), cities, houses, roster);
     const auto story = BuildStory(sid, source, {cities, roster, treasures, texts});
-    WriteProduct(database / Format("story_{0}.dat", sid), EncodeRecord(*story));
-  }
+    WriteProduct(folder / Format("story_{0}.dat", sid), EncodeRecord(*story));
+  };
+  for (int sid = 1; sid <= kBuiltInStories; ++sid) compile_story(sid, database);
+  compile_story(kDownloadableStory, resources / "server/stories");
 }
 
 }  // namespace quorvel::world

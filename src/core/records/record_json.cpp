@@ -28,6 +28,7 @@ QUORVEL_COMPILE_JSON(KARVResponse);
 QUORVEL_COMPILE_JSON(ServerCfg);
 QUORVEL_COMPILE_JSON(ServerMultiplay);
 QUORVEL_COMPILE_JSON(MetaDataStory);
+QUORVEL_COMPILE_JSON(RspFetchStoryJson);
 QUORVEL_COMPILE_JSON(ServerResponesStoryList);
 
 }  // namespace quorvel

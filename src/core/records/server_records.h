@@ -119,6 +119,17 @@ struct MetaDataStory {
   bool allowed_download = false;
 };
 
+// The orders of the story list. SPEC is one story, found by its id and code.
+enum class TOPMODE { TOTAL = 0, LASTUPDATE = 1, SPEC = 2, STAR = 3, COMMENT = 4, PRE = 5 };
+
+// One page of the story list.
+struct RspFetchStoryJson {
+  int cur_page = 0;
+  int pages = 0;
+  std::vector<MetaDataStory> list;
+  QUORVEL_STORED_FIELDS(RspFetchStoryJson, STORED(cur_page), STORED(pages), STORED(list));
+};
+
 struct ServerResponesInfo {
   int count = 0;
   std::string notice = "ERROR";

@@ -4,19 +4,13 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
-#include <cstdlib>
-
 #include "engine/base/engine_log.h"
+#include "engine/base/environment.h"
 
 namespace quorvel {
 namespace {
 
 std::function<void(const std::string&)> page_receiver;
-
-std::string Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
 
 }  // namespace
 
@@ -27,11 +21,6 @@ std::string SystemLanguage() {
     if (!language.empty()) return language == "C" || language == "POSIX" ? "en" : language;
   }
   return "en";
-}
-
-Path DefaultDataFolder(const std::string& application) {
-  const Path chosen = Environment("XDG_DATA_HOME");
-  return (chosen.is_absolute() ? chosen : Path(Environment("HOME")) / ".local/share") / application;
 }
 
 bool NetworkReachable() {

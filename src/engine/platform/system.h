@@ -10,9 +10,6 @@ namespace quorvel {
 // The user's language as its two letters, such as "zh" or "en"; "en" when none is set.
 std::string SystemLanguage();
 
-// The application's folder under the XDG data folder.
-Path DefaultDataFolder(const std::string& application);
-
 // Whether any network interface is up; the loopback counts, since the game's server may be on this machine.
 bool NetworkReachable();
 

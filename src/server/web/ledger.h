@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/records/server_records.h"
+#include "server/web/database.h"
+
+namespace quorvel::server {
+
+struct Comment {
+  std::string name, text;
+};
+
+struct Feedback {
+  std::string email, appver, description;
+  std::string save;  // the attached saved game, if any
+};
+
+// What players leave on the server: downloads, likes, comments and feedback.
+class Ledger {
+ public:
+  static constexpr int kCommentsShown = 100;
+
+  explicit Ledger(const Path& file);
+
+  void CountDownload(int sid);
+  void CountLike(int sid);
+  void AddComment(int sid, const Comment& comment);
+  void AddFeedback(const Feedback& feedback);
+
+  void FillCounts(MetaDataStory& entry);
+  // The newest first.
+  std::vector<Comment> Comments(int sid);
+
+ private:
+  Database database_;
+};
+
+}  // namespace quorvel::server

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/base/files.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace quorvel::server {
+
+class WebService;
+
+struct WebOptions {
+  Path data_dir;
+  std::string address = "127.0.0.1";
+  int port = 2568;  // 0 takes any free one
+};
+
+// Serves the web service over HTTP, on threads of its own, for as long as it lives.
+class WebServer {
+ public:
+  // Room for feedback with a saved game attached.
+  static constexpr std::size_t kLargestBody = std::size_t{16} << 20;
+
+  // Throws with a one-line reason when it cannot start.
+  explicit WebServer(const WebOptions& options);
+  ~WebServer();
+
+  // Such as "http://127.0.0.1:2568".
+  const std::string& Root() const { return root_; }
+
+ private:
+  std::unique_ptr<WebService> service_;
+  std::unique_ptr<httplib::Server> http_;
+  std::string root_;
+  std::thread listener_;
+};
+
+}  // namespace quorvel::server

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "server/web/documents.h"
+#include "server/web/ledger.h"
+#include "server/web/story_shelf.h"
+
+namespace quorvel::server {
+
+struct WebRequest {
+  std::string path;
+  bool post = false;
+  std::multimap<std::string, std::string> fields;  // of the query, and of a posted form
+};
+
+struct WebReply {
+  std::string body;
+  std::string type = "application/json";
+  int status = 200;
+  std::string location;  // of a redirection
+};
+
+// A command's failure as the game reads it: status 200 and a non-zero "rc".
+WebReply CommandFailure(const std::string& reason);
+
+// What the web server answers, apart from its sockets.
+class WebService {
+ public:
+  // Throws with a one-line reason when the data folder or the packaged files are unusable.
+  explicit WebService(const Path& data_dir);
+
+  // From any thread. It neither throws nor logs a request's fields.
+  WebReply Answer(const WebRequest& request);
+
+ private:
+  WebReply Route(const WebRequest& request);
+  WebReply Command(const WebRequest& request);
+  RspFetchStoryJson StoryList(const WebRequest& request);
+  std::string Download(const WebRequest& request);
+  void TakeFeedback(const WebRequest& request);
+  WebReply Comments(const WebRequest& request);
+  const PublishedStory& Story(int sid);
+
+  std::mutex mutex_;
+  Documents documents_;
+  StoryShelf shelf_;
+  Ledger ledger_;
+};
+
+}  // namespace quorvel::server
