@@ -39,7 +39,6 @@ TEST_F(Player, DownloadsThePackagedStoryPlaysItAndReadsTheGuide) {
 
   game.Tap("system").Tap("menu/5").Tap("topic_4");
   EXPECT_TRUE(game.Says("Crane Wing"));
-  game.SaveFrame("/tmp/server_help.png");
   EXPECT_THAT(game.LayoutFaults(), testing::IsEmpty());
   EXPECT_THAT(log.errors, testing::IsEmpty());
 }

@@ -35,8 +35,8 @@ struct WebService : RunningServer {
 };
 
 TEST_F(WebService, AnEmptyFolderServesThePackagedDefaults) {
-  for (const auto& [language, welcome] : {std::pair{"en", "Welcome"}, {"cn", "歡迎"}, {"jap", "ようこそ"},
-                                         {"kor", "환영"}, {"../x", "Welcome"}}) {
+  for (const auto& [language, welcome] :
+       {std::pair{"en", "Welcome"}, {"cn", "歡迎"}, {"jap", "ようこそ"}, {"kor", "환영"}, {"../x", "Welcome"}}) {
     const auto cfg = FromJson<ServerCfg>(Get(Format("/quorvel1/cfg.php?lan={0}", language)));
     EXPECT_THAT(cfg.releasenotes.at(0).content, HasSubstr(welcome));
     EXPECT_FALSE(cfg.multiplay);
@@ -76,7 +76,8 @@ TEST_F(WebService, ListsFollowCountsThatSurviveARestart) {
   for (const int sid : {20, 21, 22}) {
     std::filesystem::last_write_time(folder.path() / Format("stories/{0}.dat", sid), now + std::chrono::hours(sid));
   }
-  for (const char* command : {"storylike&sid=101", "storylike&sid=20", "storylike&sid=101", "getbysid&exver=1&sid=21"}) {
+  for (const char* command :
+       {"storylike&sid=101", "storylike&sid=20", "storylike&sid=101", "getbysid&exver=1&sid=21"}) {
     EXPECT_EQ(Ask(command).rc, 0);
   }
   EXPECT_EQ(Comment(22, "Soon?"), 303);

@@ -79,7 +79,8 @@ std::optional<PublishedStory> TryStory(const Path& path) {
 }  // namespace
 
 bool PublishedStory::OpensWith(std::string_view offered) const {
-  return code.empty() || (offered.size() == code.size() && sodium_memcmp(offered.data(), code.data(), code.size()) == 0);
+  return code.empty() ||
+         (offered.size() == code.size() && sodium_memcmp(offered.data(), code.data(), code.size()) == 0);
 }
 
 std::map<int, const PublishedStory*> StoryShelf::Stories() {

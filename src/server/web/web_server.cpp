@@ -37,10 +37,9 @@ void AddRoutes(httplib::Server& http, WebService& service) {
          response);
     return Handled::Handled;
   });
-  http.Post(R"([\s\S]*)", [&service](const httplib::Request& request, httplib::Response& response,
-                                     const httplib::ContentReader& read) {
-    Send(AnswerPost(service, request, read), response);
-  });
+  http.Post(R"([\s\S]*)",
+            [&service](const httplib::Request& request, httplib::Response& response,
+                       const httplib::ContentReader& read) { Send(AnswerPost(service, request, read), response); });
 }
 
 // The library's default would let a second server share the port unnoticed.
