@@ -61,7 +61,7 @@ TEST_F(WebService, TheOperatorsFilesReplaceTheDefaultsUnlessTheyAreFaulty) {
   EXPECT_EQ(cfg.docs->helpdoc_ver, 7);
   EXPECT_EQ(cfg.patch->version, 4);
   EXPECT_EQ(Ask("getpatch").payload, patch);
-  EXPECT_EQ(Get(kCommand + "getdoccontent"), R"({"version":7,"Rules":"Be kind.\n"})");
+  EXPECT_EQ(Get(kCommand + "getdoccontent"), R"({"version":7,"Rules":{"Rules":"Be kind.\n"}})");
 
   Put("guide.txt", "== No version\n");
   EXPECT_THAT(Get(kCommand + "getdoccontent"), HasSubstr("Formations"));

@@ -44,9 +44,9 @@ Json ParseGuide(std::string_view source) {
     if (line.starts_with(kTopicMark)) {
       title = line.substr(kTopicMark.size());
       if (guide.contains(title)) throw std::runtime_error("the title " + title + " is taken");
-      guide[title] = "";
+      guide[title][title] = "";  // the game shows a topic as headings with their texts
     } else if (!title.empty()) {
-      guide[title].get_ref<std::string&>() += line + '\n';
+      guide[title][title].get_ref<std::string&>() += line + '\n';
     }
   }
   return guide;
