@@ -1,0 +1,135 @@
+#include "multiplayer/wire/envelope.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/records/typed_json.h"
+#include "core/storage/encoding.h"
+
+namespace quorvel {
+
+Json MakeRequest(Json entries, int seq, CMD cmd) {
+  if (!entries.is_object()) entries = Json::object();
+  entries["seq"] = seq;
+  entries["cmd"] = static_cast<int>(cmd);
+  return entries;
+}
+
+Json MakeReply(CMD cmd, int seq, int rc, std::string_view err, Json payload) {
+  Json reply{{"cmd", static_cast<int>(cmd)}, {"seq", seq}, {"rc", rc}};
+  if (rc != 0) reply["err"] = std::string(err);
+  reply["payload"] = std::move(payload);
+  return reply;
+}
+
+Json MakePush(CMD cmd, Json payload) { return MakeReply(cmd, 0, 0, {}, std::move(payload)); }
+
+void CompressPayload(Json& message) {
+  message["payload"] = Base64encode(CompressUtil::CompressBytes(WriteJson(message["payload"])));
+  message["payloadtype"] = "c";
+}
+
+bool InflatePayload(Json& message, std::size_t limit) {
+  const auto type = message.find("payloadtype");
+  if (type == message.end() || !type->is_string() || type->get_ref<const std::string&>() != "c") return true;
+  Json& payload = message["payload"];
+  try {
+    Json inflated = ParseJson(CompressUtil::DecompressBytes(Base64decode(payload.get<std::string>()), limit));
+    payload = inflated.is_object() ? std::move(inflated) : Json();
+    return true;
+  } catch (const std::exception&) {
+    payload = Json();
+    return false;
+  }
+}
+
+int WireInt(const Json& object, const char* key, int fallback) {
+  if (!object.is_object()) return fallback;
+  const auto found = object.find(key);
+  if (found == object.end()) return fallback;
+  try {
+    const std::int64_t value = typed_json::ReadWhole(*found);
+    return std::in_range<int>(value) ? static_cast<int>(value) : fallback;
+  } catch (const JsonError&) {
+    return fallback;
+  }
+}
+
+bool WireBool(const Json& object, const char* key, bool fallback) {
+  if (!object.is_object()) return fallback;
+  const auto found = object.find(key);
+  if (found == object.end()) return fallback;
+  try {
+    return typed_json::ReadFlag(*found);
+  } catch (const JsonError&) {
+    return fallback;
+  }
+}
+
+std::string WireText(const Json& object, const char* key) {
+  if (!object.is_object()) return {};
+  const auto found = object.find(key);
+  if (found == object.end() || found->is_null()) return {};
+  try {
+    return typed_json::ReadText(*found);
+  } catch (const JsonError&) {
+    return {};
+  }
+}
+
+std::vector<std::string> MessageSplitter::Feed(std::string_view bytes) {
+  std::vector<std::string> out;
+  for (const char byte : bytes) {
+    if (depth_ == 0) {
+      if (byte == '{') {
+        if (garbage_) Finish(out);
+        depth_ = 1;
+        current_ += byte;
+      } else if (byte == ' ' || byte == '\n' || byte == '\r' || byte == '\t') {
+        if (garbage_) current_ += byte;
+      } else {
+        garbage_ = true;
+        if (current_.size() < max_bytes_) current_ += byte;
+      }
+      continue;
+    }
+    if (!oversize_) current_ += byte;
+    if (in_text_) {
+      if (escaped_) {
+        escaped_ = false;
+      } else if (byte == '\\') {
+        escaped_ = true;
+      } else if (byte == '"') {
+        in_text_ = false;
+      }
+    } else if (byte == '"') {
+      in_text_ = true;
+    } else if (byte == '{' || byte == '[') {
+      ++depth_;
+    } else if (byte == '}' || byte == ']') {
+      if (--depth_ == 0) {
+        if (oversize_) {
+          oversize_ = false;
+          ++dropped_;
+        } else {
+          out.push_back(std::move(current_));
+        }
+        current_.clear();
+        continue;
+      }
+    }
+    if (!oversize_ && current_.size() > max_bytes_) {
+      oversize_ = true;
+      current_.clear();
+    }
+  }
+  if (garbage_) Finish(out);
+  return out;
+}
+
+void MessageSplitter::Finish(std::vector<std::string>& out) {
+  out.push_back(std::move(current_));
+  current_.clear();
+  garbage_ = false;
+}
+
+}  // namespace quorvel
