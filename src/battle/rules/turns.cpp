@@ -74,8 +74,9 @@ Task<std::optional<BattleEnd>> PassTurn(Battle& battle, TurnQueue& queue) {
   const bool new_day = queue.empty();
   if (new_day) {
     RestoreGroupMoveFlag(battle.Units());
-    const bool burned = co_await OnOneDay(battle);
-    if (burned && FindEnd(battle)) co_return FindEnd(battle);
+    co_await OnOneDay(battle);
+    // The night may have used up the last day or the last food, or burned an army away: no one plays on after it.
+    if (const std::optional<BattleEnd> end = FindEnd(battle)) co_return end;
     queue = CollectQue(battle);
     co_await SetArmyPositionInit(battle);
     co_await battle.show.Pause(1);

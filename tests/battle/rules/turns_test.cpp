@@ -44,7 +44,7 @@ TEST_F(Course, AnIdleAttackerRunsOutOfDays) {
   deploys = battle->defender.group->isplayer = true;
   war.m_remaintime = 1;
   EXPECT_EQ(RunBattle(*battle).Result(), BattleEnd::OUT_OF_DAYS);
-  EXPECT_THAT(TurnOrder(), ElementsAre(2, 4, 1, 3, 2));
+  EXPECT_THAT(TurnOrder(), ElementsAre(2, 4, 1, 3));  // nobody plays a day beyond the last
   EXPECT_EQ(battle->m_attackerbase_pos, XY(0, 1));
   EXPECT_FALSE(war.m_win);
   EXPECT_TRUE(std::get<battle_event::BattleEnds>(events.back()).success);
@@ -57,7 +57,7 @@ TEST_F(Course, AnAllyThatLosesItsLastArmyInItsOwnTurnPassesTheTurnOn) {
     if (battle->in_turn->ally) doArmyDead(*battle, *battle->in_turn->units.front());
   };
   RunBattle(*battle).Result();
-  EXPECT_THAT(TurnOrder(), ElementsAre(2, 4, 1, 2, 1, 2));
+  EXPECT_THAT(TurnOrder(), ElementsAre(2, 4, 1, 2, 1));
 }
 
 TEST_F(Course, AfterADeathInTheNightsFireTheDayOpensAsUsualOrTheBattleEnds) {
