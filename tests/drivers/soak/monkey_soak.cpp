@@ -180,7 +180,15 @@ class Monkey {
     Step("tap " + PathOf(node) + (label.empty() ? "" : " \"" + label + "\""));
     if (dynamic_cast<ui_dynmenu*>(node.Parent()) && !label.empty()) ++commands_[scene_ + ":" + label];
     const bool field = dynamic_cast<InputField*>(&node) != nullptr;
-    game_->TapAt(PointOn(node));
+    const Vec2 point = PointOn(node);
+    if (random_.Value() < 0.04f) {
+      // An impatient player's double tap: both land before the game has drawn the first one's answer.
+      Step("and again at once");
+      ++events_["double_tap"];
+      game_->stage().input().Post({InputEvent::Kind::Press, point});
+      game_->stage().input().Post({InputEvent::Kind::Release, point});
+    }
+    game_->TapAt(point);
     if (field) TypeSomething();
   }
 
