@@ -24,6 +24,9 @@ struct PerDifficulty {
     return other;
   }
 };
+// Spelled out for compilers that deduce no aggregate's arguments, such as the fuzz build's.
+template <class Value>
+PerDifficulty(Value, Value, Value, Value) -> PerDifficulty<Value>;
 
 // The figure for the highest level the faction has of the technology that starts at `first_level`; [0] is for none.
 template <class Value>

@@ -127,5 +127,24 @@ TEST_F(War, AFormationChangedBeforeTheBattleStaysAndIsMarkedOnItsOwnPageOnly) {
   EXPECT_EQ(hero(14).format, 3);
 }
 
+// A quick double tap on OK lands its second half on the formation button of the next army, below the closed picker.
+TEST_F(War, EachArmyGetsTheFormationChosenForItWhenThePickerReopensAtOnce) {
+  hero(14).formatlist = {1, 2};
+  hero(14).format = 2;
+  hero(15).formatlist = {3, 4};
+  hero(15).format = 3;
+  Play("military menu/7 @4 choose_armies #14 #15 list/ok army_0/formation formation_1");
+  const Vec2 ok = *game.TapPoint(game.Get("formations/ok"));
+  const Vec2 next_army = game.Get("army_1/formation").CanvasRect().Centre();
+  for (const Vec2 point : {ok, next_army}) {
+    game.stage().input().Post({InputEvent::Kind::Press, point});
+    game.stage().input().Post({InputEvent::Kind::Release, point});
+  }
+  game.Frames();
+  ASSERT_TRUE(game.Shown("formation_4"));
+  Finish("formation_4 formations/ok prebattle/back");
+  EXPECT_EQ(std::pair(hero(14).format, hero(15).format), std::pair(1, 4));
+}
+
 }  // namespace
 }  // namespace quorvel

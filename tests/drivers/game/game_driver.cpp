@@ -16,6 +16,10 @@ GameOptions WithTestDefaults(GameOptions options, const Path& scratch_folder) {
 detail::DrivenGame::DrivenGame(GameOptions options)
     : driven(WithTestDefaults(std::move(options), scratch_folder.path())) {}
 
+bool ReportsSomethingMissing(const std::string& warning) {
+  return warning.starts_with("missing glyph") || warning.starts_with("could not find the language id key");
+}
+
 GameDriver& GameDriver::Boot() {
   Until([this] { return CanTap("touch_to_start"); });
   return *this;

@@ -35,4 +35,7 @@ class GameDriver : private detail::DrivenGame, public StageDriver {
   DataStory& StartBareStory(int sid);
 };
 
+// Whether a logged warning tells of a text, glyph or picture that the screen lacks.
+bool ReportsSomethingMissing(const std::string& warning);
+
 }  // namespace quorvel

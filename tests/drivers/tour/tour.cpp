@@ -12,10 +12,6 @@ GameOptions InLanguage(GameOptions options, const std::string& language) {
   return options;
 }
 
-bool ReportsSomethingMissing(const std::string& warning) {
-  return warning.starts_with("missing glyph") || warning.starts_with("could not find the language id key");
-}
-
 }  // namespace
 
 std::map<std::string, TourRoute::Walk>& TourRoute::All() {

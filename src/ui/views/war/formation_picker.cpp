@@ -36,6 +36,7 @@ ui_zhenxing::ui_zhenxing()
   const auto finish = [this](bool& flag) {
     return WithSound([this, &flag] {
       flag = true;
+      answer_ = {openings_, OnOkClicked ? std::optional(m_zhenxing) : std::nullopt};
       Close();
     });
   };
@@ -44,6 +45,7 @@ ui_zhenxing::ui_zhenxing()
 
 void ui_zhenxing::Open(const DataHero& hero) {
   m_hero = &hero;
+  ++openings_;
   OnOkClicked = OnCancelClicked = false;
   const std::vector<int>& known = hero.formatlist;
   const auto last_page = (std::max<std::ptrdiff_t>(std::ssize(known), 1) - 1) / m_page_size;
@@ -96,8 +98,9 @@ void ui_zhenxing::OnSelect(int zhenxing) {
 }
 
 Task<std::optional<int>> ui_zhenxing::Choice() {
-  while (ActiveSelf()) co_await NextFrame();
-  co_return OnOkClicked ? std::optional(m_zhenxing) : std::nullopt;
+  const int opening = openings_;
+  while (ActiveSelf() && openings_ == opening) co_await NextFrame();
+  co_return answer_.opening == opening ? answer_.formation : std::nullopt;
 }
 
 }  // namespace quorvel

@@ -17,7 +17,8 @@ class ui_zhenxing : public Dialog {
   void Open(const DataHero& hero);
   void Close() { Dismiss(); }
   void OnSelect(int zhenxing);
-  // Waits for the picker just opened: the formation after OK, and nothing after Back or `Close`.
+  // Waits for the picker just opened: the formation after OK, and nothing after Back or `Close`. The answer is that
+  // opening's even when a quick second tap has already opened the picker again for another officer.
   Task<std::optional<int>> Choice();
 
   bool OnOkClicked = false, OnCancelClicked = false;
@@ -32,6 +33,11 @@ class ui_zhenxing : public Dialog {
   Text *m_gongji, *m_fangyu, *m_jidong, *m_gonggong, *m_gongfang, *m_shecheng, *m_wuqi, *m_wuqi_has;
   Text* m_zhenxing_content;
   const DataHero* m_hero = nullptr;
+  int openings_ = 0;
+  struct Answer {
+    int opening = 0;
+    std::optional<int> formation;
+  } answer_;
 };
 
 }  // namespace quorvel
