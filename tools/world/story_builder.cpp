@@ -9,11 +9,13 @@
 namespace quorvel::world {
 namespace {
 
-// The starting points of the game's balance.
-constexpr int kFewestSoldiers = 5000;
-constexpr int kMostSoldiers = 8000;
-constexpr int kFewestLordSoldiers = 9000;
-constexpr int kMostLordSoldiers = 15000;
+// The starting points of the game's balance. A faction's first stores come from its lord and must carry one attack of
+// its ten strongest armies and the month after it, for a lost war's food goes to the winner. So armies start small,
+// merit (which sets an officer's office and so his troop cap) modest, and the farms of held cities well tended.
+constexpr int kFewestSoldiers = 4100;  // the computer sends nobody who leads 4000 or fewer
+constexpr int kMostSoldiers = 5000;
+constexpr int kFewestLordSoldiers = 8000;
+constexpr int kMostLordSoldiers = 12000;
 constexpr int kLowestDrill = 50;  // morale and training
 constexpr int kLowestLoyalty = 70;
 constexpr int kHighestLoyalty = 99;
@@ -24,10 +26,12 @@ constexpr int kHighestFloodControl = 65;
 constexpr int kLowestHatred = 5;
 constexpr int kHighestHatred = 20;
 constexpr int kPeoplePerReserve = 100;
+constexpr int kTendedFarmsPercent = 150;
 constexpr int kEmptyCityPercent = 80;
 // An officer whose service lies this many years ahead has yet to be discovered.
 constexpr int kYearsInHiding = 8;
 constexpr int kYearsPerSkill = 12;
+constexpr int kMeritDivisor = 2;
 
 int Hundreds(int value) { return value / 100 * 100; }
 
@@ -81,7 +85,7 @@ class StoryBuilder {
     const int level = std::min(1 + (rating >= 85) + years / kYearsPerSkill, kSkillLevels - 2);
     hero.exp = GetExpByLevel(level, hero.grow);
     hero.skill_valid = CalcSkillValid(hero.exp, hero.grow);
-    hero.SetYongming(10 * rating + 3 * std::min(years, 30) * std::max(0, rating - 50));
+    hero.SetYongming((10 * rating + 3 * std::min(years, 30) * std::max(0, rating - 50)) / kMeritDivisor);
   }
 
   HEROSTATE StateWithoutLord(const Officer& officer) const {
@@ -124,11 +128,12 @@ class StoryBuilder {
     city.minzhong = kLowestSupport + (kHighestSupport - kLowestSupport) * lord.mei / 100 - random_.Range(0, 6);
     city.zhishui = random_.Range(kLowestFloodControl, kHighestFloodControl + 1);
     city.yubei = Hundreds(city.renkou / kPeoplePerReserve);
+    city.nongye = std::min(city.NongyeMax, city.nongye * kTendedFarmsPercent / 100);
   }
 
   void Enlist(DataHero& hero, const DataHero& lord) {
     hero.state = isJunshi(hero) && &hero != &lord ? HEROSTATE::JUNSHI : HEROSTATE::YIBAN;
-    const int soldiers = kFewestSoldiers + 60 * (BestRating(hero) - 55) + random_.Range(0, 700);
+    const int soldiers = kFewestSoldiers + 20 * (BestRating(hero) - 55) + random_.Range(0, 500);
     hero.soldier = Hundreds(std::clamp(soldiers, kFewestSoldiers, kMostSoldiers));
     hero.shiqi = kLowestDrill + hero.mei / 5 + random_.Range(0, 11);
     hero.xunlian = kLowestDrill + hero.wu / 5 + random_.Range(0, 11);
@@ -140,8 +145,7 @@ class StoryBuilder {
   static void Enthrone(DataHero& lord, int fame) {
     lord.state = HEROSTATE::JUNZHU;
     lord.zhong = DataHero::ZhongMax;
-    lord.soldier =
-        Hundreds(std::clamp(kFewestLordSoldiers + 10 * (fame - 200), kFewestLordSoldiers, kMostLordSoldiers));
+    lord.soldier = Hundreds(std::clamp(kFewestLordSoldiers + 8 * (fame - 200), kFewestLordSoldiers, kMostLordSoldiers));
     lord.SetYongming(lord.yongming + 2 * fame);
   }
 
