@@ -1,8 +1,10 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 
 #include "engine/base/environment.h"
+#include "server/rooms/room_server.h"
 #include "server/web/web_server.h"
 
 namespace quorvel::server {
@@ -16,7 +18,12 @@ int Fail(std::string_view reason, int status = EXIT_FAILURE) {
   return status;
 }
 
-int Serve(const WebOptions& options) {
+// The address that the game is told to connect to: an IPv4 literal.
+std::string Announced(const std::string& address) {
+  return address == "0.0.0.0" || address.find(':') != std::string::npos ? "127.0.0.1" : address;
+}
+
+int Serve(WebOptions options, RoomOptions rooms) {
   // Blocked before any thread starts, so that they all leave these signals to this one.
   sigset_t stop_signals;
   sigemptyset(&stop_signals);
@@ -25,8 +32,17 @@ int Serve(const WebOptions& options) {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
 
+  rooms.address = options.address;
+  rooms.accounts = options.data_dir / "accounts.db";
+  std::error_code unusable;
+  std::filesystem::create_directories(options.data_dir, unusable);
+  if (unusable) return Fail("cannot use " + options.data_dir.string() + ": " + unusable.message());
+  const RoomServer room_server(World::Load(), rooms);
+  options.rooms = ServerMultiplay{.ip = Announced(room_server.Address()), .port = room_server.Port()};
   const WebServer web(options);
-  std::cout << "listening on " << web.Root() << std::endl;
+  // The first line is read by the launcher.
+  std::cout << "listening on " << web.Root() << '\n'
+            << "rooms on " << options.rooms->ip << ':' << room_server.Port() << std::endl;
   int received = 0;
   sigwait(&stop_signals, &received);
   return EXIT_SUCCESS;
@@ -34,11 +50,15 @@ int Serve(const WebOptions& options) {
 
 int Main(int argc, char** argv) {
   WebOptions options{.data_dir = DefaultDataFolder("quorvel-server")};
+  RoomOptions rooms;
   CLI::App command("Quorvel's server: news, the player's guide and downloadable stories", "quorvel-server");
   command.option_defaults()->always_capture_default();
   command.add_option("--data-dir", options.data_dir, "Where stories, counts and feedback are kept")->type_name("DIR");
   command.add_option("--listen", options.address, "The address to listen on")->type_name("ADDRESS");
   command.add_option("--web-port", options.port, "The web service's port; 0 takes any free one")
+      ->type_name("N")
+      ->check(CLI::Range(0, kHighestPort));
+  command.add_option("--room-port", rooms.port, "The room server's port, for networked battles; 0 takes any free one")
       ->type_name("N")
       ->check(CLI::Range(0, kHighestPort));
   try {
@@ -48,7 +68,7 @@ int Main(int argc, char** argv) {
   } catch (const CLI::ParseError& error) {
     return Fail(error.what(), kUsageError);
   }
-  return Serve(options);
+  return Serve(std::move(options), std::move(rooms));
 }
 
 }  // namespace

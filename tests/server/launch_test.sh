@@ -6,6 +6,8 @@ work=$(mktemp -d)
 running=
 trap '[ -z "$running" ] || kill "$running"; rm -rf "$work"' EXIT
 export XDG_DATA_HOME=$work/share
+# Any free port for the rooms, whoever else runs a server here.
+export QUORVEL_ROOM_PORT=0
 
 ln -s "$server" "$work/quorvel-server"
 cat >"$work/quorvel" <<'GAME'
@@ -20,7 +22,7 @@ expect() { [[ $1 == $2 ]] || { echo "expected '$2', got '$1'"; exit 1; }; }
 listens() { (: <>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
 mkfifo "$work/greeting"
-"$server" --web-port 0 >"$work/greeting" &
+"$server" --web-port 0 --room-port 0 >"$work/greeting" &
 running=$!
 read -r greeting <"$work/greeting"
 export QUORVEL_WEB_PORT=${greeting##*:}
@@ -29,7 +31,7 @@ here=http://127.0.0.1:$QUORVEL_WEB_PORT
 expect "$("$launch" "$work" --offline --seed 3)" "--seed 3"
 expect "$("$launch" "$work" --server https://example.org)" "--server https://example.org"
 expect "$("$launch" "$work" 2>&1)" "--server $here"
-expect "$("$server" --web-port "$QUORVEL_WEB_PORT" 2>&1 || echo "status $?")" "*cannot listen*status 1"
+expect "$("$server" --web-port "$QUORVEL_WEB_PORT" --room-port 0 2>&1 || echo "status $?")" "*cannot listen*status 1"
 kill "$running"
 wait "$running"
 running=

@@ -91,6 +91,30 @@ inline constexpr int kSeatComputer = 1;
 // User ids start above every seat value.
 inline constexpr int kFirstUserId = 2;
 
+// A computer seat's id in battle messages is this plus the seat's index. User ids stay below it.
+inline constexpr int kFirstComputerId = 2'000'000'000;
+
+// Why the room server refuses a request: the "rc" of a lobby or room-information reply, the "err" in the payload of
+// another battle reply.
+enum class WireError {
+  NONE = 0,
+  BAD_REQUEST = 1,       // a missing or malformed entry
+  NOT_LOGGED_IN = 2,     // every request but the login needs one
+  WRONG_LOGIN = 3,       // unknown code, wrong password, or a name that no user may have
+  NO_SUCH_ROOM = 4,      // also a room that has just ended
+  SEAT_NOT_FREE = 5,     // or the user already sits in the room, or the seats given are not allowed
+  WRONG_PASSWORD = 6,    // of the room
+  NOT_IN_ROOM = 7,       // the user sits in no seat of the room
+  ROOM_NOT_WAITING = 8,  // joining or leaving a room whose battle has begun
+  NOT_YOUR_TURN = 9,
+  NOT_YOUR_ARMY = 10,
+  ARMY_CANNOT_ACT = 11,  // it has acted, is confused, or is gone
+  OUT_OF_RANGE = 12,     // a cell where the army cannot go, or a target that the command cannot reach
+  NOT_OFFERED = 13,      // a command that a fresh menu does not offer
+  TRY_AGAIN = 14,        // the server cannot answer now
+  BATTLE_OVER = 15,
+};
+
 // The battle grid of a networked battle.
 inline constexpr int kWireGridSize = 21;
 

@@ -64,7 +64,8 @@ int Bind(httplib::Server& http, const WebOptions& options) {
 }  // namespace
 
 WebServer::WebServer(const WebOptions& options)
-    : service_(std::make_unique<WebService>(options.data_dir)), http_(std::make_unique<httplib::Server>()) {
+    : service_(std::make_unique<WebService>(options.data_dir, options.rooms)),
+      http_(std::make_unique<httplib::Server>()) {
   AddRoutes(*http_, *service_);
   http_->set_socket_options(ReuseAddressOnly);
   http_->set_payload_max_length(kLargestBody);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "core/records/server_records.h"
 #include "engine/base/files.h"
 
 namespace httplib {
@@ -17,7 +19,8 @@ class WebService;
 struct WebOptions {
   Path data_dir;
   std::string address = "127.0.0.1";
-  int port = 2568;  // 0 takes any free one
+  int port = 2568;                       // 0 takes any free one
+  std::optional<ServerMultiplay> rooms;  // the room server's address, for the configuration
 };
 
 // Serves the web service over HTTP, on threads of its own, for as long as it lives.

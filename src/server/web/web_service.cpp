@@ -85,10 +85,11 @@ Path Prepared(const Path& data_dir) {
 
 WebReply CommandFailure(const std::string& reason) { return {ToJson(KARVResponse{.rc = 1, .info = reason})}; }
 
-WebService::WebService(const Path& data_dir)
+WebService::WebService(const Path& data_dir, std::optional<ServerMultiplay> rooms)
     : documents_(Prepared(data_dir), ResourceFolder() / "server"),
       shelf_({data_dir / "stories", ResourceFolder() / "server/stories"}),
-      ledger_(data_dir / "server.db") {
+      ledger_(data_dir / "server.db"),
+      rooms_(std::move(rooms)) {
   // The operator hears of faulty files now, not at the first request.
   documents_.Configuration("en");
   shelf_.Stories();
@@ -108,7 +109,11 @@ WebReply WebService::Answer(const WebRequest& request) {
 
 WebReply WebService::Route(const WebRequest& request) {
   if (request.path == "/quorvel1/client.php") return Command(request);
-  if (request.path == "/quorvel1/cfg.php") return {ToJson(documents_.Configuration(Field(request, "lan")))};
+  if (request.path == "/quorvel1/cfg.php") {
+    ServerCfg cfg = documents_.Configuration(Field(request, "lan"));
+    if (rooms_) cfg.multiplay = rooms_;
+    return {ToJson(cfg)};
+  }
   if (request.path == kCommentPath) return Comments(request);
   if (request.path == "/quorvel1/register.html") {
     return Html(NoticePage("Registration", "This server keeps no accounts: stories and comments are open to all."));

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "server/web/documents.h"
@@ -30,7 +31,8 @@ WebReply CommandFailure(const std::string& reason);
 class WebService {
  public:
   // Throws with a one-line reason when the data folder or the packaged files are unusable.
-  explicit WebService(const Path& data_dir);
+  // With `rooms`, the configuration tells the game where the room server listens, which turns multiplayer on.
+  explicit WebService(const Path& data_dir, std::optional<ServerMultiplay> rooms = std::nullopt);
 
   // From any thread. It neither throws nor logs a request's fields.
   WebReply Answer(const WebRequest& request);
@@ -48,6 +50,7 @@ class WebService {
   Documents documents_;
   StoryShelf shelf_;
   Ledger ledger_;
+  std::optional<ServerMultiplay> rooms_;
 };
 
 }  // namespace quorvel::server

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "server/web/database.h"
+
+namespace quorvel::server {
+
+// How hard a stored password is to guess, as the work of one check. Tests use the least.
+struct PasswordCost {
+  unsigned long long operations;
+  std::size_t memory;
+
+  static PasswordCost Interactive();
+  static PasswordCost Least();
+};
+
+// A user who has just logged in. `code` lets a later login go without the password: it is a secret.
+struct LoggedIn {
+  int uid = 0;
+  std::string nickname;
+  std::string code;
+};
+
+// The room server's users, in one SQLite file. The first password login of an unknown name creates the user. Each
+// password login hands out a new login code; the newest few stay valid, however often they are used. Only hashes of
+// passwords and codes are stored. Slow by design: call it away from the event loop, from one thread at a time.
+class Accounts {
+ public:
+  static constexpr std::size_t kLongestName = 48;  // bytes
+  static constexpr std::size_t kLongestPassword = 128;
+  static constexpr int kCodesKept = 4;
+
+  Accounts(const Path& file, PasswordCost cost);
+
+  // Null for a wrong password, or a name or password that no user may have.
+  std::optional<LoggedIn> LoginWithPassword(std::string_view name, std::string_view password);
+  // Null for a code that this user was not given or no longer holds.
+  std::optional<LoggedIn> LoginWithCode(std::string_view name, std::string_view code);
+
+ private:
+  std::string NewCode(int uid);
+
+  Database database_;
+  PasswordCost cost_;
+};
+
+// Whether a name is one that a user may have: 1 to `kLongestName` bytes of valid text, no control characters, not
+// blank.
+bool IsUserName(std::string_view name);
+
+}  // namespace quorvel::server

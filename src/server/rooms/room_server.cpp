@@ -1,0 +1,242 @@
+#include "server/rooms/room_server.h"
+
+#include <asio.hpp>
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "engine/base/engine_log.h"
+#include "multiplayer/wire/envelope.h"
+
+namespace quorvel::server {
+namespace {
+
+using asio::ip::tcp;
+using namespace std::chrono_literals;
+
+constexpr auto kTickInterval = 250ms;
+constexpr std::size_t kReadBytes = 16 << 10;
+
+// Worker threads, each with its own connection to the users' file.
+class ThreadedDesk final : public LoginDesk {
+ public:
+  ThreadedDesk(asio::io_context& loop, const Path& file, PasswordCost cost, int threads) : loop_(loop) {
+    for (int i = 0; i < std::max(threads, 1); ++i) accounts_.push_back(std::make_unique<Accounts>(file, cost));
+    for (auto& accounts : accounts_) workers_.emplace_back([this, &accounts] { Work(*accounts); });
+  }
+  ~ThreadedDesk() override {
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+  }
+
+  void Submit(Job job, Done done) override {
+    {
+      const std::lock_guard lock(mutex_);
+      jobs_.push_back({std::move(job), std::move(done)});
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  void Work(Accounts& accounts) {
+    for (;;) {
+      std::pair<Job, Done> next;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (stopping_) return;
+        next = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      std::optional<LoggedIn> user;
+      bool failed = false;
+      try {
+        user = next.first(accounts);
+      } catch (const std::exception& error) {
+        LogError(std::string("room server: the users' file failed: ") + error.what());
+        failed = true;
+      }
+      asio::post(loop_, [done = std::move(next.second), user = std::move(user), failed] { done(user, failed); });
+    }
+  }
+
+  asio::io_context& loop_;
+  std::vector<std::unique_ptr<Accounts>> accounts_;
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::pair<Job, Done>> jobs_;
+  bool stopping_ = false;
+};
+
+}  // namespace
+
+class RoomServer::Impl final : public Transport {
+ public:
+  Impl(std::shared_ptr<const World> world, const RoomOptions& options)
+      : options_(options),
+        acceptor_(loop_),
+        timer_(loop_),
+        desk_(loop_, options.accounts, options.password_cost, options.login_threads),
+        service_(std::move(world), *this, desk_, Clock(), options.limits) {
+    asio::error_code error;
+    const tcp::endpoint endpoint(asio::ip::make_address(options.address, error),
+                                 static_cast<asio::ip::port_type>(options.port));
+    if (error) throw std::runtime_error("room server: not an address: " + options.address);
+    acceptor_.open(endpoint.protocol());
+    acceptor_.set_option(tcp::acceptor::reuse_address(true));
+    acceptor_.bind(endpoint, error);
+    if (error)
+      throw std::runtime_error("room server: cannot listen on port " + std::to_string(options.port) + ": " +
+                               error.message());
+    acceptor_.listen();
+    address_ = options.address;
+    port_ = acceptor_.local_endpoint().port();
+    Accept();
+    Tick();
+    thread_ = std::thread([this] { loop_.run(); });
+  }
+
+  ~Impl() override {
+    loop_.stop();
+    thread_.join();
+  }
+
+  const std::string& Address() const { return address_; }
+  int Port() const { return port_; }
+
+  void Send(ClientId client, const std::string& text) override {
+    const auto found = connections_.find(client);
+    if (found == connections_.end() || found->second->closed) return;
+    Connection& connection = *found->second;
+    if (connection.unsent + text.size() > options_.unsent_bytes) {
+      LogWarning("room server: a connection that does not read is closed");
+      return Close(client);
+    }
+    connection.unsent += text.size();
+    connection.outbox.push_back(text);
+    if (!connection.writing) Write(found->second);
+  }
+
+  void Close(ClientId client) override {
+    const auto found = connections_.find(client);
+    if (found == connections_.end() || found->second->closed) return;
+    found->second->closed = true;
+    asio::error_code ignored;
+    found->second->socket.shutdown(tcp::socket::shutdown_both, ignored);
+    found->second->socket.close(ignored);
+    // Later, since the service may be going through its clients now.
+    asio::post(loop_, [this, client] {
+      connections_.erase(client);
+      service_.OnClose(client);
+    });
+  }
+
+ private:
+  struct Connection {
+    explicit Connection(tcp::socket socket, std::size_t largest) : socket(std::move(socket)), splitter(largest) {}
+    tcp::socket socket;
+    MessageSplitter splitter;
+    std::array<char, kReadBytes> buffer{};
+    std::deque<std::string> outbox;
+    std::size_t unsent = 0;
+    bool writing = false;
+    bool closed = false;
+  };
+  using Shared = std::shared_ptr<Connection>;
+
+  static RoomService::Clock Clock() {
+    return [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
+  }
+
+  void Accept() {
+    acceptor_.async_accept([this](const asio::error_code& error, tcp::socket socket) {
+      if (error == asio::error::operation_aborted) return;
+      if (!error) {
+        if (connections_.size() >= options_.connections) {
+          asio::error_code ignored;
+          socket.close(ignored);
+        } else {
+          asio::error_code ignored;
+          socket.set_option(tcp::no_delay(true), ignored);
+          const ClientId id = ++last_client_;
+          auto connection = std::make_shared<Connection>(std::move(socket), options_.message_bytes);
+          connections_.emplace(id, connection);
+          service_.OnOpen(id);
+          Read(id, connection);
+        }
+      }
+      Accept();
+    });
+  }
+
+  void Read(ClientId id, const Shared& connection) {
+    connection->socket.async_read_some(
+        asio::buffer(connection->buffer), [this, id, connection](const asio::error_code& error, std::size_t bytes) {
+          if (connection->closed) return;
+          if (error) return Close(id);
+          for (const std::string& message : connection->splitter.Feed({connection->buffer.data(), bytes})) {
+            service_.OnText(id, message);
+            if (connection->closed) return;
+          }
+          if (connection->splitter.DroppedOversize() > 0) {
+            LogWarning("room server: a connection sent a message too long and is closed");
+            return Close(id);
+          }
+          Read(id, connection);
+        });
+  }
+
+  void Write(const Shared& connection) {
+    connection->writing = true;
+    asio::async_write(connection->socket, asio::buffer(connection->outbox.front()),
+                      [this, connection](const asio::error_code& error, std::size_t) {
+                        connection->writing = false;
+                        if (connection->closed) return;
+                        if (error) return;  // the read fails as well, and closes it
+                        connection->unsent -= connection->outbox.front().size();
+                        connection->outbox.pop_front();
+                        if (!connection->outbox.empty()) Write(connection);
+                      });
+  }
+
+  void Tick() {
+    timer_.expires_after(kTickInterval);
+    timer_.async_wait([this](const asio::error_code& error) {
+      if (error) return;
+      service_.Tick();
+      Tick();
+    });
+  }
+
+  RoomOptions options_;
+  asio::io_context loop_;
+  tcp::acceptor acceptor_;
+  asio::steady_timer timer_;
+  ThreadedDesk desk_;
+  RoomService service_;
+  std::map<ClientId, Shared> connections_;
+  ClientId last_client_ = 0;
+  std::string address_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+RoomServer::RoomServer(std::shared_ptr<const World> world, const RoomOptions& options)
+    : impl_(std::make_unique<Impl>(std::move(world), options)) {}
+
+RoomServer::~RoomServer() = default;
+
+const std::string& RoomServer::Address() const { return impl_->Address(); }
+int RoomServer::Port() const { return impl_->Port(); }
+
+}  // namespace quorvel::server

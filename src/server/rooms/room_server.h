@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/base/files.h"
+#include "server/rooms/room_service.h"
+
+namespace quorvel::server {
+
+struct RoomOptions {
+  std::string address = "127.0.0.1";
+  int port = 2567;  // 0 takes any free one
+  Path accounts;    // the users' file
+  PasswordCost password_cost = PasswordCost::Interactive();
+  int login_threads = 2;
+  std::size_t connections = 4096;
+  std::size_t message_bytes = std::size_t{64} << 10;  // of a message from a client
+  std::size_t unsent_bytes = std::size_t{4} << 20;    // waiting for a client that does not read
+  RoomLimits limits;
+};
+
+// The room server on its sockets: one thread runs the event loop and every room, others check passwords. A
+// connection that sends garbage or too much, or reads too little, is closed; nothing else is.
+class RoomServer {
+ public:
+  // Throws with a one-line reason when it cannot start.
+  RoomServer(std::shared_ptr<const World> world, const RoomOptions& options);
+  ~RoomServer();
+  RoomServer(const RoomServer&) = delete;
+  RoomServer& operator=(const RoomServer&) = delete;
+
+  const std::string& Address() const;
+  int Port() const;
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace quorvel::server

@@ -1,0 +1,389 @@
+#include "server/rooms/room_service.h"
+
+#include <sodium.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <random>
+
+#include "engine/base/engine_log.h"
+#include "multiplayer/wire/envelope.h"
+
+namespace quorvel::server {
+namespace {
+
+constexpr int kLeastArmies = 1;
+constexpr int kMostArmies = 10;
+constexpr int kShortestTurn = 5;  // minutes
+constexpr int kLongestTurn = 60;
+constexpr const char* kComputerName = "AI";
+
+int Code(WireError error) { return static_cast<int>(error); }
+
+bool IsSeatValue(int value, int uid) {
+  return value == kSeatClosed || value == kSeatFree || value == kSeatComputer || value == uid;
+}
+
+}  // namespace
+
+std::string HashRoomPassword(std::string_view password) {
+  // A key of this run's own, so that equal passwords of two runs do not look alike.
+  static const std::array<unsigned char, crypto_generichash_KEYBYTES> key = [] {
+    std::array<unsigned char, crypto_generichash_KEYBYTES> bytes{};
+    randombytes_buf(bytes.data(), bytes.size());
+    return bytes;
+  }();
+  std::array<unsigned char, crypto_generichash_BYTES> hash{};
+  crypto_generichash(hash.data(), hash.size(), reinterpret_cast<const unsigned char*>(password.data()), password.size(),
+                     key.data(), key.size());
+  return std::string(reinterpret_cast<const char*>(hash.data()), hash.size());
+}
+
+RoomService::RoomService(std::shared_ptr<const World> world, Transport& transport, LoginDesk& desk, Clock clock,
+                         RoomLimits limits)
+    : world_(std::move(world)), transport_(transport), desk_(desk), clock_(std::move(clock)), limits_(limits) {
+  if (sodium_init() < 0) throw std::runtime_error("the password library cannot start");
+}
+
+RoomService::~RoomService() { *alive_ = false; }
+
+std::size_t RoomService::BattleCount() const {
+  return std::ranges::count_if(rooms_, [](const auto& entry) { return entry.second.match != nullptr; });
+}
+
+void RoomService::OnOpen(ClientId client) { clients_.try_emplace(client); }
+
+void RoomService::OnClose(ClientId client) {
+  const auto found = clients_.find(client);
+  if (found == clients_.end()) return;
+  const int uid = found->second.uid;
+  clients_.erase(found);
+  if (uid != 0 && --connections_of_user_[uid] == 0) {
+    connections_of_user_.erase(uid);
+    SetOnline(uid, false);
+  }
+}
+
+void RoomService::OnText(ClientId client, std::string_view text) {
+  if (!clients_.contains(client)) return;
+  Json message;
+  try {
+    message = ParseJson(text);
+  } catch (const JsonError&) {
+    message = Json();
+  }
+  if (!message.is_object() || !message.contains("seq")) {
+    // Never logged: it may hold a password.
+    LogWarning("room server: a connection sent garbage and is closed");
+    return transport_.Close(client);
+  }
+  const Request request{client, WireInt(message, "seq"), static_cast<CMD>(WireInt(message, "cmd")), message};
+  Dispatch(request);
+}
+
+void RoomService::Dispatch(const Request& request) {
+  Client& client = clients_.at(request.client);
+  if (request.cmd == CMD::AUTH) return Login(request);
+  if (client.uid == 0) return Reply(request, WireError::NOT_LOGGED_IN);
+  switch (request.cmd) {
+    case CMD::GETROOMS:
+      return ListRooms(request);
+    case CMD::CREATEGAME:
+      return CreateRoom(request, client);
+    case CMD::JOINGAME:
+      return JoinRoom(request, client);
+    case CMD::QUITGAME:
+      return QuitRoom(request, client);
+    case CMD::BATTLEMSG:
+      return Battle(request, client);
+    default:
+      return Reply(request, WireError::BAD_REQUEST);
+  }
+}
+
+void RoomService::Reply(const Request& request, WireError error, Json payload) {
+  Send(request.client,
+       MakeReply(request.cmd, request.seq, Code(error), error == WireError::NONE ? "" : "refused", std::move(payload)));
+}
+
+void RoomService::Send(ClientId client, const Json& message) { transport_.Send(client, WriteJson(message)); }
+
+void RoomService::Login(const Request& request) {
+  Client& client = clients_.at(request.client);
+  if (client.logging_in) return Reply(request, WireError::TRY_AGAIN);
+  const std::string name = WireText(request.message, "username");
+  const std::string password = WireText(request.message, "password");
+  const std::string code = WireText(request.message, "authcode");
+  if (name.empty() || (password.empty() && code.empty())) return Reply(request, WireError::WRONG_LOGIN);
+  client.logging_in = true;
+  LoginDesk::Job job = [name, password, code](Accounts& accounts) {
+    return password.empty() ? accounts.LoginWithCode(name, code) : accounts.LoginWithPassword(name, password);
+  };
+  const ClientId id = request.client;
+  const int seq = request.seq;
+  std::weak_ptr<bool> alive = alive_;
+  desk_.Submit(std::move(job), [this, alive, id, seq](std::optional<quorvel::server::LoggedIn> user, bool failed) {
+    if (alive.lock()) LoggedIn(id, seq, user, failed);
+  });
+}
+
+void RoomService::LoggedIn(ClientId id, int seq, const std::optional<quorvel::server::LoggedIn>& user, bool failed) {
+  const auto found = clients_.find(id);
+  if (found == clients_.end()) return;
+  Client& client = found->second;
+  client.logging_in = false;
+  const Json none = Json::object();
+  const Request request{id, seq, CMD::AUTH, none};
+  if (!user) return Reply(request, failed ? WireError::TRY_AGAIN : WireError::WRONG_LOGIN);
+  if (client.uid != user->uid) {
+    // Whoever logged in on this connection before is gone from it.
+    if (client.uid != 0 && --connections_of_user_[client.uid] == 0) {
+      connections_of_user_.erase(client.uid);
+      SetOnline(client.uid, false);
+    }
+    client.uid = user->uid;
+    client.watching = 0;
+    if (connections_of_user_[user->uid]++ == 0) SetOnline(user->uid, true);
+  }
+  client.nickname = user->nickname;
+  const UserMeta meta{
+      .uid = user->uid, .nickname = user->nickname, .roomids = RoomsOf(user->uid), .authcode = user->code};
+  Reply(request, WireError::NONE, ToWire(meta));
+}
+
+void RoomService::SetOnline(int uid, bool online) {
+  for (auto& [id, room] : rooms_) {
+    if (!room.match || !room.match->SeatOf(uid)) continue;
+    room.match->SetOnline(uid, online);
+    Json payload{{"cmd", static_cast<int>(BATTLE_CMD::NOTIFYUSERSTATE)}};
+    payload[CMDPARAM_KEY::USERID] = uid;
+    payload[CMDPARAM_KEY::ONLINE] = online;
+    SendToWatchers(id, MakePush(CMD::BATTLEMSG, std::move(payload)));
+  }
+}
+
+std::vector<int> RoomService::RoomsOf(int uid) const {
+  std::vector<int> ids;
+  for (const auto& [id, room] : rooms_) {
+    if (std::ranges::count(room.seats, uid) > 0) ids.push_back(id);
+  }
+  return ids;
+}
+
+RoomMeta RoomService::Describe(const Room& room) const {
+  RoomMeta meta;
+  meta.roomid = room.id;
+  meta.pub = room.password_hash.empty();
+  meta.armynum = room.armynum;
+  meta.turntime = room.turntime;
+  meta.hostname = room.host;
+  meta.state = static_cast<int>(room.match ? ROOMSTATE::BATTLE : ROOMSTATE::WAITING);
+  meta.userids.assign(room.seats.begin(), room.seats.end());
+  meta.displaynames.assign(room.names.begin(), room.names.end());
+  meta.observer = room.observer;
+  if (room.match) {
+    const double now = clock_();
+    meta.curturn = room.match->DaysGone() + 1;
+    meta.curturntimeremain = room.match->SecondsLeft(now);
+    meta.curplayername = room.match->NameInTurn();
+  }
+  return meta;
+}
+
+void RoomService::ListRooms(const Request& request) {
+  Json rooms = Json::array();
+  for (const auto& [id, room] : rooms_) rooms.push_back(ToWire(Describe(room)));
+  Reply(request, WireError::NONE, Json{{"rooms", std::move(rooms)}});
+}
+
+void RoomService::Announce(ROOMSTATE_CHANGE change, const Room& room) {
+  Json payload{{"change", static_cast<int>(change)}};
+  payload[CMDPARAM_KEY::CURROOMID] = room.id;
+  if (change != ROOMSTATE_CHANGE::DELETE) payload["room"] = ToWire(Describe(room));
+  SendToLoggedIn(MakePush(CMD::NOTIFYROONSTATECHANGE, std::move(payload)));
+}
+
+void RoomService::SendToLoggedIn(const Json& message) {
+  const std::string text = WriteJson(message);
+  for (const auto& [id, client] : clients_) {
+    if (client.uid != 0) transport_.Send(id, text);
+  }
+}
+
+void RoomService::SendToWatchers(int room, const Json& message) {
+  const std::string text = WriteJson(message);
+  for (const auto& [id, client] : clients_) {
+    if (client.uid != 0 && client.watching == room) transport_.Send(id, text);
+  }
+}
+
+void RoomService::CreateRoom(const Request& request, Client& client) {
+  const Json& message = request.message;
+  const auto seats = message.find("userids");
+  if (seats == message.end() || !seats->is_array() || seats->size() != kSeats) {
+    return Reply(request, WireError::BAD_REQUEST);
+  }
+  Room room;
+  for (int seat = 0; seat < kSeats; ++seat) {
+    const Json& value = (*seats)[seat];
+    if (!value.is_number_integer()) return Reply(request, WireError::BAD_REQUEST);
+    room.seats[seat] = value.get<int>();
+    if (!IsSeatValue(room.seats[seat], client.uid)) return Reply(request, WireError::SEAT_NOT_FREE);
+  }
+  // The creator sits in exactly one seat, and the first two are not closed.
+  if (std::ranges::count(room.seats, client.uid) != 1 || room.seats[kFirstAttacker] == kSeatClosed ||
+      room.seats[kFirstDefender] == kSeatClosed) {
+    return Reply(request, WireError::SEAT_NOT_FREE);
+  }
+  const std::string password = WireText(message, "password");
+  if (password.size() > limits_.room_password) return Reply(request, WireError::BAD_REQUEST);
+  if (rooms_.size() >= limits_.rooms || static_cast<int>(RoomsOf(client.uid).size()) >= limits_.rooms_of_user) {
+    return Reply(request, WireError::TRY_AGAIN);
+  }
+  room.id = next_room_++;
+  room.password_hash = password.empty() ? std::string() : HashRoomPassword(password);
+  room.armynum = std::clamp(WireInt(message, "armynum", kMostArmies), kLeastArmies, kMostArmies);
+  room.turntime = std::clamp(WireInt(message, "turntime", kLongestTurn), kShortestTurn, kLongestTurn);
+  room.observer = WireBool(message, "observer");
+  room.host = client.nickname;
+  for (int seat = 0; seat < kSeats; ++seat) {
+    if (room.seats[seat] == kSeatComputer) room.names[seat] = kComputerName;
+    if (room.seats[seat] == client.uid) room.names[seat] = client.nickname;
+  }
+  const int id = room.id;
+  Room& made = rooms_.emplace(id, std::move(room)).first->second;
+  Reply(request, WireError::NONE, Json{{"roomid", id}});
+  Announce(ROOMSTATE_CHANGE::ADD, made);
+  if (std::ranges::count(made.seats, kSeatFree) == 0) StartBattle(made);
+}
+
+void RoomService::JoinRoom(const Request& request, Client& client) {
+  const auto found = rooms_.find(WireInt(request.message, "roomid"));
+  if (found == rooms_.end()) return Reply(request, WireError::NO_SUCH_ROOM);
+  Room& room = found->second;
+  const int seat = WireInt(request.message, "pos", -1);
+  if (room.match) return Reply(request, WireError::ROOM_NOT_WAITING);
+  if (seat < 0 || seat >= kSeats) return Reply(request, WireError::BAD_REQUEST);
+  if (room.seats[seat] != kSeatFree || std::ranges::count(room.seats, client.uid) > 0) {
+    return Reply(request, WireError::SEAT_NOT_FREE);
+  }
+  if (!room.password_hash.empty()) {
+    const std::string given = HashRoomPassword(WireText(request.message, "password"));
+    if (sodium_memcmp(given.data(), room.password_hash.data(), given.size()) != 0) {
+      return Reply(request, WireError::WRONG_PASSWORD);
+    }
+  }
+  if (static_cast<int>(RoomsOf(client.uid).size()) >= limits_.rooms_of_user) {
+    return Reply(request, WireError::TRY_AGAIN);
+  }
+  room.seats[seat] = client.uid;
+  room.names[seat] = client.nickname;
+  Reply(request, WireError::NONE, Json{{"roomid", room.id}});
+  Announce(ROOMSTATE_CHANGE::UPDATE, room);
+  if (std::ranges::count(room.seats, kSeatFree) == 0) StartBattle(room);
+}
+
+void RoomService::QuitRoom(const Request& request, Client& client) {
+  const auto found = rooms_.find(WireInt(request.message, "roomid"));
+  if (found == rooms_.end()) return Reply(request, WireError::NO_SUCH_ROOM);
+  Room& room = found->second;
+  const auto seat = std::ranges::find(room.seats, client.uid);
+  if (seat == room.seats.end()) return Reply(request, WireError::NOT_IN_ROOM);
+  if (room.match) return Reply(request, WireError::ROOM_NOT_WAITING);
+  *seat = kSeatFree;
+  room.names[seat - room.seats.begin()].clear();
+  Reply(request, WireError::NONE, Json{{"roomid", room.id}});
+  const bool empty = std::ranges::none_of(room.seats, [](int value) { return value > kSeatComputer; });
+  if (empty) return RemoveRoom(room.id);
+  Announce(ROOMSTATE_CHANGE::UPDATE, room);
+}
+
+void RoomService::StartBattle(Room& room) {
+  MatchSetup setup{
+      .seats = room.seats, .names = room.names, .armynum = room.armynum, .turn_seconds = room.turntime * 60};
+  setup.seed = std::random_device()();
+  try {
+    room.match = std::make_unique<Match>(world_, setup, clock_());
+  } catch (const std::exception& error) {
+    LogError(std::string("room server: a battle cannot start: ") + error.what());
+    return RemoveRoom(room.id);
+  }
+  Announce(ROOMSTATE_CHANGE::UPDATE, room);
+  if (room.match->Over()) Deliver(room);
+}
+
+void RoomService::Battle(const Request& request, Client& client) {
+  const auto payload = request.message.find("payload");
+  if (payload == request.message.end() || !payload->is_object()) return Reply(request, WireError::BAD_REQUEST);
+  const int bc = WireInt(*payload, "cmd");
+  const Json nothing{{"cmd", bc}};
+  const auto found = rooms_.find(WireInt(*payload, CMDPARAM_KEY::CURROOMID));
+  if (found == rooms_.end()) return Reply(request, WireError::NO_SUCH_ROOM, nothing);
+  Room& room = found->second;
+  if (!room.match) return Reply(request, WireError::ROOM_NOT_WAITING, nothing);
+  Match& match = *room.match;
+  const double now = clock_();
+  switch (static_cast<BATTLE_CMD>(bc)) {
+    case BATTLE_CMD::REQROOMINFO:
+      if (!match.SeatOf(client.uid) && !room.observer) return Reply(request, WireError::NOT_IN_ROOM, nothing);
+      client.watching = room.id;
+      return Reply(request, WireError::NONE, match.RoomInfo(now));
+    case BATTLE_CMD::REQARMYMENU:
+      Reply(request, WireError::NONE, match.Menu(client.uid, *payload, now));
+      break;
+    case BATTLE_CMD::REQARMYCMD:
+      Reply(request, WireError::NONE, match.Command(client.uid, *payload, now));
+      break;
+    case BATTLE_CMD::REQPLAYERTURNEND:
+      Reply(request, WireError::NONE, match.EndTurn(client.uid, now));
+      break;
+    default:
+      return Reply(request, WireError::BAD_REQUEST, nothing);
+  }
+  Deliver(room);
+}
+
+void RoomService::Deliver(Room& room) {
+  for (BattlePush& push : room.match->TakePushes()) {
+    if (!push.game_over) {
+      SendToWatchers(room.id, MakePush(CMD::BATTLEMSG, std::move(push.payload)));
+      continue;
+    }
+    for (const auto& [id, client] : clients_) {
+      if (client.uid == 0 || client.watching != room.id) continue;
+      const auto seat = room.match->SeatOf(client.uid);
+      Json payload = push.payload;
+      payload[CMDPARAM_KEY::GAMEWINRS] =
+          seat && (*seat == kFirstAttacker || *seat == kSecondAttacker) == push.attacker_won;
+      Send(id, MakePush(CMD::BATTLEMSG, std::move(payload)));
+    }
+  }
+  if (room.match->Over()) RemoveRoom(room.id);
+}
+
+void RoomService::RemoveRoom(int id) {
+  const auto found = rooms_.find(id);
+  if (found == rooms_.end()) return;
+  Announce(ROOMSTATE_CHANGE::DELETE, found->second);
+  for (auto& [client_id, client] : clients_) {
+    if (client.watching == id) client.watching = 0;
+  }
+  rooms_.erase(found);
+}
+
+void RoomService::Tick() {
+  const double now = clock_();
+  std::vector<int> due;
+  for (auto& [id, room] : rooms_) {
+    if (room.match && room.match->Deadline() <= now) due.push_back(id);
+  }
+  for (const int id : due) {
+    Room& room = rooms_.at(id);
+    room.match->Expire(now);
+    Deliver(room);
+  }
+}
+
+}  // namespace quorvel::server

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "multiplayer/wire/records.h"
+#include "server/accounts/accounts.h"
+#include "server/rooms/match.h"
+
+namespace quorvel::server {
+
+using ClientId = std::uint64_t;
+
+// What the service needs of the connections: each message is sent whole, in order.
+class Transport {
+ public:
+  virtual ~Transport() = default;
+  virtual void Send(ClientId client, const std::string& text) = 0;
+  // The connection ends; `RoomService::OnClose` follows.
+  virtual void Close(ClientId client) = 0;
+};
+
+// Runs logins, which are slow, away from the event loop and hands each result back on it.
+class LoginDesk {
+ public:
+  using Job = std::function<std::optional<LoggedIn>(Accounts&)>;
+  // `failed` when the store itself failed, not the login.
+  using Done = std::function<void(std::optional<LoggedIn> user, bool failed)>;
+  virtual ~LoginDesk() = default;
+  virtual void Submit(Job job, Done done) = 0;
+};
+
+struct RoomLimits {
+  std::size_t rooms = 2000;
+  int rooms_of_user = 8;
+  std::size_t room_password = 64;  // bytes
+};
+
+// The room server apart from its sockets: users, rooms and their battles, one message at a time, all on one thread.
+// It trusts nothing that it is sent.
+class RoomService {
+ public:
+  using Clock = std::function<double()>;  // seconds
+
+  RoomService(std::shared_ptr<const World> world, Transport& transport, LoginDesk& desk, Clock clock,
+              RoomLimits limits = {});
+  ~RoomService();
+
+  void OnOpen(ClientId client);
+  // One whole message. Text that is no JSON object ends the connection.
+  void OnText(ClientId client, std::string_view text);
+  void OnClose(ClientId client);
+  // Ends the turns whose time is up; call it a few times a second.
+  void Tick();
+
+  std::size_t RoomCount() const { return rooms_.size(); }
+  std::size_t BattleCount() const;
+
+ private:
+  struct Client {
+    int uid = 0;
+    std::string nickname;
+    bool logging_in = false;
+    int watching = 0;  // the room named by the last accepted room-information request
+  };
+  struct Room {
+    int id = 0;
+    std::string password_hash;  // empty for a public room
+    int armynum = 10;
+    int turntime = 10;  // minutes
+    bool observer = false;
+    std::string host;
+    std::array<int, kSeats> seats{};
+    std::array<std::string, kSeats> names;
+    std::unique_ptr<Match> match;
+  };
+  struct Request {
+    ClientId client;
+    int seq;
+    CMD cmd;
+    const Json& message;
+  };
+
+  void Dispatch(const Request& request);
+  void Reply(const Request& request, WireError error, Json payload = Json::object());
+  void Login(const Request& request);
+  void LoggedIn(ClientId client, int seq, const std::optional<quorvel::server::LoggedIn>& user, bool failed);
+  void SetOnline(int uid, bool online);
+  void ListRooms(const Request& request);
+  void CreateRoom(const Request& request, Client& client);
+  void JoinRoom(const Request& request, Client& client);
+  void QuitRoom(const Request& request, Client& client);
+  void Battle(const Request& request, Client& client);
+  void StartBattle(Room& room);
+  void Deliver(Room& room);
+  void RemoveRoom(int id);
+
+  RoomMeta Describe(const Room& room) const;
+  void Announce(ROOMSTATE_CHANGE change, const Room& room);
+  void SendToLoggedIn(const Json& message);
+  void SendToWatchers(int room, const Json& message);
+  void Send(ClientId client, const Json& message);
+  std::vector<int> RoomsOf(int uid) const;
+
+  std::shared_ptr<const World> world_;
+  Transport& transport_;
+  LoginDesk& desk_;
+  Clock clock_;
+  RoomLimits limits_;
+  std::map<ClientId, Client> clients_;
+  std::map<int, int> connections_of_user_;
+  std::map<int, Room> rooms_;
+  int next_room_ = 1;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// How the room server names and hashes a room's password.
+std::string HashRoomPassword(std::string_view password);
+
+}  // namespace quorvel::server
