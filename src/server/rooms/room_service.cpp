@@ -303,12 +303,15 @@ void RoomService::QuitRoom(const Request& request, Client& client) {
 void RoomService::StartBattle(Room& room) {
   MatchSetup setup{
       .seats = room.seats, .names = room.names, .armynum = room.armynum, .turn_seconds = room.turntime * 60};
-  setup.seed = std::random_device()();
+  setup.seed = limits_.seed != 0 ? limits_.seed + static_cast<std::uint64_t>(room.id) : std::random_device()();
   try {
     room.match = std::make_unique<Match>(world_, setup, clock_());
   } catch (const std::exception& error) {
     LogError(std::string("room server: a battle cannot start: ") + error.what());
     return RemoveRoom(room.id);
+  }
+  for (const int uid : room.seats) {
+    if (connections_of_user_.contains(uid)) room.match->SetOnline(uid, true);
   }
   Announce(ROOMSTATE_CHANGE::UPDATE, room);
   if (room.match->Over()) Deliver(room);

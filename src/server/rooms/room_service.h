@@ -39,6 +39,7 @@ struct RoomLimits {
   std::size_t rooms = 2000;
   int rooms_of_user = 8;
   std::size_t room_password = 64;  // bytes
+  std::uint64_t seed = 0;          // of the battles' draws, with the room's id; 0 for a random one
 };
 
 // The room server apart from its sockets: users, rooms and their battles, one message at a time, all on one thread.
