@@ -111,7 +111,7 @@ enum class WireError {
   ARMY_CANNOT_ACT = 11,  // it has acted, is confused, or is gone
   OUT_OF_RANGE = 12,     // a cell where the army cannot go, or a target that the command cannot reach
   NOT_OFFERED = 13,      // a command that a fresh menu does not offer
-  TRY_AGAIN = 14,        // the server cannot answer now
+  SERVER_BUSY = 14,      // the server cannot answer now, or the user has too many rooms
   BATTLE_OVER = 15,
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <stdexcept>
 
 #include "engine/base/utf8.h"
@@ -28,6 +29,10 @@ std::string HashCode(std::string_view code) {
                      nullptr, 0);
   return Hex(hash.data(), hash.size());
 }
+
+// Threads with a connection each take turns at the file, so that none waits for SQLite's lock; the slow hashing
+// happens outside.
+std::mutex file_turns;
 
 bool SameText(std::string_view a, std::string_view b) {
   return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
@@ -54,36 +59,49 @@ Accounts::Accounts(const Path& file, PasswordCost cost) : database_(file), cost_
   if (sodium_init() < 0) throw std::runtime_error("the password library cannot start");
   database_.Run("PRAGMA journal_mode=WAL");
   database_.Run(
-      "CREATE TABLE IF NOT EXISTS users (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, password TEXT NOT NULL)");
+      "CREATE TABLE IF NOT EXISTS users (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL UNIQUE, "
+      "password TEXT NOT NULL)");
+  // Ids lie above every seat value of a room.
+  database_.Run(
+      "INSERT INTO sqlite_sequence (name, seq) SELECT 'users', ? WHERE NOT EXISTS "
+      "(SELECT 1 FROM sqlite_sequence WHERE name = 'users')",
+      {std::int64_t{kFirstUserId - 1}});
   database_.Run("CREATE TABLE IF NOT EXISTS codes (id INTEGER PRIMARY KEY, user INTEGER NOT NULL, hash TEXT NOT NULL)");
   database_.Run("CREATE INDEX IF NOT EXISTS codes_of_user ON codes (user)");
 }
 
 std::optional<LoggedIn> Accounts::LoginWithPassword(std::string_view name, std::string_view password) {
   if (!IsUserName(name) || password.empty() || password.size() > kLongestPassword) return std::nullopt;
+  std::unique_lock turn(file_turns);
   const auto rows = database_.Run("SELECT id, password FROM users WHERE name = ?", {name});
+  turn.unlock();
   int uid = 0;
   if (rows.empty()) {
     std::array<char, crypto_pwhash_STRBYTES> stored{};
     if (crypto_pwhash_str(stored.data(), password.data(), password.size(), cost_.operations, cost_.memory) != 0) {
       throw std::runtime_error("out of memory for a password");
     }
-    // Ids lie above every seat value of a room.
-    const auto highest = database_.Run("SELECT COALESCE(MAX(id), 0) FROM users");
-    const std::int64_t next = std::max<std::int64_t>(std::stoll(highest.front().front()) + 1, kFirstUserId);
-    database_.Run("INSERT INTO users (id, name, password) VALUES (?, ?, ?)",
-                  {next, name, std::string_view(stored.data())});
-    uid = static_cast<int>(next);
+    // Another thread may have created the same name meanwhile; then this login checks against that one.
+    turn.lock();
+    const auto made = database_.Run(
+        "INSERT INTO users (name, password) VALUES (?, ?) ON CONFLICT (name) DO NOTHING "
+        "RETURNING id",
+        {name, std::string_view(stored.data())});
+    turn.unlock();
+    if (made.empty()) return LoginWithPassword(name, password);
+    uid = std::stoi(made.front().front());
   } else {
     const std::string& stored = rows.front()[1];
     if (crypto_pwhash_str_verify(stored.c_str(), password.data(), password.size()) != 0) return std::nullopt;
     uid = std::stoi(rows.front()[0]);
   }
+  turn.lock();
   return LoggedIn{uid, std::string(name), NewCode(uid)};
 }
 
 std::optional<LoggedIn> Accounts::LoginWithCode(std::string_view name, std::string_view code) {
   if (!IsUserName(name) || code.size() != kCodeBytes * 2) return std::nullopt;
+  const std::lock_guard turn(file_turns);
   const auto users = database_.Run("SELECT id FROM users WHERE name = ?", {name});
   if (users.empty()) return std::nullopt;
   const int uid = std::stoi(users.front().front());

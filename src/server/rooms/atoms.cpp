@@ -75,9 +75,13 @@ void AtomPresenter::OnArmyChanged(l2_ui_army& army, ArmyField field) {
     case ArmyField::kCell:
       if (army.GridXY() != GRIDXY::Invalid) about(AtomCmd::MOVE)[Key::XY_KEY] = army.GridXY().Code();
       break;
-    case ArmyField::kDir:
-      about(AtomCmd::DIR)[Key::DIR_KEY] = static_cast<int>(army.Dir());
+    case ArmyField::kDir: {
+      // Only the last of several turns in a row is worth a second of the client's playback.
+      const bool again = !atoms_.empty() && atoms_.back()[Key::CMD_KEY] == static_cast<int>(AtomCmd::DIR) &&
+                         atoms_.back()[Key::ARMYID_KEY] == army.ArmyId();
+      (again ? atoms_.back() : about(AtomCmd::DIR))[Key::DIR_KEY] = static_cast<int>(army.Dir());
       break;
+    }
     case ArmyField::kZhenxing:
       // A confused army shows its lost formation by itself.
       if (!army.Hunluan()) about(AtomCmd::FORMAT)[Key::FORMAT_KEY] = army.Zhenxing();

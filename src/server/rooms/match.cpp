@@ -382,7 +382,6 @@ l2_ui_army& Match::OrderedArmy(int uid, const Json& request) {
 
 bool Match::OpenMoveTo(l2_ui_army& army, GRIDXY cell) {
   const Order move{YIDONG, cell};
-  if (!IsAllowed(*battle_, army, move)) return false;
   move_mark_ = presenter_.Mark();
   return Perform(army, move) && army.GridXY() == cell;
 }
@@ -493,7 +492,7 @@ Json Match::Command(int uid, const Json& request, double now) {
           throw Refusal{WireError::OUT_OF_RANGE};
         }
       }
-      if (!IsAllowed(*battle_, *army, order) || !Perform(*army, order)) throw Refusal{WireError::NOT_OFFERED};
+      if (!Perform(*army, order)) throw Refusal{WireError::NOT_OFFERED};
     }
   } catch (const Refusal& refusal) {
     // The client takes back the whole command, with its move.
@@ -512,7 +511,7 @@ Json Match::EndTurn(int uid, double now) {
   if (SeatInTurn() != seat) return Refuse(BATTLE_CMD::REQPLAYERTURNEND, WireError::NOT_YOUR_TURN);
   CancelOpenMove();
   auto* commander = dynamic_cast<RemoteCommander*>(battle_->in_turn->commander);
-  if (!commander || !commander->Waiting()) return Refuse(BATTLE_CMD::REQPLAYERTURNEND, WireError::TRY_AGAIN);
+  if (!commander || !commander->Waiting()) return Refuse(BATTLE_CMD::REQPLAYERTURNEND, WireError::SERVER_BUSY);
   commander->Give({RemoteCommander::Step::kEndTurn});
   Settle(now);
   return reply;

@@ -124,7 +124,13 @@ class RoomServer::Impl final : public Transport {
     }
     connection.unsent += text.size();
     connection.outbox.push_back(text);
-    if (!connection.writing) Write(found->second);
+    // What one message handler sends to a connection goes out in one write, after the handler.
+    if (connection.writing || connection.flushing) return;
+    connection.flushing = true;
+    asio::post(loop_, [this, shared = found->second] {
+      shared->flushing = false;
+      if (!shared->closed && !shared->writing) Write(shared);
+    });
   }
 
   void Close(ClientId client) override {
@@ -150,6 +156,7 @@ class RoomServer::Impl final : public Transport {
     std::deque<std::string> outbox;
     std::size_t unsent = 0;
     bool writing = false;
+    bool flushing = false;
     bool closed = false;
   };
   using Shared = std::shared_ptr<Connection>;
@@ -198,13 +205,17 @@ class RoomServer::Impl final : public Transport {
 
   void Write(const Shared& connection) {
     connection->writing = true;
-    asio::async_write(connection->socket, asio::buffer(connection->outbox.front()),
-                      [this, connection](const asio::error_code& error, std::size_t) {
+    auto pieces = std::make_shared<std::vector<asio::const_buffer>>();
+    for (const std::string& text : connection->outbox) pieces->push_back(asio::buffer(text));
+    asio::async_write(connection->socket, *pieces,
+                      [this, connection, pieces](const asio::error_code& error, std::size_t) {
                         connection->writing = false;
                         if (connection->closed) return;
                         if (error) return;  // the read fails as well, and closes it
-                        connection->unsent -= connection->outbox.front().size();
-                        connection->outbox.pop_front();
+                        for (std::size_t i = 0; i < pieces->size(); ++i) {
+                          connection->unsent -= connection->outbox.front().size();
+                          connection->outbox.pop_front();
+                        }
                         if (!connection->outbox.empty()) Write(connection);
                       });
   }

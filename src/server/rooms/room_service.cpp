@@ -59,6 +59,7 @@ void RoomService::OnClose(ClientId client) {
   const auto found = clients_.find(client);
   if (found == clients_.end()) return;
   const int uid = found->second.uid;
+  Watch(client, found->second, 0);
   clients_.erase(found);
   if (uid != 0 && --connections_of_user_[uid] == 0) {
     connections_of_user_.erase(uid);
@@ -112,7 +113,7 @@ void RoomService::Send(ClientId client, const Json& message) { transport_.Send(c
 
 void RoomService::Login(const Request& request) {
   Client& client = clients_.at(request.client);
-  if (client.logging_in) return Reply(request, WireError::TRY_AGAIN);
+  if (client.logging_in) return Reply(request, WireError::SERVER_BUSY);
   const std::string name = WireText(request.message, "username");
   const std::string password = WireText(request.message, "password");
   const std::string code = WireText(request.message, "authcode");
@@ -136,7 +137,7 @@ void RoomService::LoggedIn(ClientId id, int seq, const std::optional<quorvel::se
   client.logging_in = false;
   const Json none = Json::object();
   const Request request{id, seq, CMD::AUTH, none};
-  if (!user) return Reply(request, failed ? WireError::TRY_AGAIN : WireError::WRONG_LOGIN);
+  if (!user) return Reply(request, failed ? WireError::SERVER_BUSY : WireError::WRONG_LOGIN);
   if (client.uid != user->uid) {
     // Whoever logged in on this connection before is gone from it.
     if (client.uid != 0 && --connections_of_user_[client.uid] == 0) {
@@ -144,7 +145,7 @@ void RoomService::LoggedIn(ClientId id, int seq, const std::optional<quorvel::se
       SetOnline(client.uid, false);
     }
     client.uid = user->uid;
-    client.watching = 0;
+    Watch(id, client, 0);
     if (connections_of_user_[user->uid]++ == 0) SetOnline(user->uid, true);
   }
   client.nickname = user->nickname;
@@ -213,10 +214,17 @@ void RoomService::SendToLoggedIn(const Json& message) {
 }
 
 void RoomService::SendToWatchers(int room, const Json& message) {
+  const auto found = rooms_.find(room);
+  if (found == rooms_.end()) return;
   const std::string text = WriteJson(message);
-  for (const auto& [id, client] : clients_) {
-    if (client.uid != 0 && client.watching == room) transport_.Send(id, text);
-  }
+  for (const ClientId id : found->second.watchers) transport_.Send(id, text);
+}
+
+void RoomService::Watch(ClientId id, Client& client, int room) {
+  if (client.watching == room) return;
+  if (const auto old = rooms_.find(client.watching); old != rooms_.end()) old->second.watchers.erase(id);
+  client.watching = room;
+  if (const auto watched = rooms_.find(room); watched != rooms_.end()) watched->second.watchers.insert(id);
 }
 
 void RoomService::CreateRoom(const Request& request, Client& client) {
@@ -240,7 +248,7 @@ void RoomService::CreateRoom(const Request& request, Client& client) {
   const std::string password = WireText(message, "password");
   if (password.size() > limits_.room_password) return Reply(request, WireError::BAD_REQUEST);
   if (rooms_.size() >= limits_.rooms || static_cast<int>(RoomsOf(client.uid).size()) >= limits_.rooms_of_user) {
-    return Reply(request, WireError::TRY_AGAIN);
+    return Reply(request, WireError::SERVER_BUSY);
   }
   room.id = next_room_++;
   room.password_hash = password.empty() ? std::string() : HashRoomPassword(password);
@@ -276,7 +284,7 @@ void RoomService::JoinRoom(const Request& request, Client& client) {
     }
   }
   if (static_cast<int>(RoomsOf(client.uid).size()) >= limits_.rooms_of_user) {
-    return Reply(request, WireError::TRY_AGAIN);
+    return Reply(request, WireError::SERVER_BUSY);
   }
   room.seats[seat] = client.uid;
   room.names[seat] = client.nickname;
@@ -331,7 +339,7 @@ void RoomService::Battle(const Request& request, Client& client) {
   switch (static_cast<BATTLE_CMD>(bc)) {
     case BATTLE_CMD::REQROOMINFO:
       if (!match.SeatOf(client.uid) && !room.observer) return Reply(request, WireError::NOT_IN_ROOM, nothing);
-      client.watching = room.id;
+      Watch(request.client, client, room.id);
       return Reply(request, WireError::NONE, match.RoomInfo(now));
     case BATTLE_CMD::REQARMYMENU:
       Reply(request, WireError::NONE, match.Menu(client.uid, *payload, now));
@@ -354,9 +362,8 @@ void RoomService::Deliver(Room& room) {
       SendToWatchers(room.id, MakePush(CMD::BATTLEMSG, std::move(push.payload)));
       continue;
     }
-    for (const auto& [id, client] : clients_) {
-      if (client.uid == 0 || client.watching != room.id) continue;
-      const auto seat = room.match->SeatOf(client.uid);
+    for (const ClientId id : room.watchers) {
+      const auto seat = room.match->SeatOf(clients_.at(id).uid);
       Json payload = push.payload;
       payload[CMDPARAM_KEY::GAMEWINRS] =
           seat && (*seat == kFirstAttacker || *seat == kSecondAttacker) == push.attacker_won;
@@ -370,9 +377,7 @@ void RoomService::RemoveRoom(int id) {
   const auto found = rooms_.find(id);
   if (found == rooms_.end()) return;
   Announce(ROOMSTATE_CHANGE::DELETE, found->second);
-  for (auto& [client_id, client] : clients_) {
-    if (client.watching == id) client.watching = 0;
-  }
+  for (const ClientId watcher : found->second.watchers) clients_.at(watcher).watching = 0;
   rooms_.erase(found);
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -79,6 +80,7 @@ class RoomService {
     std::array<int, kSeats> seats{};
     std::array<std::string, kSeats> names;
     std::unique_ptr<Match> match;
+    std::set<ClientId> watchers;  // the clients whose `watching` is this room
   };
   struct Request {
     ClientId client;
@@ -100,6 +102,7 @@ class RoomService {
   void StartBattle(Room& room);
   void Deliver(Room& room);
   void RemoveRoom(int id);
+  void Watch(ClientId id, Client& client, int room);
 
   RoomMeta Describe(const Room& room) const;
   void Announce(ROOMSTATE_CHANGE change, const Room& room);
