@@ -37,7 +37,7 @@ class LoginDesk {
 };
 
 struct RoomLimits {
-  std::size_t rooms = 2000;
+  std::size_t rooms = 1000;  // a battle takes about 0.6 MB
   int rooms_of_user = 8;
   std::size_t room_password = 64;  // bytes
   std::uint64_t seed = 0;          // of the battles' draws, with the room's id; 0 for a random one
