@@ -214,7 +214,7 @@ void MultiplayClient::OnDestroy() {
 bool MultiplayClient::isConnected() const { return state_.connected; }
 
 bool MultiplayClient::AwaitsNetwork() const {
-  return !m_reqlist.empty() || !state_.connect_over || state_.writes_waiting > 0;
+  return state_.connected || !m_reqlist.empty() || !state_.connect_over || state_.writes_waiting > 0;
 }
 
 Task<bool> MultiplayClient::Connect(float timeout) {
@@ -231,7 +231,12 @@ Task<bool> MultiplayClient::Connect(float timeout) {
     while (state_.connection == attempt && !state_.connect_over) co_await NextFrame();
     co_return state_.connection == attempt&& state_.connect_ok;
   }
-  Close();
+  // Requests sent on a live connection can get no reply on the next; those still to be sent stay.
+  if (state_.connected) {
+    Close();
+  } else {
+    CloseSocket();
+  }
   LinkState& state = state_;
   const int connection = ++state.connection;
   state.connect_over = state.connect_ok = false;
@@ -239,12 +244,12 @@ Task<bool> MultiplayClient::Connect(float timeout) {
     link->StartConnect(connection, endpoint);
   });
   float waited = 0;
-  while (true) {
+  for (bool first = true;; first = false) {
     if (state_.connection != connection) co_return false;  // closed meanwhile
     if (state_.connect_ok) co_return true;
-    waited += Scheduler::Current().DeltaTime();
+    if (!first) waited += Scheduler::Current().DeltaTime();
     if (waited > timeout) {
-      Close();
+      CloseSocket();
       co_return false;
     }
     co_await NextFrame();
@@ -252,12 +257,15 @@ Task<bool> MultiplayClient::Connect(float timeout) {
 }
 
 void MultiplayClient::Close() {
-  LinkState& state = state_;
-  const bool had_socket = state.connection != 0 && (state.connected || !state.connect_over);
-  state.connected = false;
-  state.connect_over = true;
-  if (had_socket) asio::post(link_->io, [link = link_.get()] { link->CloseSocket(); });
+  CloseSocket();
   FailPending(ReqInfo::kRcClosed, "connection closed");
+}
+
+void MultiplayClient::CloseSocket() {
+  const bool had_socket = state_.connection != 0 && (state_.connected || !state_.connect_over);
+  state_.connected = false;
+  state_.connect_over = true;
+  if (had_socket) asio::post(link_->io, [link = link_.get()] { link->CloseSocket(); });
 }
 
 void MultiplayClient::logout() {

@@ -127,7 +127,8 @@ class MultiplayClient : public Node {
   int port = kDefaultPort;
   std::atomic<std::int64_t> m_bytes_send{0}, m_bytes_recv{0};
 
-  // Whether something waits on the network, so that a driver on a virtual clock lets real time pass.
+  // Whether the network may bring something (connected, or waiting), so that a driver on a virtual clock lets real
+  // time pass.
   bool AwaitsNetwork() const;
   int PendingRequests() const { return static_cast<int>(m_reqlist.size()); }
   // Test seam: takes bytes as if they had been read from the socket; they are handled at the next frame.
@@ -143,6 +144,7 @@ class MultiplayClient : public Node {
 
   void Process(const std::string& text);
   void FailPending(int rc, const std::string& why);
+  void CloseSocket();
   Task<bool> EnsureSession(bool for_login);
   Task<bool> Relogin();
   Task<int> Write(std::string bytes);
