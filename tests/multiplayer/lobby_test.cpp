@@ -1,0 +1,174 @@
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/services/release_version.h"
+#include "engine/platform/credentials.h"
+#include "engine/platform/preference_store.h"
+#include "menus/support/menu_fixtures.h"
+#include "multiplayer/lobby/lobby.h"
+#include "multiplayer/support/fake_lobby.h"
+
+namespace quorvel {
+namespace {
+
+class Lobby : public testing::Test {
+ protected:
+  Lobby() {
+    credentials::UseMemoryOnly();
+    game.Boot();
+    game.stage().RegisterScene("multiplayl2", [](Node&) {});
+    ReleaseVersion::Instance().cfg = ServerCfg{.multiplay = ServerMultiplay{"127.0.0.1", lobby.server.Port()}};
+    game.awaits_network = [] { return MultiplayClient::Inst && MultiplayClient::Inst->AwaitsNetwork(); };
+    EnterMenus(game);
+  }
+
+  std::vector<Json> Sent(CMD cmd) {
+    std::vector<Json> found;
+    for (Json& message : lobby.server.Received()) {
+      if (WireInt(message, "cmd") == static_cast<int>(cmd)) found.push_back(std::move(message));
+    }
+    return found;
+  }
+  std::string Label(const std::string& path) { return game.Get<Button>(path).label.text; }
+  GameDriver& UntilSays(const std::string& words) {
+    game.Until([&] { return game.Says(words); });
+    return game;
+  }
+  void LogIn() {
+    game.Tap("multiplayer").UntilShown("login/username");
+    game.Type("login/username", "liu").Type("login/password", "pw").Tap("login/login");
+    UntilSays("你好，刘备");
+  }
+
+  FakeLobby lobby;
+  GameDriver game;
+};
+
+TEST_F(Lobby, LogsInByHandAndKeepsTheNameAndTheCode) {
+  game.Tap("multiplayer").UntilShown("login/username");
+  game.Type("login/username", "liu").Type("login/password", "wrong").Tap("login/login");
+  UntilSays("用户名或者密码错误").Tap("msgbox");
+  EXPECT_TRUE(game.Shown("login/username"));
+  game.Type("login/password", "pw").Tap("login/login");
+  UntilSays("你好，刘备");
+  EXPECT_FALSE(game.Shown("login/username"));
+  EXPECT_EQ(PreferenceStore::Current().GetString(MultiplayL1::DB_AUTH_USERNAME), "liu");
+  EXPECT_EQ(credentials::Load(MultiplayL1::DB_AUTH_AUTHCODE), FakeLobby::kCode);
+  EXPECT_FALSE(PreferenceStore::Current().Has(MultiplayL1::DB_AUTH_AUTHCODE));
+  const std::vector<Json> logins = Sent(CMD::AUTH);
+  ASSERT_EQ(logins.size(), 2u);
+  EXPECT_EQ(logins[1]["authcode"], "");
+
+  // Rooms without the user are listed first; the other list holds the user's own.
+  game.UntilShown("room_4");
+  EXPECT_TRUE(game.Shown("room_5") && !game.Shown("room_6"));
+  EXPECT_EQ(game.Get<Text>("hall_game_num").text, "2");
+  EXPECT_EQ(game.Get<Text>("my_game_num").text, "1");
+  EXPECT_EQ(game.Get<Text>("room_4/players").text, "2/3");
+  EXPECT_EQ(game.Get<Text>("room_4/vs").text, "2/1");
+  EXPECT_FALSE(game.CanTap("join") || game.CanTap("quit") || game.CanTap("enter"));
+}
+
+TEST_F(Lobby, JoinsQuitsCreatesAndEntersRoomsByTaps) {
+  LogIn();
+  // Joining room 4: only the free seat can be taken, and the pushed change moves the room to the user's list.
+  game.UntilShown("room_4").Tap("room_4");
+  EXPECT_TRUE(game.CanTap("join") && !game.CanTap("quit") && !game.CanTap("enter"));
+  game.Tap("join").UntilShown("join_room/attacker_2");
+  EXPECT_EQ(game.Get<Text>("join_room/title").text, "加入\"曹操\"的房间");
+  EXPECT_EQ(Label("join_room/attacker_1"), "玩家9");
+  EXPECT_EQ(Label("join_room/defender_2"), "关闭");
+  EXPECT_EQ(Label("join_room/attacker_2"), "加入");
+  EXPECT_FALSE(game.CanTap("join_room/attacker_1") || game.CanTap("join_room/defender_2") ||
+               game.CanTap("join_room/password"));
+  game.Tap("join_room/attacker_2");
+  UntilSays("加入房间成功");
+  game.Until([&] { return game.Get<Text>("my_game_num").text == "2"; });
+  EXPECT_FALSE(game.Shown("room_4") || game.CanTap("join"));
+  ASSERT_EQ(Sent(CMD::JOINGAME).size(), 1u);
+  EXPECT_EQ(Sent(CMD::JOINGAME)[0]["pos"], 2);
+  EXPECT_FALSE(Sent(CMD::JOINGAME)[0].contains("password"));
+
+  // In the user's list: a waiting room can be quit, a room in battle entered.
+  game.Tap("my_list").UntilShown("room_4").Tap("room_4");
+  EXPECT_TRUE(game.CanTap("quit") && !game.CanTap("join") && !game.CanTap("enter"));
+  game.Tap("quit");
+  UntilSays("退出房间成功");
+  game.Until([&] { return !game.Shown("room_4"); });
+
+  // Creating: OK waits for the user's seat and both first seats.
+  game.Seconds(3).Tap("create").UntilShown("create_room/attacker_1");
+  EXPECT_EQ(Label("create_room/attacker_1"), "空闲");
+  game.Tap("create_room/attacker_1").Tap("create_room/attacker_1");
+  EXPECT_EQ(Label("create_room/attacker_1"), "我");
+  EXPECT_FALSE(game.CanTap("create_room/ok"));
+  game.Tap("create_room/defender_1").Tap("create_room/defender_1").Tap("create_room/defender_1");
+  EXPECT_EQ(Label("create_room/defender_1"), "AI");
+  game.Type("create_room/armynum", "25").Type("create_room/turntime", "3").Tap("create_room/ok");
+  UntilSays("成功新建房间");
+  game.UntilShown("room_20");
+  const Json created = Sent(CMD::CREATEGAME).at(0);
+  EXPECT_EQ(created["userids"], Json::parse("[7,1,0,0]"));
+  EXPECT_EQ(created["armynum"], 10);
+  EXPECT_EQ(created["turntime"], 5);
+
+  game.Seconds(3).Tap("room_6");
+  EXPECT_TRUE(game.CanTap("enter") && !game.CanTap("quit"));
+  game.Tap("enter").UntilScene("multiplayl2");
+  EXPECT_EQ(BattleRoom::RoomId, 6);
+}
+
+TEST_F(Lobby, LogsInByCodeAndForgetsTheCodeOnLogout) {
+  PreferenceStore::Current().SetString(MultiplayL1::DB_AUTH_USERNAME, "liu");
+  credentials::Store(MultiplayL1::DB_AUTH_AUTHCODE, FakeLobby::kCode);
+  game.Tap("multiplayer");
+  UntilSays("你好，刘备");
+  EXPECT_FALSE(game.Shown("login/username"));
+  EXPECT_EQ(Sent(CMD::AUTH).at(0)["password"], "");
+
+  // A room that goes while it is selected takes the selection with it.
+  game.UntilShown("room_5").Tap("room_5");
+  EXPECT_TRUE(game.CanTap("join"));
+  lobby.Remove(5);
+  game.Until([&] { return !game.Shown("room_5"); });
+  EXPECT_FALSE(game.CanTap("join"));
+
+  game.Tap("logout").UntilScene("startscene");
+  EXPECT_TRUE(credentials::Load(MultiplayL1::DB_AUTH_AUTHCODE).empty());
+  game.Tap("multiplayer").UntilShown("login/username");
+  EXPECT_EQ(game.Get<InputField>("login/username").Value(), "liu");
+}
+
+TEST_F(Lobby, RefusalsLiftTheOverlayAndARefusedCodeOpensTheForm) {
+  PreferenceStore::Current().SetString(MultiplayL1::DB_AUTH_USERNAME, "liu");
+  credentials::Store(MultiplayL1::DB_AUTH_AUTHCODE, "OLD-CODE");
+  game.Tap("multiplayer").UntilShown("login/username");
+  EXPECT_TRUE(credentials::Load(MultiplayL1::DB_AUTH_AUTHCODE).empty());
+  game.Type("login/password", "pw").Tap("login/login");
+  UntilSays("你好，刘备");
+
+  lobby.Refuse(CMD::CREATEGAME);
+  game.Tap("create").Tap("create_room/attacker_1").Tap("create_room/attacker_1");
+  game.Tap("create_room/defender_1").Tap("create_room/defender_1").Tap("create_room/defender_1");
+  game.Tap("create_room/ok");
+  UntilSays("新建房间失败").Tap("msgbox");
+  EXPECT_FALSE(game.Shown("status"));
+  EXPECT_TRUE(game.CanTap("create"));
+
+  // A dropped connection fails the request in flight, which also lifts its overlay.
+  lobby.server.SetScript({});
+  game.Tap("room_4").Tap("join").Tap("join_room/attacker_2").UntilShown("status");
+  lobby.server.Drop();
+  UntilSays("加入房间失败").Tap("msgbox");
+  EXPECT_FALSE(game.Shown("status"));
+}
+
+TEST_F(Lobby, WithoutAServerSaysSoAndGoesBack) {
+  ReleaseVersion::Instance().cfg->multiplay->port = ScriptedRoomServer().Port();
+  game.Tap("multiplayer");
+  UntilSays("连接失败").Tap("msgbox").UntilScene("startscene");
+}
+
+}  // namespace
+}  // namespace quorvel
