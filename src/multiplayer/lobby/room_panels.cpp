@@ -233,8 +233,8 @@ Task<std::optional<MultiplayCreateRoomParam>> ui_create_room::open() {
 ui_join_room::ui_join_room()
     : Dialog("", 240),
       m_text_title(AddText(panel, "title", "", theme::kTitle, kCentre)),
-      m_ip_password(AddInputField(AddFormRow(panel, "password", "ROOM_PASSWORD"), "password",
-                                  InputField::Kind::Password, LANG::str("ROOM_PASSWORD_HINT"))),
+      m_ip_password(
+          AddInputField(AddFormRow(panel, "password", "ROOM_PASSWORD"), "password", InputField::Kind::Password)),
       m_ip_army_num(AddInputField(AddFormRow(panel, "armynum", "ROOM_ARMIES"), "armynum", InputField::Kind::Integer)),
       m_ip_turn_num(
           AddInputField(AddFormRow(panel, "turntime", "ROOM_TURN_TIME"), "turntime", InputField::Kind::Integer)) {
@@ -288,6 +288,10 @@ Task<int> ui_join_room::Open(RoomMeta rm) {
   m_ip_password.SetValue("");
   m_ip_password.interactable = !rm.pub;
   m_ip_password.grey = rm.pub;
+  // Only shown: the room's own settings.
+  m_ip_army_num.SetValue(std::to_string(rm.armynum));
+  m_ip_turn_num.SetValue(std::to_string(rm.turntime));
+  m_tg_observer->SetOn(rm.observer);
   const auto seat = [&rm](int i) { return i < static_cast<int>(rm.userids.size()) ? rm.userids[i] : kSeatClosed; };
   SetButtonState(*m_btn_attacker_1, seat(kFirstAttacker), SeatName(rm, kFirstAttacker));
   SetButtonState(*m_btn_defender_1, seat(kFirstDefender), SeatName(rm, kFirstDefender));
