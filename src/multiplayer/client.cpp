@@ -268,6 +268,11 @@ void MultiplayClient::CloseSocket() {
   if (had_socket) asio::post(link_->io, [link = link_.get()] { link->CloseSocket(); });
 }
 
+void MultiplayClient::Disconnect() {
+  LogInfo("closing...");
+  Close();
+}
+
 void MultiplayClient::logout() {
   usermeta.reset();
   relogin_username_.clear();

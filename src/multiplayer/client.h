@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "core/records/typed_json.h"
@@ -99,6 +100,9 @@ class MultiplayClient : public Node {
   // Forgets the user and closes the socket.
   void logout();
   void Close();
+  // Logs "closing..." and closes.
+  void Disconnect();
+  bool isMainThread() const { return std::this_thread::get_id() == main_thread_id_; }
 
   // --- The lobby's requests ---
 
@@ -160,6 +164,7 @@ class MultiplayClient : public Node {
   };
 
   std::unique_ptr<detail::ClientLink> link_;
+  std::thread::id main_thread_id_ = std::this_thread::get_id();
   LinkState state_;
   std::map<int, std::shared_ptr<ReqInfo>> m_reqlist;
   MessageSplitter fed_{buffer_length};

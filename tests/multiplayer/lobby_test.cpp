@@ -117,6 +117,31 @@ TEST_F(Lobby, JoinsQuitsCreatesAndEntersRoomsByTaps) {
   EXPECT_TRUE(game.CanTap("enter") && !game.CanTap("quit"));
   game.Tap("enter").UntilScene("multiplayl2");
   EXPECT_EQ(BattleRoom::RoomId, 6);
+
+  // Back from the battle, the connection and the login stay: the rooms are only fetched again.
+  const std::size_t fetched = Sent(CMD::GETROOMS).size();
+  game.stage().LoadScene(MultiplayL1::kScene);
+  game.UntilScene(MultiplayL1::kScene).UntilShown("room_5");
+  EXPECT_EQ(Sent(CMD::AUTH).size(), 1u);
+  EXPECT_EQ(Sent(CMD::GETROOMS).size(), fetched + 1);
+  EXPECT_EQ(lobby.server.Connections(), 1);
+}
+
+TEST_F(Lobby, LeavingTheFormKeepsTheConnectionAndTheNextVisitAsksAgain) {
+  game.Tap("multiplayer").UntilShown("login/username");
+  game.Tap("login/exit").UntilScene("startscene");
+  EXPECT_TRUE(MultiplayClient::Inst->isConnected());
+  game.Tap("multiplayer").UntilShown("login/username");
+  EXPECT_EQ(lobby.server.Connections(), 1);
+  game.Type("login/username", "liu").Type("login/password", "pw").Tap("login/login");
+  UntilSays("你好，刘备");
+
+  // A connection lost meanwhile is noticed when the game comes back to the front.
+  lobby.server.Drop();
+  game.Until([] { return !MultiplayClient::Inst->isConnected(); });
+  game.stage().focus_changed.Raise(true);
+  game.UntilScene("startscene");
+  EXPECT_FALSE(MultiplayClient::Inst->IsLoggin());
 }
 
 TEST_F(Lobby, LogsInByCodeAndForgetsTheCodeOnLogout) {

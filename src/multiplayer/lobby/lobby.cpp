@@ -223,12 +223,16 @@ Task<> MultiplayL1::CreateFlow() {
   if (!param) co_return;
   m_ui_status.Show("正在创建房间...");
   const bool created = co_await MultiplayClient::Ensure().reqCreateRoom(*param);
+  co_await Report(created, "成功新建房间", "新建房间失败");
+}
+
+Task<> MultiplayL1::Report(bool done, std::string success, std::string failure) {
   m_ui_status.Close();
   UpdateNetworkTransData();
-  if (created) {
-    co_await m_ui_sysinfo.Open("成功新建房间", 2);
+  if (done) {
+    co_await m_ui_sysinfo.Open(success, 2);
   } else {
-    co_await m_ui_msgbox.Open("新建房间失败", 0);
+    co_await m_ui_msgbox.Open(failure, 0);
   }
 }
 
@@ -247,26 +251,14 @@ Task<> MultiplayL1::JoinFlow() {
   m_ui_status.Show("正在加入" + room.hostname + "...");
   const bool joined =
       co_await MultiplayClient::Ensure().reqJoinRoom(room.roomid, m_ui_join_room.m_ip_password.Value(), seat);
-  m_ui_status.Close();
-  UpdateNetworkTransData();
-  if (joined) {
-    co_await m_ui_sysinfo.Open("加入房间成功", 2);
-  } else {
-    co_await m_ui_msgbox.Open("加入房间失败", 0);
-  }
+  co_await Report(joined, "加入房间成功", "加入房间失败");
 }
 
 Task<> MultiplayL1::QuitFlow() {
   OnQuit = false;
   m_ui_status.Show("正在退出房间");
   const bool quit = co_await MultiplayClient::Ensure().reqQuitRoom(m_selected_room_id);
-  m_ui_status.Close();
-  UpdateNetworkTransData();
-  if (quit) {
-    co_await m_ui_sysinfo.Open("退出房间成功", 2);
-  } else {
-    co_await m_ui_msgbox.Open("退出房间失败", 0);
-  }
+  co_await Report(quit, "退出房间成功", "退出房间失败");
 }
 
 void MultiplayL1::OnNotifyMessage(const Json& msg) {

@@ -64,6 +64,8 @@ class MultiplayL1 : public Page {
   Task<> CreateFlow();
   Task<> JoinFlow();
   Task<> QuitFlow();
+  // Lifts the status overlay and tells how a flow's request ended.
+  Task<> Report(bool done, std::string success, std::string failure);
   void OnFocus(bool focused);
   const RoomMeta* FindRoom(int roomid) const;
   int UserId() const;
