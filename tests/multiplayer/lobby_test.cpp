@@ -197,3 +197,59 @@ TEST_F(Lobby, WithoutAServerSaysSoAndGoesBack) {
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(RoomPanels, ClampTypedNumbersIntoTheirRange) {
+  const struct {
+    std::string text;
+    int max, min, stored;
+  } cases[] = {{"0", 10, 1, 1},   {"25", 10, 1, 10}, {"abc", 10, 1, 10},         {"3", 60, 5, 5},
+               {"", 60, 5, 60},   {"45", 60, 5, 45}, {" +7 ", 10, 1, 7},         {"-3", 10, 1, 1},
+               {"4x", 10, 1, 10}, {"+", 10, 1, 10},  {"99999999999", 60, 5, 60}, {"-99999999999", 60, 5, 60}};
+  for (const auto& [text, max, min, stored] : cases) {
+    EXPECT_EQ(ui_create_room::clampIntInRange(text, max, min), stored) << '"' << text << '"';
+  }
+}
+
+TEST(RoomPanels, RowsCountTheSidesAndTheTakenSeats) {
+  GameDriver game;
+  auto& cell = game.Boot().stage().Canvas().Add<hall_room_cell>("cell");
+  const struct {
+    std::vector<int> seats;
+    ROOMSTATE state;
+    std::string vs, players;
+  } cases[] = {{{7, 1, -1, 0}, ROOMSTATE::WAITING, "1/2", "2/3"},
+               {{7, 1, -1, 0}, ROOMSTATE::BATTLE, "1/2", "进行"},
+               {{-1, -1, -1, -1}, ROOMSTATE::WAITING, "0/0", "0/0"}};
+  for (const auto& [seats, state, vs, players] : cases) {
+    cell.SetRoomInfo(FakeLobby::Room(3, "甲", false, seats, state));
+    EXPECT_EQ(cell.m_text_vs->text, vs);
+    EXPECT_EQ(cell.m_text_players->text, players);
+    EXPECT_EQ(cell.m_text_pub->text, "私有");
+  }
+}
+
+TEST(RoomPanels, TheDetailDialogListsBothSides) {
+  GameDriver game;
+  auto& detail = game.Boot().stage().Canvas().Add<ui_room_detail>("detail");
+  RoomMeta room = FakeLobby::Room(3, "甲", false, {7, 1, 9, 0}, ROOMSTATE::WAITING);
+  Task<bool> joining = detail.open(room, true);
+  game.Frames();
+  EXPECT_EQ(detail.m_text_title.text, "刘备的房间");
+  EXPECT_EQ(detail.m_text_detail.text, "部队数:6\n回合时间:10分钟\n攻方：\n刘备\n玩家9\n守方\nAI\n\n");
+  EXPECT_TRUE(game.Shown("detail/password"));
+  game.Tap("detail/ok");
+  EXPECT_TRUE(joining.Done() && joining.Result());
+  room.pub = true;
+  Task<bool> entering = detail.open(room, false);
+  game.Frames();
+  EXPECT_FALSE(game.Shown("detail/password"));
+  EXPECT_EQ(detail.m_btn_ok->label.text, "进入");
+  game.Tap("detail/back");
+  EXPECT_TRUE(entering.Done() && !entering.Result());
+}
+
+}  // namespace
+}  // namespace quorvel
