@@ -24,7 +24,8 @@ class ScriptedRoomServer {
   explicit ScriptedRoomServer(Script script = {})
       : script_(std::move(script)),
         acceptor_(io_, asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), 0)),
-        work_(asio::make_work_guard(io_)) {
+        work_(asio::make_work_guard(io_)),
+        port_(acceptor_.local_endpoint().port()) {
     Accept();
     thread_ = std::thread([this] { io_.run(); });
   }
@@ -38,7 +39,7 @@ class ScriptedRoomServer {
     thread_.join();
   }
 
-  int Port() const { return acceptor_.local_endpoint().port(); }
+  int Port() const { return port_; }
 
   void SetScript(Script script) {
     const std::scoped_lock lock(mutex_);
@@ -123,6 +124,7 @@ class ScriptedRoomServer {
   asio::io_context io_;
   asio::ip::tcp::acceptor acceptor_;
   asio::executor_work_guard<asio::io_context::executor_type> work_;
+  int port_;
   std::shared_ptr<asio::ip::tcp::socket> socket_;
   MessageSplitter splitter_{1 << 20};
   std::array<char, 65536> buffer_{};
