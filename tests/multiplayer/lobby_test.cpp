@@ -3,8 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "core/services/release_version.h"
+#include "core/services/web_client.h"
 #include "engine/platform/credentials.h"
 #include "engine/platform/preference_store.h"
+#include "engine/platform/system.h"
 #include "menus/support/menu_fixtures.h"
 #include "multiplayer/lobby/lobby.h"
 #include "multiplayer/support/fake_lobby.h"
@@ -128,7 +130,14 @@ TEST_F(Lobby, JoinsQuitsCreatesAndEntersRoomsByTaps) {
 }
 
 TEST_F(Lobby, LeavingTheFormKeepsTheConnectionAndTheNextVisitAsksAgain) {
+  const std::string root = std::exchange(KARVWWWHelper::product_server_root, "http://127.0.0.1:9");
+  std::vector<std::string> opened;
+  DivertPages([&](const std::string& url) { opened.push_back(url); });
   game.Tap("multiplayer").UntilShown("login/username");
+  game.Tap("login/register").Frames(2);
+  DivertPages(nullptr);
+  EXPECT_EQ(opened, std::vector<std::string>{"http://127.0.0.1:9/quorvel1/register.html"});
+  KARVWWWHelper::product_server_root = root;
   game.Tap("login/exit").UntilScene("startscene");
   EXPECT_TRUE(MultiplayClient::Inst->isConnected());
   game.Tap("multiplayer").UntilShown("login/username");

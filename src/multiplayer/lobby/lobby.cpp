@@ -78,7 +78,7 @@ MultiplayL1::MultiplayL1()
 
 MultiplayL1::~MultiplayL1() = default;
 
-std::string MultiplayL1::RegisterPage() { return ReleaseVersion::getServerRoot() + "/quorvel1/guide#multiplayer"; }
+std::string MultiplayL1::RegisterPage() { return ReleaseVersion::getServerRoot() + "/quorvel1/register.html"; }
 
 void MultiplayL1::BackToStartScene() { Misc::LoadScene("startscene"); }
 
