@@ -225,32 +225,35 @@ Task<bool> MultiplayClient::Connect(float timeout) {
     LogWarning("room server: the address is no IPv4 address and port");
     co_return false;
   }
-  if (!state_.connect_over) {
-    // Another caller is connecting already: share its attempt.
-    const int attempt = state_.connection;
-    while (state_.connection == attempt && !state_.connect_over) co_await NextFrame();
-    co_return state_.connection == attempt&& state_.connect_ok;
+  if (state_.connect_over) {
+    // Requests sent on a live connection can get no reply on the next; those still to be sent stay.
+    if (state_.connected) {
+      Close();
+    } else {
+      CloseSocket();
+    }
+    const int connection = ++state_.connection;
+    state_.connect_over = state_.connect_ok = false;
+    asio::post(link_->io, [link = link_.get(), connection, endpoint = asio::ip::tcp::endpoint(address, port)] {
+      link->StartConnect(connection, endpoint);
+    });
+    // The time-out belongs to the client, so that no caller that goes away leaves the attempt open.
+    StartRoutine([this, connection, timeout] { return TimeOut(connection, timeout); });
   }
-  // Requests sent on a live connection can get no reply on the next; those still to be sent stay.
-  if (state_.connected) {
-    Close();
-  } else {
-    CloseSocket();
-  }
-  LinkState& state = state_;
-  const int connection = ++state.connection;
-  state.connect_over = state.connect_ok = false;
-  asio::post(link_->io, [link = link_.get(), connection, endpoint = asio::ip::tcp::endpoint(address, port)] {
-    link->StartConnect(connection, endpoint);
-  });
+  // A caller that comes while another connects shares its attempt.
+  const int attempt = state_.connection;
+  while (state_.connection == attempt && !state_.connect_over) co_await NextFrame();
+  co_return state_.connection == attempt&& state_.connect_ok;
+}
+
+Task<> MultiplayClient::TimeOut(int connection, float timeout) {
   float waited = 0;
-  for (bool first = true;; first = false) {
-    if (state_.connection != connection) co_return false;  // closed meanwhile
-    if (state_.connect_ok) co_return true;
-    if (!first) waited += Scheduler::Current().DeltaTime();
+  co_await NextFrame();
+  while (state_.connection == connection && !state_.connect_over) {
+    waited += Scheduler::Current().DeltaTime();
     if (waited > timeout) {
       CloseSocket();
-      co_return false;
+      co_return;
     }
     co_await NextFrame();
   }
@@ -292,18 +295,23 @@ void MultiplayClient::FailPending(int rc, const std::string& why) {
 }
 
 Task<int> MultiplayClient::Write(std::string bytes) {
-  LinkState& state = state_;
-  const int send_id = ++state.last_send_id;
-  ++state.writes_waiting;
-  asio::post(link_->io, [link = link_.get(), connection = state.connection, send_id,
+  const int send_id = ++state_.last_send_id;
+  asio::post(link_->io, [link = link_.get(), connection = state_.connection, send_id,
                          kept = std::move(bytes)]() mutable { link->Enqueue(connection, send_id, std::move(kept)); });
+  // Also a caller that goes away stops counting as waiting.
+  struct Waiting {
+    LinkState& state;
+    int send_id;
+    ~Waiting() {
+      --state.writes_waiting;
+      state.sent.erase(send_id);
+    }
+  };
+  ++state_.writes_waiting;
+  const Waiting waiting{state_, send_id};
   while (true) {
-    auto& sent = state_.sent;
-    if (const auto found = sent.find(send_id); found != sent.end()) {
-      const std::size_t count = found->second;
-      sent.erase(found);
-      --state_.writes_waiting;
-      co_return static_cast<int>(count);
+    if (const auto found = state_.sent.find(send_id); found != state_.sent.end()) {
+      co_return static_cast<int>(found->second);
     }
     co_await NextFrame();
   }
@@ -314,15 +322,18 @@ Task<bool> MultiplayClient::EnsureSession(bool for_login) {
     const bool connected = co_await Connect(10);
     if (!connected) co_return false;
   }
-  if (for_login) co_return true;
+  if (for_login || relogin_code_.empty() || logged_in_connection_ == state_.connection) co_return true;
+  // One login again for all who send meanwhile; it belongs to the client, so no caller that goes away stops it.
+  if (!relogging_) {
+    relogging_ = true;
+    StartRoutine([this] { return Relogin(); });
+  }
   while (relogging_) co_await NextFrame();
-  if (!relogin_code_.empty() && logged_in_connection_ != state_.connection) co_return co_await Relogin();
-  co_return true;
+  co_return IsLoggin() && logged_in_connection_ == state_.connection;
 }
 
 // A new connection knows nobody: the last login is repeated, by its code, before anything else is sent.
-Task<bool> MultiplayClient::Relogin() {
-  relogging_ = true;
+Task<> MultiplayClient::Relogin() {
   LogInfo("client:login again after reconnecting");
   Json entries = Json::object();
   entries["username"] = relogin_username_;
@@ -342,16 +353,15 @@ Task<bool> MultiplayClient::Relogin() {
     Fail(*ri, ReqInfo::kRcNotSent, "not sent");
   }
   co_await waitRsp(ri);
-  relogging_ = false;
-  if (!ri->Ok()) {
+  if (ri->Ok()) {
+    logged_in_connection_ = connection;
+    if (std::optional<UserMeta> user = CovertPayload<UserMeta>(ri->payload)) usermeta = std::move(user);
+  } else {
     LogInfo("client:login again refused");
     usermeta.reset();
     relogin_code_.clear();
-    co_return false;
   }
-  logged_in_connection_ = connection;
-  if (std::optional<UserMeta> user = CovertPayload<UserMeta>(ri->payload)) usermeta = std::move(user);
-  co_return true;
+  relogging_ = false;
 }
 
 Task<int> MultiplayClient::Send(Json message) {

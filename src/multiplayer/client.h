@@ -150,7 +150,8 @@ class MultiplayClient : public Node {
   void FailPending(int rc, const std::string& why);
   void CloseSocket();
   Task<bool> EnsureSession(bool for_login);
-  Task<bool> Relogin();
+  Task<> Relogin();
+  Task<> TimeOut(int connection, float timeout);
   Task<int> Write(std::string bytes);
   static void Fail(ReqInfo& ri, int rc, std::string why);
 

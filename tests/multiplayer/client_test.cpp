@@ -236,14 +236,25 @@ TEST_F(RoomClient, AfterAReconnectLogsInAgainBeforeAnythingElse) {
   EXPECT_EQ(WireInt(received[2], "cmd"), static_cast<int>(CMD::GETROOMS));
   EXPECT_EQ(client.usermeta->uid, 7);
 
-  // When the new login is refused, the request is not sent and the user is forgotten.
+  // A request whose caller goes away during the new login leaves the others to go on.
   server.Drop();
   driver.Until([&] { return errors.size() == 2; });
+  {
+    const Task<std::vector<RoomMeta>> dropped = client.reqGetRooms();
+    driver.Frames(1);
+  }
+  EXPECT_TRUE(Await(client.reqQuitRoom(1)));
+  EXPECT_EQ(server.Connections(), 3);
+
+  // When the new login is refused, the request is not sent and the user is forgotten.
+  server.Drop();
+  driver.Until([&] { return errors.size() == 3; });
   server.SetScript(
       [](const Json& request) -> std::vector<std::string> { return {ScriptedRoomServer::Reply(request, Json(), 3)}; });
+  const std::size_t quits = ReceivedOf(CMD::QUITGAME).size();
   EXPECT_FALSE(Await(client.reqQuitRoom(1)));
   EXPECT_FALSE(client.IsLoggin());
-  EXPECT_TRUE(ReceivedOf(CMD::QUITGAME).empty());
+  EXPECT_EQ(ReceivedOf(CMD::QUITGAME).size(), quits);
 }
 
 TEST_F(RoomClient, SendsBattleMessagesWithTheRoomLast) {
@@ -268,6 +279,17 @@ TEST_F(RoomClient, GivesUpConnectingOnlyWhenTheTimeIsOut) {
   EXPECT_FALSE(connecting.Result());
   EXPECT_GE(stage.clock().Now() - started, 10.0);
   EXPECT_LT(stage.clock().Now() - started, 10.5);
+
+  // A caller that goes away leaves the attempt to run out; the next caller shares it, and the one after connects.
+  {
+    const Task<bool> dropped = client.Connect(10);
+    driver.Frames(3);
+  }
+  const int closed = client.port;
+  client.port = server.Port();
+  EXPECT_FALSE(Await(client.Connect(10)));
+  EXPECT_TRUE(Await(client.Connect(10)));
+  client.port = closed;
 
   client.ip = "localhost";
   EXPECT_FALSE(Await(client.Connect(10)));
