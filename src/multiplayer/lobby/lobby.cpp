@@ -38,13 +38,17 @@ MultiplayL1::MultiplayL1()
   m_text_network_trans = &AddText(top, "network_trans", "", theme::kSmallCaption, kRight);
   m_text_network_trans->Extent(80);
 
+  // Each list's count stands beside its toggle.
   Row& lists = AddRow(body, "lists", 20);
   m_tg_halllist = &AddToggle(lists, "hall_list", LANG::str("LOBBY_HALL_LIST"), true);
-  m_text_hall_game_num = &AddText(lists, "hall_game_num", "0", theme::kBody);
-  m_text_hall_game_num->Extent(24);
+  m_tg_halllist->Extent(kFit);
+  m_text_hall_game_num = &AddText(lists, "hall_game_num", "0", theme::kCaption);
+  m_text_hall_game_num->Extent(30);
   m_tg_mylist = &AddToggle(lists, "my_list", LANG::str("LOBBY_MY_LIST"));
-  m_text_my_game_num = &AddText(lists, "my_game_num", "0", theme::kBody);
-  m_text_my_game_num->Extent(24);
+  m_tg_mylist->Extent(kFit);
+  m_text_my_game_num = &AddText(lists, "my_game_num", "0", theme::kCaption);
+  m_text_my_game_num->Extent(30);
+  lists.Add<Node>("spare");
 
   m_sr = &AddList(body, "rooms");
   m_sr->Flex(1);
