@@ -4,6 +4,7 @@
 #include "campaign/commands/command_controller.h"
 #include "core/store/datacenter.h"
 #include "menus/scenes.h"
+#include "multiplayer/lobby/lobby.h"
 #include "story/script_content.h"
 #include "ui/toolkit/info_panels.h"
 
@@ -16,6 +17,7 @@ void WireGame(Stage& stage) {
   stage.RegisterScene(l1_logic::kScene,
                       [](Node& canvas) { canvas.Add<l1_cmd>("commands", canvas.Add<l1_logic>("campaign")); });
   stage.RegisterScene(l2_battle_logic::kScene, [](Node& canvas) { canvas.Add<l2_battle_logic>("battle"); });
+  stage.RegisterScene(MultiplayL1::kScene, [](Node& canvas) { canvas.Add<MultiplayL1>("lobby"); });
 }
 
 }  // namespace quorvel

@@ -132,6 +132,10 @@ void Window::Handle(const SDL_Event& event) {
       renderer_.ForgetTextures();
       [[fallthrough]];
     case SDL_WINDOWEVENT:
+      if (event.type == SDL_WINDOWEVENT &&
+          (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
+        stage_.focus_changed.Raise(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+      }
       return shown_.reset();
     case SDL_MOUSEMOTION:
       return PostPointer(Kind::Move, event.motion.x, event.motion.y);

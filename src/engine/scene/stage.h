@@ -61,6 +61,8 @@ class Stage {
   Event<> scene_loaded;
   // Before a scene's tasks are cancelled and its nodes destroyed.
   Event<> scene_unloading;
+  // The application gained (true) or lost the focus.
+  Event<bool> focus_changed;
 
   // --- The screen ---
 

@@ -1,0 +1,33 @@
+#include "core/services/release_version.h"
+#include "drivers/tour/tour.h"
+#include "engine/platform/credentials.h"
+#include "multiplayer/client.h"
+#include "multiplayer/support/fake_lobby.h"
+
+// The lobby of online battles against a room server on this machine: the login, the room lists and both dialogs.
+namespace quorvel {
+namespace {
+
+void Walk(TourPass& pass) {
+  credentials::UseMemoryOnly();
+  FakeLobby lobby;
+  Tour tour(pass);
+  tour.stage().RegisterScene("multiplayl2", [](Node&) {});
+  tour.awaits_network = [] { return MultiplayClient::Inst && MultiplayClient::Inst->AwaitsNetwork(); };
+  ReleaseVersion::Instance().cfg = ServerCfg{.multiplay = ServerMultiplay{"127.0.0.1", lobby.server.Port()}};
+  tour.ToStartMenu().Tap("agree").Tap("multiplayer").UntilShown("login/username");
+  tour.Type("login/username", "liu");
+  tour.Look("lobby_login").Type("login/password", "pw").Tap("login/login");
+  tour.Until([&] { return tour.Shown("room_5") && !tour.Shown("status"); }).Seconds(3);
+  tour.Tap("room_5");
+  tour.Look("lobby_rooms").Tap("join").UntilShown("join_room/attacker_2");
+  tour.Look("lobby_join").Tap("join_room/back").Tap("create").UntilShown("create_room/attacker_1");
+  tour.Tap("create_room/attacker_1").Tap("create_room/attacker_1").Tap("create_room/defender_1");
+  tour.Look("lobby_create").Tap("create_room/back").Tap("my_list").UntilShown("room_6").Tap("room_6");
+  tour.Look("lobby_my_rooms");
+}
+
+const TourRoute route("lobby", Walk);
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,264 @@
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/services/release_version.h"
+#include "core/services/web_client.h"
+#include "engine/platform/credentials.h"
+#include "engine/platform/preference_store.h"
+#include "engine/platform/system.h"
+#include "menus/support/menu_fixtures.h"
+#include "multiplayer/lobby/lobby.h"
+#include "multiplayer/support/fake_lobby.h"
+
+namespace quorvel {
+namespace {
+
+class Lobby : public testing::Test {
+ protected:
+  Lobby() {
+    credentials::UseMemoryOnly();
+    game.Boot();
+    game.stage().RegisterScene("multiplayl2", [](Node&) {});
+    ReleaseVersion::Instance().cfg = ServerCfg{.multiplay = ServerMultiplay{"127.0.0.1", lobby.server.Port()}};
+    game.awaits_network = [] { return MultiplayClient::Inst && MultiplayClient::Inst->AwaitsNetwork(); };
+    EnterMenus(game);
+  }
+
+  std::vector<Json> Sent(CMD cmd) {
+    std::vector<Json> found;
+    for (Json& message : lobby.server.Received()) {
+      if (WireInt(message, "cmd") == static_cast<int>(cmd)) found.push_back(std::move(message));
+    }
+    return found;
+  }
+  std::string Label(const std::string& path) { return game.Get<Button>(path).label.text; }
+  GameDriver& UntilSays(const std::string& words) {
+    game.Until([&] { return game.Says(words); });
+    return game;
+  }
+  void LogIn() {
+    game.Tap("multiplayer").UntilShown("login/username");
+    game.Type("login/username", "liu").Type("login/password", "pw").Tap("login/login");
+    UntilSays("你好，刘备");
+  }
+
+  FakeLobby lobby;
+  GameDriver game;
+};
+
+TEST_F(Lobby, LogsInByHandAndKeepsTheNameAndTheCode) {
+  game.Tap("multiplayer").UntilShown("login/username");
+  game.Type("login/username", "liu").Type("login/password", "wrong").Tap("login/login");
+  UntilSays("用户名或者密码错误").Tap("msgbox");
+  EXPECT_TRUE(game.Shown("login/username"));
+  game.Type("login/password", "pw").Tap("login/login");
+  UntilSays("你好，刘备");
+  EXPECT_FALSE(game.Shown("login/username"));
+  EXPECT_EQ(PreferenceStore::Current().GetString(MultiplayL1::DB_AUTH_USERNAME), "liu");
+  EXPECT_EQ(credentials::Load(MultiplayL1::DB_AUTH_AUTHCODE), FakeLobby::kCode);
+  EXPECT_FALSE(PreferenceStore::Current().Has(MultiplayL1::DB_AUTH_AUTHCODE));
+  const std::vector<Json> logins = Sent(CMD::AUTH);
+  ASSERT_EQ(logins.size(), 2u);
+  EXPECT_EQ(logins[1]["authcode"], "");
+
+  // Rooms without the user are listed first; the other list holds the user's own.
+  game.UntilShown("room_4");
+  EXPECT_TRUE(game.Shown("room_5") && !game.Shown("room_6"));
+  EXPECT_EQ(game.Get<Text>("hall_game_num").text, "2");
+  EXPECT_EQ(game.Get<Text>("my_game_num").text, "1");
+  EXPECT_EQ(game.Get<Text>("room_4/players").text, "2/3");
+  EXPECT_EQ(game.Get<Text>("room_4/vs").text, "2/1");
+  EXPECT_FALSE(game.CanTap("join") || game.CanTap("quit") || game.CanTap("enter"));
+}
+
+TEST_F(Lobby, JoinsQuitsCreatesAndEntersRoomsByTaps) {
+  LogIn();
+  // Joining room 4: only the free seat can be taken, and the pushed change moves the room to the user's list.
+  game.UntilShown("room_4").Tap("room_4");
+  EXPECT_TRUE(game.CanTap("join") && !game.CanTap("quit") && !game.CanTap("enter"));
+  game.Tap("join").UntilShown("join_room/attacker_2");
+  EXPECT_EQ(game.Get<Text>("join_room/title").text, "加入\"曹操\"的房间");
+  EXPECT_EQ(Label("join_room/attacker_1"), "玩家9");
+  EXPECT_EQ(Label("join_room/defender_2"), "关闭");
+  EXPECT_EQ(Label("join_room/attacker_2"), "加入");
+  EXPECT_FALSE(game.CanTap("join_room/attacker_1") || game.CanTap("join_room/defender_2") ||
+               game.CanTap("join_room/password"));
+  game.Tap("join_room/attacker_2");
+  UntilSays("加入房间成功");
+  game.Until([&] { return game.Get<Text>("my_game_num").text == "2"; });
+  EXPECT_FALSE(game.Shown("room_4") || game.CanTap("join"));
+  ASSERT_EQ(Sent(CMD::JOINGAME).size(), 1u);
+  EXPECT_EQ(Sent(CMD::JOINGAME)[0]["pos"], 2);
+  EXPECT_FALSE(Sent(CMD::JOINGAME)[0].contains("password"));
+
+  // In the user's list: a waiting room can be quit, a room in battle entered.
+  game.Tap("my_list").UntilShown("room_4").Tap("room_4");
+  EXPECT_TRUE(game.CanTap("quit") && !game.CanTap("join") && !game.CanTap("enter"));
+  game.Tap("quit");
+  UntilSays("退出房间成功");
+  game.Until([&] { return !game.Shown("room_4"); });
+
+  // Creating: OK waits for the user's seat and both first seats.
+  game.Seconds(3).Tap("create").UntilShown("create_room/attacker_1");
+  EXPECT_EQ(Label("create_room/attacker_1"), "空闲");
+  game.Tap("create_room/attacker_1").Tap("create_room/attacker_1");
+  EXPECT_EQ(Label("create_room/attacker_1"), "我");
+  EXPECT_FALSE(game.CanTap("create_room/ok"));
+  game.Tap("create_room/defender_1").Tap("create_room/defender_1").Tap("create_room/defender_1");
+  EXPECT_EQ(Label("create_room/defender_1"), "AI");
+  game.Type("create_room/armynum", "25").Type("create_room/turntime", "3").Tap("create_room/ok");
+  UntilSays("成功新建房间");
+  game.UntilShown("room_20");
+  const Json created = Sent(CMD::CREATEGAME).at(0);
+  EXPECT_EQ(created["userids"], Json::parse("[7,1,0,0]"));
+  EXPECT_EQ(created["armynum"], 10);
+  EXPECT_EQ(created["turntime"], 5);
+
+  game.Seconds(3).Tap("room_6");
+  EXPECT_TRUE(game.CanTap("enter") && !game.CanTap("quit"));
+  game.Tap("enter").UntilScene("multiplayl2");
+  EXPECT_EQ(BattleRoom::RoomId, 6);
+
+  // Back from the battle, the connection and the login stay: the rooms are only fetched again.
+  const std::size_t fetched = Sent(CMD::GETROOMS).size();
+  game.stage().LoadScene(MultiplayL1::kScene);
+  game.UntilScene(MultiplayL1::kScene).UntilShown("room_5");
+  EXPECT_EQ(Sent(CMD::AUTH).size(), 1u);
+  EXPECT_EQ(Sent(CMD::GETROOMS).size(), fetched + 1);
+  EXPECT_EQ(lobby.server.Connections(), 1);
+}
+
+TEST_F(Lobby, LeavingTheFormKeepsTheConnectionAndTheNextVisitAsksAgain) {
+  const std::string root = std::exchange(KARVWWWHelper::product_server_root, "http://127.0.0.1:9");
+  std::vector<std::string> opened;
+  DivertPages([&](const std::string& url) { opened.push_back(url); });
+  game.Tap("multiplayer").UntilShown("login/username");
+  game.Tap("login/register").Frames(2);
+  DivertPages(nullptr);
+  EXPECT_EQ(opened, std::vector<std::string>{"http://127.0.0.1:9/quorvel1/register.html"});
+  KARVWWWHelper::product_server_root = root;
+  game.Tap("login/exit").UntilScene("startscene");
+  EXPECT_TRUE(MultiplayClient::Inst->isConnected());
+  game.Tap("multiplayer").UntilShown("login/username");
+  EXPECT_EQ(lobby.server.Connections(), 1);
+  game.Type("login/username", "liu").Type("login/password", "pw").Tap("login/login");
+  UntilSays("你好，刘备");
+
+  // A connection lost meanwhile is noticed when the game comes back to the front.
+  lobby.server.Drop();
+  game.Until([] { return !MultiplayClient::Inst->isConnected(); });
+  game.stage().focus_changed.Raise(true);
+  game.UntilScene("startscene");
+  EXPECT_FALSE(MultiplayClient::Inst->IsLoggin());
+}
+
+TEST_F(Lobby, LogsInByCodeAndForgetsTheCodeOnLogout) {
+  PreferenceStore::Current().SetString(MultiplayL1::DB_AUTH_USERNAME, "liu");
+  credentials::Store(MultiplayL1::DB_AUTH_AUTHCODE, FakeLobby::kCode);
+  game.Tap("multiplayer");
+  UntilSays("你好，刘备");
+  EXPECT_FALSE(game.Shown("login/username"));
+  EXPECT_EQ(Sent(CMD::AUTH).at(0)["password"], "");
+
+  // A room that goes while it is selected takes the selection with it.
+  game.UntilShown("room_5").Tap("room_5");
+  EXPECT_TRUE(game.CanTap("join"));
+  lobby.Remove(5);
+  game.Until([&] { return !game.Shown("room_5"); });
+  EXPECT_FALSE(game.CanTap("join"));
+
+  game.Tap("logout").UntilScene("startscene");
+  EXPECT_TRUE(credentials::Load(MultiplayL1::DB_AUTH_AUTHCODE).empty());
+  game.Tap("multiplayer").UntilShown("login/username");
+  EXPECT_EQ(game.Get<InputField>("login/username").Value(), "liu");
+}
+
+TEST_F(Lobby, RefusalsLiftTheOverlayAndARefusedCodeOpensTheForm) {
+  PreferenceStore::Current().SetString(MultiplayL1::DB_AUTH_USERNAME, "liu");
+  credentials::Store(MultiplayL1::DB_AUTH_AUTHCODE, "OLD-CODE");
+  game.Tap("multiplayer").UntilShown("login/username");
+  EXPECT_TRUE(credentials::Load(MultiplayL1::DB_AUTH_AUTHCODE).empty());
+  game.Type("login/password", "pw").Tap("login/login");
+  UntilSays("你好，刘备");
+
+  lobby.Refuse(CMD::CREATEGAME);
+  game.Tap("create").Tap("create_room/attacker_1").Tap("create_room/attacker_1");
+  game.Tap("create_room/defender_1").Tap("create_room/defender_1").Tap("create_room/defender_1");
+  game.Tap("create_room/ok");
+  UntilSays("新建房间失败").Tap("msgbox");
+  EXPECT_FALSE(game.Shown("status"));
+  EXPECT_TRUE(game.CanTap("create"));
+
+  // A dropped connection fails the request in flight, which also lifts its overlay.
+  lobby.server.SetScript({});
+  game.Tap("room_4").Tap("join").Tap("join_room/attacker_2").UntilShown("status");
+  lobby.server.Drop();
+  UntilSays("加入房间失败").Tap("msgbox");
+  EXPECT_FALSE(game.Shown("status"));
+}
+
+TEST_F(Lobby, WithoutAServerSaysSoAndGoesBack) {
+  ReleaseVersion::Instance().cfg->multiplay->port = ScriptedRoomServer().Port();
+  game.Tap("multiplayer");
+  UntilSays("连接失败").Tap("msgbox").UntilScene("startscene");
+}
+
+}  // namespace
+}  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(RoomPanels, ClampTypedNumbersIntoTheirRange) {
+  const struct {
+    std::string text;
+    int max, min, stored;
+  } cases[] = {{"0", 10, 1, 1},   {"25", 10, 1, 10}, {"abc", 10, 1, 10},         {"3", 60, 5, 5},
+               {"", 60, 5, 60},   {"45", 60, 5, 45}, {" +7 ", 10, 1, 7},         {"-3", 10, 1, 1},
+               {"4x", 10, 1, 10}, {"+", 10, 1, 10},  {"99999999999", 60, 5, 60}, {"-99999999999", 60, 5, 60}};
+  for (const auto& [text, max, min, stored] : cases) {
+    EXPECT_EQ(ui_create_room::clampIntInRange(text, max, min), stored) << '"' << text << '"';
+  }
+}
+
+TEST(RoomPanels, RowsCountTheSidesAndTheTakenSeats) {
+  GameDriver game;
+  auto& cell = game.Boot().stage().Canvas().Add<hall_room_cell>("cell");
+  const struct {
+    std::vector<int> seats;
+    ROOMSTATE state;
+    std::string vs, players;
+  } cases[] = {{{7, 1, -1, 0}, ROOMSTATE::WAITING, "1/2", "2/3"},
+               {{7, 1, -1, 0}, ROOMSTATE::BATTLE, "1/2", "进行"},
+               {{-1, -1, -1, -1}, ROOMSTATE::WAITING, "0/0", "0/0"}};
+  for (const auto& [seats, state, vs, players] : cases) {
+    cell.SetRoomInfo(FakeLobby::Room(3, "甲", false, seats, state));
+    EXPECT_EQ(cell.m_text_vs->text, vs);
+    EXPECT_EQ(cell.m_text_players->text, players);
+    EXPECT_EQ(cell.m_text_pub->text, "私有");
+  }
+}
+
+TEST(RoomPanels, TheDetailDialogListsBothSides) {
+  GameDriver game;
+  auto& detail = game.Boot().stage().Canvas().Add<ui_room_detail>("detail");
+  RoomMeta room = FakeLobby::Room(3, "甲", false, {7, 1, 9, 0}, ROOMSTATE::WAITING);
+  Task<bool> joining = detail.open(room, true);
+  game.Frames();
+  EXPECT_EQ(detail.m_text_title.text, "刘备的房间");
+  EXPECT_EQ(detail.m_text_detail.text, "部队数:6\n回合时间:10分钟\n攻方：\n刘备\n玩家9\n守方\nAI\n\n");
+  EXPECT_TRUE(game.Shown("detail/password"));
+  game.Tap("detail/ok");
+  EXPECT_TRUE(joining.Done() && joining.Result());
+  room.pub = true;
+  Task<bool> entering = detail.open(room, false);
+  game.Frames();
+  EXPECT_FALSE(game.Shown("detail/password"));
+  EXPECT_EQ(detail.m_btn_ok->label.text, "进入");
+  game.Tap("detail/back");
+  EXPECT_TRUE(entering.Done() && !entering.Result());
+}
+
+}  // namespace
+}  // namespace quorvel
