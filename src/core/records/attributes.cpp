@@ -17,6 +17,7 @@ AttrPair ParseAttr(std::string_view text) {
 
 std::vector<AttrPair> ParseAttrs(const std::vector<std::string>& texts) {
   std::vector<AttrPair> attrs;
+  attrs.reserve(texts.size());
   for (const std::string& text : texts) attrs.push_back(ParseAttr(text));
   return attrs;
 }

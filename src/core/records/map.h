@@ -36,8 +36,8 @@ struct MapData {
   // Decoded when a story is activated; row by row, with y = 0 at the bottom.
   std::vector<DataMapTile> tiles;
 
-  DataMapTile& Tile(int x, int y) { return tiles[static_cast<size_t>(y * width + x)]; }
-  const DataMapTile& Tile(int x, int y) const { return tiles[static_cast<size_t>(y * width + x)]; }
+  DataMapTile& Tile(int x, int y) { return tiles[static_cast<size_t>(y) * width + x]; }
+  const DataMapTile& Tile(int x, int y) const { return tiles[static_cast<size_t>(y) * width + x]; }
   std::string ToString() const;
 };
 

@@ -10,7 +10,7 @@ namespace quorvel {
 
 #define QUORVEL_COMPILE_JSON(Record)          \
   template std::string ToJson(const Record&); \
-  template void ReadJson(std::string_view, Record&)
+  template void ReadJson(std::string_view, Record&)  // NOLINT(bugprone-macro-parentheses): a type
 
 QUORVEL_COMPILE_JSON(DataStory);
 QUORVEL_COMPILE_JSON(DataHero);

@@ -41,7 +41,7 @@ Sprite InstalledFace(int fid) {
   if (!Datacenter::Initialized()) return {};
   for (const DataResPack& pack : Datacenter::Instance().m_respack_list) {
     const std::string* data = pack.faces.Find(fid);
-    if (const Sprite face = data ? ResHelper::loadAsSprite(*data) : Sprite()) return face;
+    if (Sprite face = data ? ResHelper::loadAsSprite(*data) : Sprite()) return face;
   }
   const std::optional<std::string> png = GameDB::readFile(Format("face/{0}.png", fid));
   return png ? Sprite::FromPng(*png) : Sprite();

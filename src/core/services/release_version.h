@@ -18,7 +18,7 @@ struct Version {
   std::string ToString() const { return Format("Version {0}.{1}.{2}", v, r, c); }
   std::string ToStringShort() const { return Format("<color=#006cd6ff>Ver {0}.{1}.{2}</color>", v, r, c); }
   bool isHigherThen(const Version& other) const { return *this > other; }
-  auto operator<=>(const Version&) const = default;
+  auto operator<=>(const Version&) const = default;  // NOLINT(modernize-use-nullptr): no pointer here
 
   int v = 0, r = 0, c = 0;
 };

@@ -40,11 +40,12 @@ MapData PlainBattleMap() {
   constexpr int kEntrySize = 3;
   constexpr int kFar = kSize - kEntrySize;
   constexpr GRIDXY kEntries[DataMapTile::kEntryPoints] = {{3, 0}, {11, 0}, {kFar, 7}, {11, kFar}, {3, kFar}, {0, 7}};
-  std::string terrain(kSize * kSize, static_cast<char>(TERRAIN::PING));
-  std::string points(kSize * kSize, static_cast<char>(DataMapTile::kNoPoint));
+  constexpr size_t kCells = size_t{kSize} * kSize;
+  std::string terrain(kCells, static_cast<char>(TERRAIN::PING));
+  std::string points(kCells, static_cast<char>(DataMapTile::kNoPoint));
   const auto mark = [&](GRIDXY corner, int side, int point) {
     for (int y = corner.y; y < corner.y + side; ++y) {
-      std::fill_n(points.begin() + y * kSize + corner.x, side, static_cast<char>(point));
+      std::fill_n(points.begin() + std::ptrdiff_t{y} * kSize + corner.x, side, static_cast<char>(point));
     }
   };
   for (int ring : {2, 1, 0}) mark({kMiddle - ring, kMiddle - ring}, 2 * ring + 1, kCastlePoint - ring);

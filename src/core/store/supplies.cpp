@@ -17,7 +17,8 @@ float DailyRation(const DataStory& story) {
     case StoryDifficult::HARD:
       return std::clamp(static_cast<float>(story.MonthGone()) / 12 + 5, 0.0f, 16.0f);
   }
-  return static_cast<float>(story.MonthGone() / 12 + 10);
+  const int years = story.MonthGone() / 12;  // whole years
+  return static_cast<float>(years + 10);
 }
 
 float SavedByFarming(const DataGroup& group) {
