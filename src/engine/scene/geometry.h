@@ -84,6 +84,7 @@ struct Color {
   constexpr std::uint32_t ToRgba() const { return std::uint32_t{r} << 24 | g << 16 | b << 8 | a; }
   // The same colour with its alpha multiplied.
   constexpr Color Faded(float opacity) const {
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): never negative, and std::lround is not constexpr
     return {r, g, b, static_cast<std::uint8_t>(a * std::clamp(opacity, 0.f, 1.f) + 0.5f)};
   }
   bool operator==(const Color&) const = default;
