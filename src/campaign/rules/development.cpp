@@ -33,7 +33,8 @@ int CalcChengfangGrow(const DataHero& hero) { return Practice(hero, 10000) + (he
 
 int CalcMinzhongGrow(const DataHero& hero, int jin) {
   const DataCity& city = *hero.city;
-  const float price = (std::sqrt(static_cast<float>(city.renkou / 100)) + city.minzhong) * 10;
+  const int hundreds = city.renkou / 100;
+  const float price = (std::sqrt(static_cast<float>(hundreds)) + city.minzhong) * 10;
   return ToInt(jin / std::max(price, 1.0f));
 }
 

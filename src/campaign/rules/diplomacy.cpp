@@ -102,7 +102,8 @@ float CalcWJQuhuRate(const QuhuData& data) {
   if (!governor || governor->yexin < 8 || governor->yiqi > 12) return 0;
   const int dislike = CalcLikeCycle(governor->like, data.m_dest_city->m_group->Master()->like);
   const int discontent = dislike / 4 + 60 - governor->zhong;
-  return discontent <= 0 ? 0 : (discontent + data.m_jin / 100) / 100.0f;
+  const int pull = discontent + data.m_jin / 100;
+  return discontent <= 0 ? 0 : pull / 100.0f;
 }
 
 float CalcWJErhuRate(const ErhuData& data) {

@@ -37,7 +37,8 @@ std::vector<std::string> AddExp(DataHero& hero, int add, Random& random) {
 void AddYongming(DataHero& hero, int add) { hero.SetYongming(hero.yongming + add); }
 
 float PreCalcGetFormation(const DataHero& source, float add) {
-  return std::clamp(ToInt(add * 100 + source.grow + source.exp / 6000) / 100.0f, 0.0f, 0.99f);
+  const int seasoning = source.exp / 6000;
+  return std::clamp(ToInt(add * 100 + source.grow + seasoning) / 100.0f, 0.0f, 0.99f);
 }
 
 bool CalcGetFormation(const DataHero& source, float add, Random& random) {

@@ -91,7 +91,8 @@ DataHero* CalcBestDengyongSource(const DataHero& target, const DataGroup& source
 int CalcLijian(const DataHero& source, const DataHero& dest) {
   if (dest.zhong >= DataHero::kZhongLimit) return 0;
   const DataHero& lord = LordOf(dest) ? *LordOf(dest) : dest;
-  float rate = static_cast<float>(source.Zhi()) / static_cast<float>(source.Zhi() + (dest.Zhi() + lord.Zhi()) / 2);
+  const int rivals = (dest.Zhi() + lord.Zhi()) / 2;
+  float rate = static_cast<float>(source.Zhi()) / static_cast<float>(source.Zhi() + rivals);
   rate += (ServesHuman(source) ? PerDifficulty{0.0f, -0.2f, -0.3f, 0.0f} : PerDifficulty{0.0f, 0.1f, 0.2f, 0.0f})
               .In(*source.story);
   LogInfo(Format("lijian rate :{0}", rate));
