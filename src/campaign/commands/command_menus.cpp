@@ -41,6 +41,7 @@ void l1_cmd::ShowMenu(ui_dynmenu& menu, float left, std::vector<MenuRow> rows, i
   PlayEffect(EFFECT::BTN);
   logic_.m_dynmenu2.Close();
   std::vector<std::string> labels;
+  labels.reserve(rows.size());
   for (const MenuRow& row : rows) labels.push_back(LANG::str(row.label));
   menu.Place(kBottomRight, {left, CampaignScreen::kBarHeight}, {}).pivot = kBottomLeft;
   menu.Show(

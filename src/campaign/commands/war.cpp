@@ -55,6 +55,7 @@ Task<> PlayerRequestAllies(CommandSteps& steps, DataBattle& battle, const DataGr
   const std::vector<AlliedOffer> offers = CalcAlliedOffers(battle, group);
   if (offers.empty()) co_return;
   std::vector<DataGroup*> allies;
+  allies.reserve(offers.size());
   for (const AlliedOffer& offer : offers) allies.push_back(offer.ally);
   steps.Tip("TIPS_CMD_ZHANZHENG_SELECT_ALLY");
   const DataGroup* ally = co_await steps.PickFaction(allies);

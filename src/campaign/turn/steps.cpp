@@ -77,7 +77,7 @@ Task<CityList> CampaignSteps::PickCities(CityList range, int most) {
 }
 
 CityList CampaignSteps::EndMapPick() {
-  const CityList picked = m_yesno.NoClicked ? CityList() : m_l1_map.SelectedCity;
+  CityList picked = m_yesno.NoClicked ? CityList() : m_l1_map.SelectedCity;
   m_l1_map.StopSelect();
   m_yesno.Close();
   for (const DataCity* city : CurrentStory().cities) m_l1_map.SetCitySelectable(city->id, true);
