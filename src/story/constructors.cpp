@@ -32,7 +32,7 @@ QelStub QelStub::RegisterQuorvle2Object(ScriptRunningMachine& srm) {
 
 void QelStub::Link(ObjectValue& object, AbstractFunctionObject& constructor) {
   object.Constructor = &constructor;
-  object.Members.Set(KEY___PROTO__, constructor.GetOwnProperty(KEY_PROTOTYPE));
+  object.Members.Set(KEY_PROTO, constructor.GetOwnProperty(KEY_PROTOTYPE));
 }
 
 }  // namespace quorvel::script

@@ -49,7 +49,7 @@ Value PropertyAccessHelper::GetProperty(ScriptContext& context, const Value& tar
     }
     ObjectValue* link_holder = object ? object : ConstructorFor(context.Srm().Builtins(), *current);
     if (!link_holder) return GetPropertyOfHost(context, *current, name);
-    const Value* next = link_holder->Members.Find(object ? KEY___PROTO__ : KEY_PROTOTYPE);
+    const Value* next = link_holder->Members.Find(object ? KEY_PROTO : KEY_PROTOTYPE);
     if (!next || path.Revisits(*next)) return {};
     link = *next;
   }

@@ -46,7 +46,7 @@ class ObjectConstructorFunction final : public Typed {
       return ToText(owner);
     });
     DefineFunction(*root_, "valueOf", [](ScriptContext&, const Value& owner, Arguments) { return owner; });
-    SetOwnProperty(KEY___PROTO__, root_);
+    SetOwnProperty(KEY_PROTO, root_);
   }
 
   Ref<ObjectValue> CreatePrototype(ScriptContext&) override { return root_; }
@@ -116,7 +116,7 @@ Ref<Typed> MakeErrorConstructor() {
   };
   return MakeRef<Typed>("Error", create, nullptr, [](ObjectValue& prototype) {
     DefineFunction(prototype, "dumpStack", [](ScriptContext&, const Value& owner, Arguments) {
-      const Text text(owner.As<ErrorObject>() ? owner.As<ErrorObject>()->GetFullErrorInfo() : "");
+      Text text(owner.As<ErrorObject>() ? owner.As<ErrorObject>()->GetFullErrorInfo() : "");
       CheckTextLength(text.size());
       return text;
     });

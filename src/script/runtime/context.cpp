@@ -78,7 +78,7 @@ Value ScriptContext::CreateNewObject(AbstractFunctionObject& constructor, bool i
   if (instance.IsNull()) instance = MakeRef<ObjectValue>();
   if (auto* object = instance.As<ObjectValue>()) {
     object->Constructor = &constructor;
-    object->Members.Set(KEY___PROTO__, constructor.GetOwnProperty(KEY_PROTOTYPE));
+    object->Members.Set(KEY_PROTO, constructor.GetOwnProperty(KEY_PROTOTYPE));
   }
   if (invoke_constructor) Invoke(*this, instance, &constructor, std::move(args), Form::Blocking).Finish();
   for (const auto& listener : srm_.NewObjectCreated) listener(instance, constructor);

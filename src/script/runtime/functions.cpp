@@ -52,7 +52,7 @@ void BindVariables(CallScope& scope, ScriptContext& context, const FunctionInfo&
   const std::size_t bound = args ? std::min(args->size(), info.Args.size()) : 0;
   Meter::Charge(bound);
   for (std::size_t i = 0; i < bound; ++i) scope.Variables.Set(info.Args[i], (*args)[i]);
-  scope.Variables.Set(KEY___ARGS__, args ? MakeRef<HostList>(std::move(*args)) : nullptr);
+  scope.Variables.Set(KEY_ARGS, args ? MakeRef<HostList>(std::move(*args)) : nullptr);
 }
 
 Task<Value> RunBody(ScriptContext& context, Ref<CallScope> scope, const FunctionInfo& info, Form form) {
@@ -80,9 +80,9 @@ void FunctionObject::VisitReferences(ReferenceVisitor& visit) {
 
 Ref<FunctionObject> CreateAndInitFunction(ScriptContext& context, std::shared_ptr<const FunctionInfo> info) {
   Meter::Charge(kStepsPerFunctionObject);
-  const Ref function = context.CreateNewObject(*context.Srm().Builtins().FunctionFunction, false).As<FunctionObject>();
+  Ref function = context.CreateNewObject(*context.Srm().Builtins().FunctionFunction, false).As<FunctionObject>();
   const Ref<ObjectValue> prototype = context.CreateNewObject();
-  prototype->SetOwnProperty(KEY___PROTO__, function->GetOwnProperty(KEY___PROTO__));
+  prototype->SetOwnProperty(KEY_PROTO, function->GetOwnProperty(KEY_PROTO));
   function->SetOwnProperty(KEY_PROTOTYPE, prototype);
   if (!info->IsAnonymous) function->FunName = info->Name;
   function->Info = std::move(info);

@@ -109,7 +109,8 @@ void HostInterop::AttachEvent(ScriptContext& context, HostObject& object, const 
   if (event.HasStandardHandler) {
     handler = std::make_shared<HostEventHandler::element_type>(
         [bound_in = Ref(&context), &object, callback = Value(&function)](const Value& event_args) {
-          const Ref<ScriptContext> keep_alive = bound_in;  // the callback may unbind itself
+          // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the callback may unbind itself
+          const Ref<ScriptContext> keep_alive = bound_in;
           keep_alive->Srm().InvokeFunction(*keep_alive, &object, callback, ValueList{event_args});
         });
     event.Add(object, handler);

@@ -42,7 +42,7 @@ struct DataReader {
       return array;
     }
     if (node.kind == OBJECT_LITERAL && node.children.size() % 2 == 0) {
-      const Ref<ObjectValue> object = context.CreateNewObject();
+      Ref<ObjectValue> object = context.CreateNewObject();
       ReadMembers(node, KeyOf, *object);
       return object;
     }
@@ -65,7 +65,7 @@ struct DataReader {
 Ref<ObjectValue> ParseJson(ScriptContext& context, std::string_view text, const JsonReplacer& reviver) {
   const CompiledScript parsed = Parse(text, {EntryRule::Json});
   if (parsed.FatalError) throw QelScriptCompilingException(parsed.FatalError->Message);
-  const Ref<ObjectValue> object = context.CreateNewObject();
+  Ref<ObjectValue> object = context.CreateNewObject();
   for (std::size_t i = 0; parsed.RootNode && i < parsed.RootNode->children.size(); i += 2) {
     const Name key = OutermostKey(parsed.RootNode->Child(i));
     const Value value = ParseNode(parsed.RootNode->Child(i + 1), context, Form::Blocking).Finish();
@@ -75,7 +75,7 @@ Ref<ObjectValue> ParseJson(ScriptContext& context, std::string_view text, const 
 }
 
 Ref<ObjectValue> ReadStoredData(ScriptRunningMachine& srm, std::string_view text) {
-  const Ref<ObjectValue> object = srm.CreateNewObject();
+  Ref<ObjectValue> object = srm.CreateNewObject();
   if (text.empty()) return object;
   const CompiledScript parsed = Parse(text, {EntryRule::Json});
   DataReader reader{srm.DefaultContext()};

@@ -43,7 +43,7 @@ std::vector<std::u16string_view> CutIntoLiterals(std::u16string_view text, bool 
 // exponent.
 std::string NumberLiteral(double number) {
   if (std::isinf(number)) return (number < 0 ? "-1" : "1") + std::string(kInfinityZeros, '0');
-  const std::string usual = NumberText(number);
+  std::string usual = NumberText(number);
   if (std::isnan(number) || (usual.find('E') == usual.npos && ReadNumber(ToUtf16(usual)) == number)) return usual;
   char buffer[2 * kInfinityZeros];
   return {buffer, std::to_chars(buffer, std::end(buffer), number, std::chars_format::fixed).ptr};

@@ -71,7 +71,7 @@ void ObjectValue::DefineProperty(const Name& name, std::function<Value()> getter
 
 std::vector<Name> ObjectValue::MemberNames() const {
   std::vector<Name> names = Members.Names();
-  std::erase_if(names, [](const Name& name) { return name == KEY___PROTO__ || name == KEY___ARGS__; });
+  std::erase_if(names, [](const Name& name) { return name == KEY_PROTO || name == KEY_ARGS; });
   return names;
 }
 
@@ -87,7 +87,7 @@ std::string ObjectValue::DumpObject() {
       self.As<ArrayObject>() || self.As<StringObject>() || self.As<NumberObject>() || self.As<BooleanObject>();
   std::string dump = Format(wrapper ? "[object {0}: {1}]\n" : "[object {0}]\n", TypeName(), ToString().Utf8());
   for (const Name& name : names) {
-    if (name == KEY___PROTO__) continue;
+    if (name == KEY_PROTO) continue;
     const Value member = GetOwnProperty(name);
     dump += Format("  {0,-20}: {1}\n", name.Utf8(), member.IsNull() ? "null" : ToText(member).Utf8());
   }

@@ -12,8 +12,8 @@ namespace quorvel::script {
 class AbstractFunctionObject;
 
 inline const Name KEY_PROTOTYPE = "prototype";
-inline const Name KEY___PROTO__ = "__proto__";
-inline const Name KEY___ARGS__ = "__args__";
+inline const Name KEY_PROTO = "__proto__";
+inline const Name KEY_ARGS = "__args__";
 inline const Name KEY_LENGTH = "length";
 inline const Name GLOBAL_VARIABLE_NAME = "script";
 inline constexpr std::u16string_view KEY_UNDEFINED = u"undefined";

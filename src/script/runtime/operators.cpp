@@ -55,7 +55,7 @@ Value Plus(const Value& left, const Value& right, ScriptContext& context) {
     if (const auto a = UnwrappedNumber(left), b = UnwrappedNumber(right); a && b) return *a + *b;
   }
   if (AsPlainObject(left) && AsPlainObject(right)) {
-    const Value merged = context.CreateNewObject();
+    Value merged = context.CreateNewObject();
     CombineObject(context, merged, *AsPlainObject(left));
     CombineObject(context, merged, *AsPlainObject(right));
     return merged;
@@ -142,7 +142,7 @@ Order Compare(NodeKind operation, const Value& left, const Value& right) {
 }
 
 bool StrictlyEqual(const Value& left, const Value& right) {
-  if (BothNumbers(left, right)) return CompareNumbers(left, right) == 0;
+  if (BothNumbers(left, right)) return std::is_eq(CompareNumbers(left, right));
   if (left.kind() != right.kind()) return false;
   if (left.IsText()) return TextsEqual(left.View(), right.View());
   return left.IsTrue() == right.IsTrue() && CellOf(left) == CellOf(right);
@@ -167,7 +167,7 @@ bool InstanceOf(const Value& value, const Value& function, const ScriptRunningMa
   ObjectValue* object = value.As<ObjectValue>();
   if (!object) throw HostError("instanceof needs an object, not '" + ToText(value).Utf8() + "'.");
   for (CycleDetector path; object && object->Constructor.get() != constructor;) {
-    const Value* link = object->Members.Find(KEY___PROTO__);
+    const Value* link = object->Members.Find(KEY_PROTO);
     object = link && !path.Revisits(*link) ? link->As<ObjectValue>() : nullptr;
   }
   return object != nullptr;
@@ -210,13 +210,13 @@ Value Calc(NodeKind operation, const Value& left, const Value& right, ScriptCont
     case STRICT_NOT_EQUALS:
       return !StrictlyEqual(left, right);
     case GREAT_THAN:
-      return Compare(operation, left, right) > 0;
+      return std::is_gt(Compare(operation, left, right));
     case GREAT_EQUALS:
-      return Compare(operation, left, right) >= 0;
+      return std::is_gteq(Compare(operation, left, right));
     case LESS_THAN:
-      return Compare(operation, left, right) < 0;
+      return std::is_lt(Compare(operation, left, right));
     case LESS_EQUALS:
-      return Compare(operation, left, right) <= 0;
+      return std::is_lteq(Compare(operation, left, right));
     case INSTANCEOF:
       return InstanceOf(left, right, context.Srm());
     default:
