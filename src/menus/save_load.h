@@ -3,8 +3,8 @@
 #include <array>
 
 #include "core/records/story.h"
-#include "menus/entry.h"
 #include "menus/menu_parts.h"
+#include "menus/panels/entry.h"
 
 namespace quorvel {
 

@@ -5,8 +5,8 @@
 #include "core/services/preference.h"
 #include "core/services/release_version.h"
 #include "engine/platform/system.h"
-#include "menus/entry.h"
 #include "menus/menu_parts.h"
+#include "menus/panels/entry.h"
 
 namespace quorvel {
 namespace {

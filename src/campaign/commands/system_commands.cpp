@@ -2,7 +2,7 @@
 #include "core/services/ads.h"
 #include "core/services/misc.h"
 #include "engine/platform/system.h"
-#include "menus/entry.h"
+#include "menus/panels/entry.h"
 #include "menus/panels/settings.h"
 
 namespace quorvel {

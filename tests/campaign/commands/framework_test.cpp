@@ -2,7 +2,7 @@
 #include "campaign/commands/small_campaign.h"
 #include "campaign/rules/offices.h"
 #include "core/store/run_mode.h"
-#include "menus/entry.h"
+#include "menus/panels/entry.h"
 
 namespace quorvel {
 namespace {

@@ -5,7 +5,7 @@
 #include "core/services/preference.h"
 #include "core/storage/encoding.h"
 #include "core/store/game_tables.h"
-#include "menus/entry.h"
+#include "menus/panels/entry.h"
 #include "menus/story_service.h"
 
 namespace quorvel {
