@@ -15,6 +15,7 @@ Color PaletteColour(uint32_t packed) { return theme::ToColor(Color32FromInt(pack
 template <typename List, typename Naming>
 std::vector<std::string> NamesOf(const List& list, Naming name) {
   std::vector<std::string> names;
+  names.reserve(std::ranges::size(list));
   for (const auto& entry : list) names.push_back(std::invoke(name, entry));
   return names;
 }

@@ -42,6 +42,7 @@ Grid& AddGrid(Node& parent, const char* name, int columns, float row_height, flo
 
 std::vector<std::string> Listed(int count, const std::function<std::string(int)>& name) {
   std::vector<std::string> options;
+  options.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) options.push_back(name(i));
   return options;
 }

@@ -19,7 +19,7 @@ std::vector<const DataHero*> MasterList(const DataStory& story) {
 }
 
 std::string Description(const DataStory& story) {
-  const std::string content = LANG::phrase(story.info.content);
+  std::string content = LANG::phrase(story.info.content);
   if (!story.info.custory) return content;
   return Format("{0}:{1}\n{2}:{3}\n{4}", LANG::str("CUSTORY_ID"), story.sid, LANG::str("CUSTORY_VERSION"),
                 story.info.version, content);
