@@ -44,6 +44,7 @@ TableModel MakeTable(const Columns<Record>& columns, const List& records) {
 template <typename List, typename Lookup>
 auto LookUpAll(const List& list, Lookup lookup) {
   std::vector<decltype(lookup(*list.begin()))> found;
+  found.reserve(std::ranges::size(list));
   for (const auto& entry : list) found.push_back(lookup(entry));
   return found;
 }

@@ -77,7 +77,8 @@ void MapPainter::AddCliff(const RenderObjectData& cliff) {
   const float tile = layers_.tile_size();
   const float overhang = cliff.size.x / cliff.tiles - tile;
   const int across = rows < cliff.tiles ? cliff.tiles : 1;  // too wide for its height: a chain of small peaks
-  const Vec2 size{cliff.tiles / across * tile + overhang * (across == 1 ? std::sqrt(1.f * cliff.tiles) : 1),
+  const int peak_tiles = cliff.tiles / across;              // whole: `across` is 1 or all of them
+  const Vec2 size{peak_tiles * tile + overhang * (across == 1 ? std::sqrt(1.f * cliff.tiles) : 1),
                   std::min(cliff.size.y / across, (rows + kCliffPeek) * tile)};
   for (int i = 0; i < across; ++i) {
     const Vec2 centre{cliff.pos.x + (i - (across - 1) / 2.f) * tile, cliff.pos.y - kCliffFoot * tile + size.y / 2};

@@ -11,7 +11,7 @@ class TileGrid {
  public:
   TileGrid() = default;
   TileGrid(int width, int height, const T& fill = {})
-      : width_(width), height_(height), cells_(static_cast<size_t>(width * height), fill) {}
+      : width_(width), height_(height), cells_(static_cast<size_t>(width) * height, fill) {}
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -19,8 +19,8 @@ class TileGrid {
   // False outside the grid.
   bool Holds(int x, int y, const T& value) const { return Contains(x, y) && At(x, y) == value; }
 
-  T& At(int x, int y) { return cells_[static_cast<size_t>(y * width_ + x)]; }
-  const T& At(int x, int y) const { return cells_[static_cast<size_t>(y * width_ + x)]; }
+  T& At(int x, int y) { return cells_[static_cast<size_t>(y) * width_ + x]; }
+  const T& At(int x, int y) const { return cells_[static_cast<size_t>(y) * width_ + x]; }
   // The edge stands in for what lies beyond it.
   const T& Nearest(int x, int y) const { return At(std::clamp(x, 0, width_ - 1), std::clamp(y, 0, height_ - 1)); }
 
