@@ -55,6 +55,7 @@ std::vector<Comment> Ledger::Comments(int sid) {
   const auto rows =
       database_.Run("SELECT name, text FROM comments WHERE sid = ? ORDER BY id DESC LIMIT ?", {sid, kCommentsShown});
   std::vector<Comment> comments;
+  comments.reserve(rows.size());
   for (const Database::Row& row : rows) comments.push_back({row[0], row[1]});
   return comments;
 }

@@ -39,7 +39,7 @@ int Number(const WebRequest& request, const std::string& name, int lowest = std:
 }
 
 std::string Words(const WebRequest& request, const std::string& name, std::size_t longest) {
-  const std::string text = Field(request, name);
+  std::string text = Field(request, name);
   if (text.empty() || CountCodePoints(text) > longest) {
     throw Refusal(Format("\"{0}\" must have 1 to {1} characters.", name, longest));
   }
