@@ -138,8 +138,9 @@ MeshData ui_mapv2::BuildMesh(const TileGrid<int>& render_tiles) const {
 }
 
 std::array<Vec2, 4> ui_mapv2::GetUVSByTileid(int tileid) const {
-  const float u = (tileid % tileset_tilewidth) * uv_tilesize.x;
-  const float v = (tileset_tileheight - 1 - tileid / tileset_tilewidth) * uv_tilesize.y;
+  const int column = tileid % tileset_tilewidth, row = tileid / tileset_tilewidth;
+  const float u = column * uv_tilesize.x;
+  const float v = (tileset_tileheight - 1 - row) * uv_tilesize.y;
   const float left = u + kUvInset, right = u + uv_tilesize.x - kUvInset;
   const float bottom = v + kUvInset, top = v + uv_tilesize.y - kUvInset;
   return {{{left, bottom}, {right, bottom}, {right, top}, {left, top}}};
