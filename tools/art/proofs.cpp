@@ -45,8 +45,8 @@ Raster Rasterize(const std::string& svg, double scale) {
   const size_t row = 4 * static_cast<size_t>(surface->w);
   Raster raster{surface->w, surface->h, std::vector<uint8_t>(row * static_cast<size_t>(surface->h))};
   for (int y = 0; y < surface->h; ++y) {
-    std::memcpy(&raster.rgba[row * static_cast<size_t>(y)], static_cast<uint8_t*>(surface->pixels) + y * surface->pitch,
-                row);
+    std::memcpy(&raster.rgba[row * static_cast<size_t>(y)],
+                static_cast<uint8_t*>(surface->pixels) + std::ptrdiff_t{y} * surface->pitch, row);
   }
   return raster;
 }

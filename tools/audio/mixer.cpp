@@ -8,7 +8,7 @@
 namespace quorvel::audio {
 namespace {
 
-constexpr size_t kTail = 5 * kSampleRate;  // the longest ring and its echo
+constexpr size_t kTail = size_t{5} * kSampleRate;  // the longest ring and its echo
 constexpr size_t kFadeOut = kSampleRate / 25;
 constexpr float kInaudible = 0.006f;  // of the peak
 constexpr float kOffBeatLevel = 0.8f;

@@ -9,19 +9,19 @@
 
 int main(int argc, char** argv) {
   using namespace quorvel;
-  constexpr float kBattleTileSize = 24;
-  std::string file;
-  int city = 0, season = 1;
-  float scale = 2;
-
-  CLI::App app("Draws a packaged map whole, as the game shows it.");
-  app.add_option("file", file, "The PNG file to write")->required();
-  app.add_option("--city", city, "This city's battlefield in place of the campaign map");
-  app.add_option("--season", season, "0 is spring")->check(CLI::Range(0, 3));
-  app.add_option("--scale", scale, "Pixels to the unit")->check(CLI::Range(0.25, 8.0));
-  CLI11_PARSE(app, argc, argv);
-
   try {
+    constexpr float kBattleTileSize = 24;
+    std::string file;
+    int city = 0, season = 1;
+    float scale = 2;
+
+    CLI::App app("Draws a packaged map whole, as the game shows it.");
+    app.add_option("file", file, "The PNG file to write")->required();
+    app.add_option("--city", city, "This city's battlefield in place of the campaign map");
+    app.add_option("--season", season, "0 is spring")->check(CLI::Range(0, 3));
+    app.add_option("--scale", scale, "Pixels to the unit")->check(CLI::Range(0.25, 8.0));
+    CLI11_PARSE(app, argc, argv);
+
     const auto maps = LoadDefaultMaps();
     DecodeMaps(*maps);
     const MapData* data = city == 0 ? &maps->l1map.value() : maps->l2maps.Find(city);

@@ -13,7 +13,7 @@ namespace quorvel::world {
 struct Cell {
   int x = 0;
   int y = 0;
-  auto operator<=>(const Cell&) const = default;
+  auto operator<=>(const Cell&) const = default;  // NOLINT(modernize-use-nullptr): no pointer here
 };
 
 // The terrain of a map, drawn as the first word of each line. Its roads are ones that the tile set can draw.
