@@ -37,7 +37,9 @@ void ScrollCampaignMap(benchmark::State& state) {
   state.counters["p99_ms"] = milliseconds[milliseconds.size() * 99 / 100];
   state.counters["worst_ms"] = milliseconds.back();
 }
-BENCHMARK(ScrollCampaignMap)->Iterations(4 * kFramesPerSeason)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScrollCampaignMap)
+    ->Iterations(benchmark::IterationCount{4} * kFramesPerSeason)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quorvel

@@ -170,7 +170,7 @@ std::string PlayedDocument(uint64_t seed) {
   spectator.Save();
   EXPECT_THAT(spectator.findings, testing::IsEmpty());
   Datacenter& store = Datacenter::Instance();
-  const std::string first = Document(*store.m_saves[0]);
+  std::string first = Document(*store.m_saves[0]);
   EXPECT_TRUE(store.SelectStory(1, false) && store.ActiveStory(false) && store.Save(2));
   EXPECT_TRUE(Document(*store.m_saves[1]) == first) << "loading and saving changed the game";
   return first;

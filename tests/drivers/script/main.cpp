@@ -54,7 +54,7 @@ bool RunFile(const Path& file, bool awaiting) {
 }  // namespace
 }  // namespace quorvel::script
 
-int main(int argc, char** argv) {
+static int RunScript(int argc, char** argv) {
   CLI::App app("Runs a story script without the game. Its imports are read from the folder that it lies in.");
   std::string file;
   bool awaiting = false;
@@ -62,4 +62,13 @@ int main(int argc, char** argv) {
   app.add_option("FILE", file, "The script")->required();
   CLI11_PARSE(app, argc, argv);
   return quorvel::script::RunFile(file, awaiting) ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+  try {
+    return RunScript(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "error: " << error.what() << '\n';
+    return 1;
+  }
 }

@@ -81,7 +81,7 @@ class BattleSoak {
     for (const auto& [cmd, count] : referee.commands) commands_[EnumName(cmd)] += count;
   }
 
-  const PackagedWorld world_;
+  const PackagedWorld world_{};
   Counts winners_, endings_, commands_;
   int findings_ = 0;
 };

@@ -3,7 +3,7 @@
 
 #include "drivers/soak/soak.h"
 
-int main(int argc, char** argv) {
+static int Soak(int argc, char** argv) {
   CLI::App app("Plays the game for a long time without a window and checks it as it goes.");
   app.require_subcommand(1);
   quorvel::SoakCommand::Run chosen;
@@ -16,4 +16,13 @@ int main(int argc, char** argv) {
   const int findings = chosen();
   std::cout << findings << " findings\n";
   return findings == 0 ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+  try {
+    return Soak(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "error: " << error.what() << '\n';
+    return 1;
+  }
 }

@@ -2,10 +2,11 @@
 #include <iostream>
 
 #include "drivers/tour/tour.h"
+#include "engine/base/format.h"
 
 using namespace quorvel;
 
-int main(int argc, char** argv) {
+static int Walk(int argc, char** argv) {
   std::string out;
   std::vector<std::string> routes, languages{"zh", "en", "jp", "kr"}, orientations{"portrait", "landscape"};
   for (const auto& route : TourRoute::All()) routes.push_back(route.first);
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
           if (!out.empty()) std::filesystem::create_directories(out);
           TourRoute::All().at(route)(pass);
         } catch (const std::exception& error) {
-          pass.findings.push_back(route + " (" + orientation + ", " + language + ") broke off: " + error.what());
+          pass.findings.push_back(Format("{0} ({1}, {2}) broke off: {3}", route, orientation, language, error.what()));
         }
         for (const std::string& finding : pass.findings) std::cout << finding << '\n';
         screens += pass.screens;
@@ -36,4 +37,13 @@ int main(int argc, char** argv) {
   }
   std::cout << screens << " screens, " << findings << " findings\n";
   return findings == 0 ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+  try {
+    return Walk(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "error: " << error.what() << '\n';
+    return 1;
+  }
 }

@@ -67,8 +67,10 @@ TEST(HostileScripts, NeitherHostCallsNorManyWaitersEarnMoreSteps) {
   EXPECT_EQ(machine.Play("wait(); while (true) load();", Form::Awaiting), kTooLong);
 
   machine.Play("function Hook() { wait(); for (var i = 0; i < 60000; i++) {} out('done'); }");
+  constexpr int kWaiters = 10;
   std::vector<Task<Value>> hooks;
-  for (int i = 0; i < 10; ++i) hooks.push_back(machine.InvokeFunctionIfExistedAsync("Hook"));
+  hooks.reserve(kWaiters);
+  for (int i = 0; i < kWaiters; ++i) hooks.push_back(machine.InvokeFunctionIfExistedAsync("Hook"));
   scheduler.Advance(0.1f);
   EXPECT_THROW(hooks.back().Result(), ScriptAbortedException);
 }

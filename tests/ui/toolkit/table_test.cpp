@@ -105,10 +105,12 @@ TEST(TableModel, SortsNumbersAsNumbersAndSurvivesMixedColumns) {
   const auto sorted = [](const std::vector<std::string>& texts, listv3_celllist::SORT_METHO direction) {
     listv3_celllist table;
     table.m_title.resize(1);
+    table.m_celllist.reserve(texts.size());
     for (const std::string& text : texts) table.m_celllist.push_back({{listv3_atom::CreateV(text)}});
     table.Confirm();
     table.SortBy(0, direction);
     std::vector<int> order;
+    order.reserve(static_cast<size_t>(table.RowCount()));
     for (int i = 0; i < table.RowCount(); ++i) order.push_back(table.GetOrgIdx(i));
     return order;
   };
@@ -116,9 +118,11 @@ TEST(TableModel, SortsNumbersAsNumbersAndSurvivesMixedColumns) {
   EXPECT_THAT(sorted({"ant", "Bee", "cat"}, SET), ElementsAre(2, 1, 0));
 
   std::vector<std::string> circular;  // 9 < 10 < 1a < 9
-  for (int i = 0; i < 90; ++i) circular.push_back(std::array{"9", "10", "1a"}[i * 7 % 3]);
+  constexpr int kRows = 90;
+  circular.reserve(kRows);
+  for (int i = 0; i < kRows; ++i) circular.push_back(std::array{"9", "10", "1a"}[i * 7 % 3]);
   const std::vector<int> order = sorted(circular, RAISE);
-  EXPECT_EQ(std::set(order.begin(), order.end()).size(), 90u);
+  EXPECT_EQ(std::set(order.begin(), order.end()).size(), size_t{kRows});
 }
 
 class Tables : public testing::Test {
