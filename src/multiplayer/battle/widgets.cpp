@@ -7,7 +7,7 @@ namespace quorvel {
 namespace {
 
 constexpr float kArmyBoardSeconds = 3, kTerrainBoardSeconds = 2;
-constexpr Vec2 kArmyBoardSize{196, 84};
+constexpr Vec2 kArmyBoardSize{196, 96};
 constexpr int kTerrains = 9;
 
 void ShowFor(Node& board, float seconds) {
@@ -155,9 +155,10 @@ ui_mp_armyinfo::ui_mp_armyinfo()
   pair(m_text_wu, m_text_zhi);
   pair(m_text_tili, m_text_qili);
   pair(m_text_shibing, m_text_shangbing);
-  Row& skills = *line();
+  Row* skills = nullptr;
   for (std::size_t i = 0; i < m_text_skills.size(); ++i) {
-    m_text_skills[i] = &AddText(skills, Format("skill_{0}", i), "", theme::kSmall, kCentre);
+    if (i % 3 == 0) skills = line();
+    m_text_skills[i] = &AddText(*skills, Format("skill_{0}", i), "", theme::kSmall, kCentre);
     m_text_skills[i]->ellipsis = true;
   }
   SetActive(false);

@@ -74,7 +74,11 @@ Ground FindGround(int cells) {
     const DataCity* city = story.cities.Find(cityid);
     if (!city) continue;
     const l2_battle_map grid(*city);
-    for (int y = 1; y + 1 < std::min(grid.Height(), kWireGridSize); ++y) {
+    // From the middle outward, so that the armies are in view.
+    const int rows = std::min(grid.Height(), kWireGridSize);
+    for (int step = 0; step < rows; ++step) {
+      const int y = rows / 2 + (step % 2 ? -1 : 1) * ((step + 1) / 2);
+      if (y < 1 || y + 1 >= rows) continue;
       for (int x = 1; x + cells < std::min(grid.Width(), kWireGridSize); ++x) {
         Ground ground{cityid, {}};
         for (int i = 0; i < cells && grid.GetTerrian({x + i, y}) == TERRAIN::PING; ++i)
