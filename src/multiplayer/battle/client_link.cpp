@@ -7,22 +7,19 @@
 namespace quorvel {
 namespace {
 
-Task<> AwaitReply(MultiplayClient& client, std::weak_ptr<ClientLink*> link, int request, Json message) {
-  const std::shared_ptr<ReqInfo> info = co_await client.reqCmd(CMD::BATTLEMSG, std::move(message));
+// The reply comes through the listeners, in its place among the pushes; only a message that could not be sent is
+// answered here.
+Task<> SendOnly(MultiplayClient& client, std::weak_ptr<ClientLink*> link, int seq, Json message) {
+  const int sent = co_await client.Send(std::move(message));
   const auto alive = link.lock();
-  if (!alive || !(*alive)->on_reply) co_return;
-  // A request that failed without a reply counts as refused.
-  const int rc = info->Ok() ? 0 : info->rc != 0 ? info->rc : ReqInfo::kRcClosed;
-  (*alive)->on_reply(request, rc, info->Ok() ? info->payload : Json());
+  if (sent == 0 && alive && *alive) (*alive)->Failed(seq);
 }
 
 }  // namespace
 
 ClientLink::ClientLink(MultiplayClient& client)
     : client_(client),
-      data_(client.OnData.Subscribe([this](const Json& message) {
-        if (on_message) on_message(message);
-      })),
+      data_(client.OnData.Subscribe([this](const Json& message) { OnMessage(message); })),
       error_(client.OnErr.Subscribe([this](int code, const std::string& text) {
         if (on_error) on_error(code, text);
       })) {}
@@ -30,18 +27,32 @@ ClientLink::ClientLink(MultiplayClient& client)
 ClientLink::~ClientLink() { *self_ = nullptr; }
 
 int ClientLink::Send(int roomid, Json command) {
-  if (!command.is_object() || !command.contains("cmd")) return 0;
+  if (!command.is_object() || !command.contains("cmd") || !command["cmd"].is_number_integer()) return 0;
   CmdMsg message(static_cast<BATTLE_CMD>(command["cmd"].get<int>()));
   for (auto& [key, value] : command.items()) {
     if (key != "cmd") message.addParam(key, value);
   }
   message.addParam(CMDPARAM_KEY::CURROOMID, roomid);
-  const int request = ++last_request_;
-  Json packed = message.PackAsMsg();
-  StartAsync([client = &client_, link = std::weak_ptr(self_), request, packed] {
-    return AwaitReply(*client, link, request, packed);
-  });
-  return request;
+  const int seq = MultiplayClient::genCmdSeq();
+  pending_.insert(seq);
+  Json packed = MakeRequest(message.PackAsMsg(), seq, CMD::BATTLEMSG);
+  StartAsync(
+      [client = &client_, link = std::weak_ptr(self_), seq, packed] { return SendOnly(*client, link, seq, packed); });
+  return seq;
+}
+
+void ClientLink::OnMessage(const Json& message) {
+  const int seq = WireInt(message, "seq");
+  if (seq != 0 && pending_.erase(seq) > 0 && on_reply) {
+    const int rc = message.contains("rc") ? WireInt(message, "rc", ReqInfo::kRcMalformed) : ReqInfo::kRcMalformed;
+    const auto payload = message.find("payload");
+    on_reply(seq, rc, rc == 0 && payload != message.end() ? *payload : Json());
+  }
+  if (on_message) on_message(message);
+}
+
+void ClientLink::Failed(int seq) {
+  if (pending_.erase(seq) > 0 && on_reply) on_reply(seq, ReqInfo::kRcNotSent, Json());
 }
 
 int ClientLink::UserId() const { return client_.usermeta ? client_.usermeta->uid : 0; }

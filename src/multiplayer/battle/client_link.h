@@ -1,12 +1,15 @@
 #pragma once
 
+#include <set>
+
 #include "multiplayer/battle/battle_link.h"
 #include "multiplayer/client.h"
 
 namespace quorvel {
 
-// The battle's link through the lobby's connection. Each request is one battle message, and its reply comes back
-// when the client has matched it, or as a failure when its connection closed first.
+// The battle's link through the lobby's connection. Each request is one battle message; its reply is handed on as it
+// arrives among the pushes, so that none of them overtakes it. A message that cannot be sent counts as refused, and a
+// broken connection ends the battle.
 class ClientLink : public BattleLink {
  public:
   explicit ClientLink(MultiplayClient& client);
@@ -18,11 +21,15 @@ class ClientLink : public BattleLink {
   // Null without a client.
   static std::unique_ptr<BattleLink> ToRunningClient();
 
+  void Failed(int seq);
+
  private:
   MultiplayClient& client_;
   Subscription data_, error_;
+  void OnMessage(const Json& message);
+
   std::shared_ptr<ClientLink*> self_ = std::make_shared<ClientLink*>(this);
-  int last_request_ = 0;
+  std::set<int> pending_;  // the numbers of the requests sent
 };
 
 }  // namespace quorvel

@@ -257,10 +257,9 @@ Task<bool> MultiplayerL2::LgReqL2ArmyCmd(l2_ui_army* army, int code, GRIDXY dest
                {P::DESTXY, dest.Code()},
                {P::DIR, static_cast<int>(army->Dir())},
                {P::FORMAT, army->Zhenxing()}};
-  if (army->Acted() && (code == Code(L2ARMYCMD::YIDONG) || code == Code(L2ARMYCMD::FANGXIANG))) {
-    command[P::ACTED] = true;
-  }
-  Request(Pending::kCommand, std::move(command));
+  const bool acted = army->Acted() && (code == Code(L2ARMYCMD::YIDONG) || code == Code(L2ARMYCMD::FANGXIANG));
+  if (acted) command[P::ACTED] = true;
+  Request(code == Code(L2ARMYCMD::YIDONG) && !acted ? Pending::kMove : Pending::kCommand, std::move(command));
   co_await AwaitReply();
   EndRequest();
   LogInfo(Format("req l2armycmd:{0} with err:{1}", EnumName(static_cast<L2ARMYCMD>(code)), m_rsp_err));

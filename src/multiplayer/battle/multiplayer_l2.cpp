@@ -180,8 +180,11 @@ void MultiplayerL2::OnReply(int request, int rc, const Json& payload) {
   if (request != pending_seq_) return;
   pending_seq_ = 0;
   const Json answer = payload.is_object() ? payload : Json::object();
-  m_rsp_err = rc != 0 ? rc : pending_ == Pending::kCommand ? WireInt(answer, P::ERR) : 0;
+  m_rsp_err = rc != 0 ? rc : pending_ == Pending::kMenu ? 0 : WireInt(answer, P::ERR);
   m_rsp_param = answer;
+  // Taken now: a turn change pushed right behind it must not put the army back before the picker resumes. A move
+  // sent ahead of an attack is still provisional, and goes back with a refused attack.
+  if (pending_ == Pending::kCommand && m_rsp_err == 0) cleanRollbackState();
 }
 
 // --- The room information ---

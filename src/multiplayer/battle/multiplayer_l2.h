@@ -41,6 +41,10 @@ class MultiplayerL2 : public BattleScreen {
   int L2Cmd() const { return m_cmd; }
   bool RoomInfoInited() const { return m_roominfo_inited; }
   int CurPlayerId() const { return m_curplayerid; }
+  // A tap on an army has started a command that has not ended yet.
+  bool CommandOpen() const { return command_.Running(); }
+  // How many runs of the playback have ended, each when the queue ran empty.
+  int Playbacks() const { return playbacks_; }
   bool isMyArmy(const l2_ui_army& army) const;
   // In the order of the room information.
   const std::vector<l2_ui_army*>& Armies() const { return order_; }
@@ -62,7 +66,8 @@ class MultiplayerL2 : public BattleScreen {
  private:
   static inline MultiplayerL2* m_instance = nullptr;
 
-  enum class Pending { kNone, kMenu, kCommand };
+  // A move sent ahead of an attack stays provisional until the attack.
+  enum class Pending { kNone, kMenu, kMove, kCommand };
 
   void Start() override;
   void SetControlable(bool controlable);
@@ -165,6 +170,7 @@ class MultiplayerL2 : public BattleScreen {
   GRIDXY m_prev_gridxy;
   DIR m_prev_dir = DIR::DOWN;
   TaskHandle command_, turn_end_, playback_;
+  int playbacks_ = 0;
 };
 
 // The menu label of a command, a fixed text; "err" for a code that has none.

@@ -14,6 +14,23 @@ using A = AtomAction;
 
 bool Has(const Json& atom, const char* key) { return atom.contains(key); }
 
+// The atoms that play an effect at their cell, with its sound.
+struct CellEffect {
+  AtomCmd kind;
+  SkillEffect effect;
+  BATTLE_EFFECT sound;
+};
+constexpr CellEffect kCellEffects[] = {
+    {AtomCmd::ENCOURAGE, SkillEffect::GUWU, BATTLE_EFFECT::SHIQI_UP},
+    {AtomCmd::THUMDER, SkillEffect::LEIJI, BATTLE_EFFECT::LEIJI},
+    {AtomCmd::REDFOG, SkillEffect::FUBING, BATTLE_EFFECT::ATTACK_TUJI},
+    {AtomCmd::ROCK, SkillEffect::LUOSHI, BATTLE_EFFECT::LUOSHI},
+    {AtomCmd::SAND, SkillEffect::LUOSHI, BATTLE_EFFECT::LUOSHI},
+    {AtomCmd::WATER, SkillEffect::SHUIJI, BATTLE_EFFECT::SHUIJI},
+    {AtomCmd::DRAGON, SkillEffect::SHUISHEN, BATTLE_EFFECT::TENGJIA_DEFEND},
+    {AtomCmd::HEALTH, SkillEffect::HUIFU, BATTLE_EFFECT::RECOVER},
+};
+
 }  // namespace
 
 void MultiplayerL2::PushAndPlayActions(Json payload) {
@@ -36,6 +53,7 @@ Task<> MultiplayerL2::PlayActions() {
   }
   LogWarning("m_actions_que.len = 0");
   m_curaction.reset();
+  ++playbacks_;
   RefreshButtons();
 }
 
@@ -85,7 +103,9 @@ Task<> MultiplayerL2::PlayAtom(Json atom) {
   const bool on_grid = Has(atom, A::XY_KEY) && m_l2bmap->InMap(cell);
 
   // Which entries the kind needs.
-  bool needs_unit = true, needs_cell = false;
+  const auto* effect = std::ranges::find(kCellEffects, kind, &CellEffect::kind);
+  const bool cell_effect = effect != std::end(kCellEffects);
+  bool needs_unit = !cell_effect, needs_cell = cell_effect;
   switch (kind) {
     case AtomCmd::MOVE:
     case AtomCmd::ATTACK:
@@ -94,14 +114,6 @@ Task<> MultiplayerL2::PlayAtom(Json atom) {
       break;
     case AtomCmd::FIRED:
     case AtomCmd::OCCUPT:
-    case AtomCmd::ENCOURAGE:
-    case AtomCmd::THUMDER:
-    case AtomCmd::REDFOG:
-    case AtomCmd::ROCK:
-    case AtomCmd::SAND:
-    case AtomCmd::WATER:
-    case AtomCmd::DRAGON:
-    case AtomCmd::HEALTH:
     case AtomCmd::GHOST:
     case AtomCmd::ILLUSION:
       needs_unit = false;
@@ -121,6 +133,12 @@ Task<> MultiplayerL2::PlayAtom(Json atom) {
     co_return;
   }
   const auto point_at_unit = [&](bool scrolled) { SetPointer(unit->GridXY(), scrolled && !isMyArmy(*unit)); };
+  if (cell_effect) {
+    SetPointer(cell, false);
+    co_await Effect(effect->effect, cell, effect->sound);
+    co_await WaitSeconds(kAtomPause);
+    co_return;
+  }
 
   switch (kind) {
     case AtomCmd::MOVE:
@@ -208,34 +226,6 @@ Task<> MultiplayerL2::PlayAtom(Json atom) {
       m_l2bmap->SetFlag(cell, WireBool(atom, A::OCCUPT_KEY));
       SoundManager::Instance().PlayBEF(BATTLE_EFFECT::SHIQI_UP);
       break;
-    case AtomCmd::ENCOURAGE:
-    case AtomCmd::THUMDER:
-    case AtomCmd::REDFOG:
-    case AtomCmd::ROCK:
-    case AtomCmd::SAND:
-    case AtomCmd::WATER:
-    case AtomCmd::DRAGON:
-    case AtomCmd::HEALTH: {
-      struct Shown {
-        AtomCmd kind;
-        SkillEffect effect;
-        BATTLE_EFFECT sound;
-      };
-      static constexpr Shown kShown[] = {
-          {AtomCmd::ENCOURAGE, SkillEffect::GUWU, BATTLE_EFFECT::SHIQI_UP},
-          {AtomCmd::THUMDER, SkillEffect::LEIJI, BATTLE_EFFECT::LEIJI},
-          {AtomCmd::REDFOG, SkillEffect::FUBING, BATTLE_EFFECT::ATTACK_TUJI},
-          {AtomCmd::ROCK, SkillEffect::LUOSHI, BATTLE_EFFECT::LUOSHI},
-          {AtomCmd::SAND, SkillEffect::LUOSHI, BATTLE_EFFECT::LUOSHI},
-          {AtomCmd::WATER, SkillEffect::SHUIJI, BATTLE_EFFECT::SHUIJI},
-          {AtomCmd::DRAGON, SkillEffect::SHUISHEN, BATTLE_EFFECT::TENGJIA_DEFEND},
-          {AtomCmd::HEALTH, SkillEffect::HUIFU, BATTLE_EFFECT::RECOVER},
-      };
-      const Shown shown = *std::ranges::find(kShown, kind, &Shown::kind);
-      SetPointer(cell, false);
-      co_await Effect(shown.effect, cell, shown.sound);
-      break;
-    }
     case AtomCmd::GHOST:
     case AtomCmd::ILLUSION:
       SetPointer(cell, false);

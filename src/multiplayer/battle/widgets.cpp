@@ -137,8 +137,7 @@ ui_mp_armyinfo::ui_mp_armyinfo()
       m_text_qili(AddFigure(*this, "energy", "UI_ENERGY")),
       m_text_shibing(AddFigure(*this, "soldiers", "SHIBING")),
       m_text_shangbing(AddFigure(*this, "wounded", "UI_WOUNDED")) {
-  sprite = Sprite::Load("theme/panel");
-  blocks_input = true;
+  sprite = Sprite::Load("theme/panel");  // it takes no taps: one on an army under it must reach the army
   Place(kTopLeft, {}, kArmyBoardSize);
   m_image_head.Extent(40, 50);
   Column& facts = Add<Column>("facts", 1);
@@ -194,7 +193,6 @@ ui_mp_terrian::ui_mp_terrian()
       m_text_terrian(AddText(*this, "name", "", theme::kSmall, kCentre)),
       m_text_xy(AddText(*this, "cell", "", theme::kSmall, kCentre)) {
   sprite = Sprite::Load("theme/panel");
-  blocks_input = true;
   Place(kTopRight, {}, {TerrainBoard::kWidth, 66});
   m_image_terrian.Extent(30, 30);
   SetActive(false);

@@ -46,6 +46,14 @@ class NetBattle : public testing::Test {
     room.Answer(REQARMYMENU, std::move(menu));
     game.UntilShown("army_menu");
   }
+  // Moves an army of mine on screen, up to the server's menu at the new cell.
+  void MoveTo(int id, GRIDXY dest, Json menu_there) {
+    OpenMenu(id, Menu({0}, dest));
+    game.Tap("army_menu/YIDONG");
+    TapCell(dest);
+    game.Until([&] { return room.Sent(REQARMYMENU).size() == 2; });
+    room.Answer(REQARMYMENU, std::move(menu_there));
+  }
   Json Menu(std::vector<int> codes, GRIDXY dest = {}) {
     if (dest == GRIDXY::Invalid) dest = cell(1);
     return {{CMDPARAM_KEY::L2MENUARRAY, codes},
@@ -196,12 +204,8 @@ TEST_F(NetBattle, AnAttackGoesToTheChosenTargetAndMarksTheArmy) {
 
 TEST_F(NetBattle, AMoveWithItsFacingIsOneRequestAndCancelTakesItBack) {
   Join();
-  OpenMenu(kOwn, Menu({0}));
-  game.Tap("army_menu/YIDONG");
-  TapCell(cell(1));
-  game.Until([&] { return room.Sent(REQARMYMENU).size() == 2; });
+  MoveTo(kOwn, cell(1), Json::object());  // nothing more to do there
   EXPECT_EQ(unit(kOwn).GridXY(), cell(1));
-  room.Answer(REQARMYMENU, Json::object());  // nothing more to do there
   game.Tap("facing_picker/right");
   EXPECT_EQ(room.Only(REQARMYCMD).command, (Json{{"cmd", 4},
                                                  {"id", kOwn},
@@ -213,11 +217,7 @@ TEST_F(NetBattle, AMoveWithItsFacingIsOneRequestAndCancelTakesItBack) {
                                                  {"ac", true}}));
   room.Answer(REQARMYCMD, {{"err", 0}});
 
-  OpenMenu(kSecond, Menu({0}, cell(3)));
-  game.Tap("army_menu/YIDONG");
-  TapCell(cell(3));
-  game.Until([&] { return room.Sent(REQARMYMENU).size() == 2; });
-  room.Answer(REQARMYMENU, Json::object());
+  MoveTo(kSecond, cell(3), Json::object());
   game.Tap("order_bar/cancel");
   EXPECT_EQ(unit(kSecond).GridXY(), cell(4));
   EXPECT_TRUE(room.Sent(REQARMYCMD).empty());
@@ -226,11 +226,7 @@ TEST_F(NetBattle, AMoveWithItsFacingIsOneRequestAndCancelTakesItBack) {
 
 TEST_F(NetBattle, ARefusedAttackAfterAMoveTakesBothBack) {
   Join();
-  OpenMenu(kOwn, Menu({0}));
-  game.Tap("army_menu/YIDONG");
-  TapCell(cell(1));
-  game.Until([&] { return room.Sent(REQARMYMENU).size() == 2; });
-  room.Answer(REQARMYMENU, Menu({3}));
+  MoveTo(kOwn, cell(1), Menu({3}));
   game.Tap("army_menu/TONGCHANG");
   const FakeRoom::Message move = room.Only(REQARMYCMD);
   EXPECT_EQ(WireInt(move.command, "l2c"), 0);
@@ -255,7 +251,7 @@ TEST_F(NetBattle, ATurnChangeInMidCommandPutsTheArmyBackAndALateReplyIsIgnored) 
   OpenMenu(kOwn, Menu({0}));
   game.Tap("army_menu/YIDONG");
   TapCell(cell(1));
-  game.Until([&] { return room.Sent(REQARMYMENU).size() == 2; });
+  game.Until([&] { return room.Sent(REQARMYMENU).size() == 2; });                            // and no answer yet
   room.Push({{"cmd", static_cast<int>(NOTIFYTURNCHANGE)}, {CMDPARAM_KEY::CURPLAYERID, 0}});  // to nobody
   game.Frames(2);
   room.Reply(room.Sent(REQARMYMENU).back().request, Menu({3}));  // too late
@@ -267,6 +263,18 @@ TEST_F(NetBattle, ATurnChangeInMidCommandPutsTheArmyBackAndALateReplyIsIgnored) 
   }
   EXPECT_FALSE(battle.Controlable());
   EXPECT_EQ(battle.L2Cmd(), static_cast<int>(L2ARMYCMD::NONE));
+}
+
+// The reply, its atoms and the turn change that follows them can all arrive before the picker resumes.
+TEST_F(NetBattle, ATurnChangeRightBehindAnAcceptedMoveKeepsTheMove) {
+  Join();
+  MoveTo(kOwn, cell(1), Json::object());
+  game.Tap("facing_picker/up");
+  room.Answer(REQARMYCMD, {{"err", 0}});
+  room.Push(Atoms({{{"cmd", static_cast<int>(AtomCmd::ACTED)}, {"aid", kOwn}, {"act", true}}}));
+  room.Push({{"cmd", static_cast<int>(NOTIFYTURNCHANGE)}, {CMDPARAM_KEY::CURPLAYERID, kFoe}});
+  game.Seconds(3);
+  EXPECT_EQ(std::tuple(unit(kOwn).GridXY(), unit(kOwn).Dir(), unit(kOwn).Acted()), std::tuple(cell(1), DIR::UP, true));
 }
 
 TEST_F(NetBattle, AreaAndFormationCommands) {
