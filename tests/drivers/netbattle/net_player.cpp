@@ -3,24 +3,33 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/rules/geometry.h"
+#include "core/services/preference.h"
+#include "core/services/release_version.h"
 #include "engine/base/engine_log.h"
+#include "engine/platform/credentials.h"
 #include "multiplayer/wire/envelope.h"
 
 namespace quorvel {
 namespace {
 
 using enum L2ARMYCMD;
-constexpr int kVersion = 1;
 // The stratagems that the player tries, in this order: those with a target, then those over an area.
 constexpr L2ARMYCMD kTargeted[] = {HUNLUAN, LUOSHI, LUOSHA, NEIHONG, FUBING, HUOJI, HUOJIAN};
 constexpr L2ARMYCMD kAreas[] = {LUANSHE, SHUIJI, HUANSHU, YAOSHU, FENFA, GUWU, JILI, ZHILIAO, XIANSHU};
 
 }  // namespace
 
-NetPlayer::NetPlayer(GameDriver& game, int port) : game_(game), client_(MultiplayClient::Ensure()) {
-  client_.ip = "127.0.0.1";
-  client_.port = port;
-  game_.awaits_network = [this] { return client_.AwaitsNetwork(); };
+NetPlayer::NetPlayer(GameDriver& game, int port) : game_(game) {
+  credentials::UseMemoryOnly();
+  ReleaseVersion::Instance().cfg = ServerCfg{.multiplay = ServerMultiplay{"127.0.0.1", port}};
+  game_.awaits_network = [] { return MultiplayClient::Inst && MultiplayClient::Inst->AwaitsNetwork(); };
+  Preference::SetPrivacyPolicyAgreed(1);
+  game_.ToStartMenu();
+}
+
+MultiplayClient& NetPlayer::client() {
+  if (!MultiplayClient::Inst) throw game_.Failure("the lobby has not made the client");
+  return *MultiplayClient::Inst.get();
 }
 
 template <typename T>
@@ -29,24 +38,35 @@ T NetPlayer::Await(Task<T> task) {
   return task.Result();
 }
 
-int NetPlayer::uid() const { return client_.usermeta ? client_.usermeta->uid : 0; }
+int NetPlayer::uid() const { return MultiplayClient::Inst && Inst()->usermeta ? Inst()->usermeta->uid : 0; }
+
+MultiplayClient* NetPlayer::Inst() { return MultiplayClient::Inst.get(); }
 
 void NetPlayer::LogIn(const std::string& name, const std::string& password) {
-  if (!client_.isConnected() && !Await(client_.Connect(10))) throw game_.Failure("no room server");
-  if (!Await(client_.login(name, password, "", kVersion))) throw game_.Failure("login refused: " + name);
+  game_.Tap("multiplayer").UntilShown("login/username", kPatience);
+  game_.Type("login/username", name).Type("login/password", password).Tap("login/login");
+  game_.Until([&] { return uid() != 0 && game_.CanTap("create"); }, kPatience);
 }
 
+// The create dialog's seats change at each tap, through their values.
 int NetPlayer::CreateRoom(std::array<int, kSeats> seats, int armynum) {
-  MultiplayCreateRoomParam param;
-  param.armynum = armynum;
-  param.turntime = 1;
-  param.uid_attacker_1 = seats[kFirstAttacker];
-  param.uid_defender_1 = seats[kFirstDefender];
-  param.uid_attacker_2 = seats[kSecondAttacker];
-  param.uid_defender_2 = seats[kSecondDefender];
-  if (!Await(client_.reqCreateRoom(param))) throw game_.Failure("the room was refused");
+  game_.Seconds(3).Tap("create").UntilShown("create_room/attacker_1");
+  constexpr const char* kSeatNames[] = {"attacker_1", "defender_1", "attacker_2", "defender_2"};
+  for (int seat = 0; seat < kSeats; ++seat) {
+    const std::string button = Format("create_room/{0}", kSeatNames[seat]);
+    const std::string wanted = seats[seat] == kSeatClosed     ? "关闭"
+                               : seats[seat] == kSeatComputer ? "AI"
+                               : seats[seat] == kSeatFree     ? "空闲"
+                                                              : "我";
+    for (int taps = 0; game_.Get<Button>(button).label.text != wanted; ++taps) {
+      if (taps == 6) throw game_.Failure("the seat never shows " + wanted);
+      game_.Tap(button);
+    }
+  }
+  game_.Type("create_room/armynum", std::to_string(armynum)).Type("create_room/turntime", "1");
+  game_.Tap("create_room/ok").Until([&] { return game_.Says("成功新建房间"); }, kPatience);
   int newest = 0;
-  for (const RoomMeta& room : Await(client_.reqGetRooms())) {
+  for (const RoomMeta& room : Await(client().reqGetRooms())) {
     if (room.containUser(uid())) newest = std::max(newest, room.roomid);
   }
   if (newest == 0) throw game_.Failure("the new room is not listed");
@@ -54,13 +74,18 @@ int NetPlayer::CreateRoom(std::array<int, kSeats> seats, int armynum) {
 }
 
 void NetPlayer::Join(int room, int seat) {
-  if (!Await(client_.reqJoinRoom(room, "", seat))) throw game_.Failure("the seat was refused");
+  constexpr const char* kSeatNames[] = {"attacker_1", "defender_1", "attacker_2", "defender_2"};
+  const std::string row = Format("room_{0}", room);
+  game_.UntilShown(row, kPatience).Tap(row).Tap("join");
+  game_.Tap(Format("join_room/{0}", kSeatNames[seat])).Until([&] { return game_.Says("加入房间成功"); }, kPatience);
 }
 
 MultiplayerL2& NetPlayer::Enter(int room) {
   room_ = room;
-  BattleRoom::RoomId = room;
-  game_.stage().LoadSceneNow(MultiplayerL2::kScene);
+  const std::string row = Format("room_{0}", room);
+  game_.Tap("my_list").UntilShown(row, kPatience).Tap(row);
+  game_.Until([&] { return game_.CanTap("enter"); }, kPatience).Tap("enter");
+  game_.UntilScene(MultiplayerL2::kScene, kPatience);
   game_.Until([&] { return MultiplayerL2::Instance() && battle().RoomInfoInited(); }, kPatience);
   return battle();
 }
@@ -207,7 +232,7 @@ void NetPlayer::Compare() {
   compared_at_ = playbacks;
   CmdMsg request(BATTLE_CMD::REQROOMINFO);
   request.addParam(CMDPARAM_KEY::CURROOMID, room_);
-  const std::shared_ptr<ReqInfo> info = Await(client_.reqCmd(CMD::BATTLEMSG, request.PackAsMsg()));
+  const std::shared_ptr<ReqInfo> info = Await(client().reqCmd(CMD::BATTLEMSG, request.PackAsMsg()));
   if (!MultiplayerL2::Instance() || !Quiet() || battle().Playbacks() != playbacks || !info->Ok()) return;
   ++comparisons;
   for (const Json& entry : info->payload.value(CMDPARAM_KEY::ARMYS, Json::array())) {

@@ -10,12 +10,13 @@
 
 namespace quorvel {
 
-// A player of networked battles on a real connection to a room server: the lobby's requests are sent straight
-// through the client, the battle is played by taps.
+// A player of networked battles on a real connection to a room server, by taps: from the start menu through the
+// lobby's login, create, join and enter to the battle's end.
 class NetPlayer {
  public:
   static constexpr float kPatience = 120;  // seconds of real time for the other side's turn
 
+  // Boots to the start menu, with the room server in the configuration.
   NetPlayer(GameDriver& game, int port);
 
   // The first password login of a name makes the account.
@@ -31,7 +32,7 @@ class NetPlayer {
   void Play(const std::function<bool()>& stop = {});
 
   int uid() const;
-  MultiplayClient& client() { return client_; }
+  MultiplayClient& client();
   MultiplayerL2& battle() { return *MultiplayerL2::Instance(); }
 
   int turns = 0, stratagems = 0, attacks = 0, moves = 0;
@@ -55,8 +56,9 @@ class NetPlayer {
   void Compare();
   std::vector<GRIDXY> Marks(std::string_view kind);
 
+  static MultiplayClient* Inst();
+
   GameDriver& game_;
-  MultiplayClient& client_;
   int room_ = 0;
   int compared_at_ = -1;
 };

@@ -19,10 +19,6 @@ namespace {
 
 constexpr const char* kPeerName = "zhangliao";
 
-void StubLobby(GameDriver& game) {
-  game.stage().RegisterScene(MultiplayerL2::kLobby, [](Node&) {});
-}
-
 std::string Summary(const NetPlayer& player) {
   return Format("{0} turns, {1} moves, {2} attacks, {3} stratagems, {4} comparisons, {5}", player.turns, player.moves,
                 player.attacks, player.stratagems, player.comparisons, player.won ? "won" : "lost");
@@ -35,8 +31,6 @@ const char* PeerSetting(const char* name) { return std::getenv(name); }
 TEST(RealRoomPeer, Plays) {
   if (!PeerSetting("QUORVEL_PEER_PORT")) GTEST_SKIP() << "run by RealRoom";
   GameDriver game;
-  game.Boot();
-  StubLobby(game);
   NetPlayer player(game, std::atoi(PeerSetting("QUORVEL_PEER_PORT")));
   const int room = std::atoi(PeerSetting("QUORVEL_PEER_ROOM"));
   player.LogIn(kPeerName, "peer-password");
@@ -55,7 +49,6 @@ TEST(RealRoomPeer, Plays) {
 
 class RealRoom : public testing::Test {
  protected:
-  void SetUp() override { StubLobby(game); }
   void TearDown() override {
     if (peer_ > 0) kill(peer_, SIGKILL), waitpid(peer_, nullptr, 0);
   }
@@ -112,7 +105,7 @@ class RealRoom : public testing::Test {
                              .password_cost = server::PasswordCost::Least(),
                              .login_threads = 1}};
   GameDriver game;
-  NetPlayer player{game.Boot(), server.Port()};
+  NetPlayer player{game, server.Port()};
   pid_t peer_ = 0;
 };
 
