@@ -1,0 +1,66 @@
+#include "multiplayer/battle/client_link.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/stage.h"
+
+namespace quorvel {
+namespace {
+
+// The reply comes through the listeners, in its place among the pushes; only a message that could not be sent is
+// answered here.
+Task<> SendOnly(MultiplayClient& client, std::weak_ptr<ClientLink*> link, int seq, Json message) {
+  const int sent = co_await client.Send(std::move(message));
+  const auto alive = link.lock();
+  if (sent == 0 && alive && *alive) (*alive)->Failed(seq);
+}
+
+}  // namespace
+
+ClientLink::ClientLink(MultiplayClient& client)
+    : client_(client),
+      data_(client.OnData.Subscribe([this](const Json& message) { OnMessage(message); })),
+      error_(client.OnErr.Subscribe([this](int code, const std::string& text) {
+        if (on_error) on_error(code, text);
+      })) {}
+
+ClientLink::~ClientLink() { *self_ = nullptr; }
+
+int ClientLink::Send(int roomid, Json command) {
+  if (!command.is_object() || !command.contains("cmd") || !command["cmd"].is_number_integer()) return 0;
+  CmdMsg message(static_cast<BATTLE_CMD>(command["cmd"].get<int>()));
+  for (auto& [key, value] : command.items()) {
+    if (key != "cmd") message.addParam(key, value);
+  }
+  message.addParam(CMDPARAM_KEY::CURROOMID, roomid);
+  const int seq = MultiplayClient::genCmdSeq();
+  pending_.insert(seq);
+  Json packed = MakeRequest(message.PackAsMsg(), seq, CMD::BATTLEMSG);
+  StartAsync(
+      [client = &client_, link = std::weak_ptr(self_), seq, packed] { return SendOnly(*client, link, seq, packed); });
+  return seq;
+}
+
+void ClientLink::OnMessage(const Json& message) {
+  const int seq = WireInt(message, "seq");
+  if (seq != 0 && pending_.erase(seq) > 0 && on_reply) {
+    const int rc = message.contains("rc") ? WireInt(message, "rc", ReqInfo::kRcMalformed) : ReqInfo::kRcMalformed;
+    const auto payload = message.find("payload");
+    on_reply(seq, rc, rc == 0 && payload != message.end() ? *payload : Json());
+  }
+  if (on_message) on_message(message);
+}
+
+void ClientLink::Failed(int seq) {
+  if (pending_.erase(seq) > 0 && on_reply) on_reply(seq, ReqInfo::kRcNotSent, Json());
+}
+
+int ClientLink::UserId() const { return client_.usermeta ? client_.usermeta->uid : 0; }
+
+std::unique_ptr<BattleLink> ClientLink::ToRunningClient() {
+  MultiplayClient* client = MultiplayClient::Inst.get();
+  if (!client) return nullptr;
+  return std::make_unique<ClientLink>(*client);
+}
+
+}  // namespace quorvel
