@@ -202,6 +202,21 @@ TEST_F(NetBattle, AnAttackGoesToTheChosenTargetAndMarksTheArmy) {
   EXPECT_TRUE(game.CanTap("end_turn") && game.CanTap("quit"));
 }
 
+TEST_F(NetBattle, OneRequestAtATimeAndARefusedMenuEndsTheCommand) {
+  Join();
+  TapCell(unit(kOwn).GridXY());
+  game.Seconds(0.5f);
+  TapCell(unit(kSecond).GridXY());
+  EXPECT_EQ(room.Sent(REQARMYMENU).size(), 1u) << "a tap while the menu is asked for starts nothing";
+  EXPECT_FALSE(game.CanTap("quit"));
+  room.Answer(REQARMYMENU, Json::object(), 5);
+  game.Frames(2);
+  EXPECT_TRUE(game.Says("Response err(5) from server"));
+  EXPECT_TRUE(game.CanTap("end_turn") && game.CanTap("quit"));
+  OpenMenu(kSecond, Menu({0}));
+  EXPECT_EQ(game.TextOf("army_menu"), "移动");
+}
+
 TEST_F(NetBattle, AMoveWithItsFacingIsOneRequestAndCancelTakesItBack) {
   Join();
   MoveTo(kOwn, cell(1), Json::object());  // nothing more to do there
