@@ -31,10 +31,12 @@ void Input::SetFocus(Node* node) {
   if (node) node->OnFocusChanged(true);
 }
 
-void Input::Dispatch(Node* root) {
+void Input::Dispatch(Node& root, const std::function<bool()>& covered) {
   back_released_ = false;
   if (focus_ && !focus_->ActiveInHierarchy()) SetFocus(nullptr);
-  for (const InputEvent& event : std::exchange(queue_, {})) LogErrorsOf("input", [&] { Handle(event, root); });
+  for (const InputEvent& event : std::exchange(queue_, {})) {
+    LogErrorsOf("input", [&] { Handle(event, covered() ? nullptr : &root); });
+  }
 }
 
 void Input::Handle(const InputEvent& event, Node* root) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,8 @@ class Input {
  private:
   friend class Stage;
 
-  // With no root, the events are swallowed.
-  void Dispatch(Node* root);
+  // The events are swallowed while `covered` holds, which an event itself may start, as a tap that loads a scene does.
+  void Dispatch(Node& root, const std::function<bool()>& covered);
   void Handle(const InputEvent& event, Node* root);
   void Press(Node* hit);
   void Move();

@@ -37,7 +37,7 @@ Stage& Stage::Current() {
 
 void Stage::Step(float seconds) {
   scheduler_.BeginFrame(seconds);
-  input_.Dispatch(Covering() ? nullptr : &root_);
+  input_.Dispatch(root_, [this] { return Covering(); });
   scheduler_.RunTickers();
   root_.RunStarts();
   root_.RunUpdates();

@@ -76,6 +76,21 @@ TEST_F(Scenes, ACoverSwallowsInputAndASecondLoadAndReportsItsPhases) {
   EXPECT_EQ(game.Scene(), "empty");
 }
 
+// A quick double tap on a button that starts a game must not start it twice.
+TEST_F(Scenes, ATapThatLoadsASceneSwallowsTheTapsQueuedBehindIt) {
+  stage.LoadSceneNow("empty");
+  stage.Canvas().Add("button").Fill().on_click = [&] {
+    trace += "tapped ";
+    stage.LoadScene("witnesses");
+  };
+  for (int tap = 0; tap < 2; ++tap) {
+    stage.input().Post({InputEvent::Kind::Press, {10, 10}});
+    stage.input().Post({InputEvent::Kind::Release, {10, 10}});
+  }
+  game.Frames();
+  EXPECT_EQ(trace, "tapped ");
+}
+
 TEST_F(Scenes, TweensRunByTimeOrSpeedAndCanBeStopped) {
   Node& node = stage.Canvas().Add("army");
   node.tweens.MoveAtSpeed(node.position, {30, 40}, 50, {Ease::Linear, false, [&] { trace += "arrived"; }});
