@@ -2,7 +2,7 @@
 // every player moving or attacking with each army and ending his turn. Prints how long the battle replies took,
 // logins and rooms apart, and the memory of the whole process.
 //
-//   room_benchmark [BATTLES [SECONDS [ARMIES [PAUSE]]]]
+//   [QUORVEL_ROOM_PORT=N] room_benchmark [BATTLES [SECONDS [ARMIES [PAUSE]]]]
 //
 // Defaults: 500 battles, 60 seconds, 5 armies a side, and no PAUSE (in milliseconds) between a reply or a turn and the
 // next request, so that every player asks as fast as the server answers. The game's client waits at least a second
@@ -20,6 +20,7 @@
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -312,14 +313,20 @@ int Run(int battles, int seconds, int armies, int pause_ms) {
   options.accounts = folder.path() / "accounts.db";
   options.password_cost = server::PasswordCost::Least();
   options.limits.rooms = static_cast<std::size_t>(battles) + 10;
-  const server::RoomServer rooms(server::World::Load(), options);
-  std::cout << "before the clients: " << Memory("VmRSS:") << '\n';
+  // QUORVEL_ROOM_PORT names a room server of its own process, whose memory is then apart.
+  const char* external = std::getenv("QUORVEL_ROOM_PORT");
+  std::optional<server::RoomServer> in_process;
+  if (!external) in_process.emplace(server::World::Load(), options);
+  const int port = external ? std::atoi(external) : in_process->Port();
+  std::cout << (external ? "a room server at port " + std::to_string(port)
+                         : std::string("a room server in this process"))
+            << "; before the clients: " << Memory("VmRSS:") << '\n';
 
   constexpr int kClientThreads = 3;
   std::vector<std::unique_ptr<asio::io_context>> loops;
   std::vector<Tally> tallies(kClientThreads);
   std::vector<std::vector<std::shared_ptr<Player>>> players(kClientThreads);
-  const tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), static_cast<asio::ip::port_type>(rooms.Port()));
+  const tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), static_cast<asio::ip::port_type>(port));
   for (int t = 0; t < kClientThreads; ++t) loops.push_back(std::make_unique<asio::io_context>());
   for (int i = 0; i < 2 * battles; ++i) {
     const int t = (i / 2) % kClientThreads;  // partners share a thread

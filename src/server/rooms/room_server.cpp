@@ -1,5 +1,7 @@
 #include "server/rooms/room_server.h"
 
+#include <pthread.h>
+
 #include <asio.hpp>
 
 #include <array>
@@ -27,7 +29,12 @@ class ThreadedDesk final : public LoginDesk {
  public:
   ThreadedDesk(asio::io_context& loop, const Path& file, PasswordCost cost, int threads) : loop_(loop) {
     for (int i = 0; i < std::max(threads, 1); ++i) accounts_.push_back(std::make_unique<Accounts>(file, cost));
-    for (auto& accounts : accounts_) workers_.emplace_back([this, &accounts] { Work(*accounts); });
+    for (auto& accounts : accounts_) {
+      workers_.emplace_back([this, &accounts] {
+        pthread_setname_np(pthread_self(), "logins");
+        Work(*accounts);
+      });
+    }
   }
   ~ThreadedDesk() override {
     {
@@ -103,7 +110,10 @@ class RoomServer::Impl final : public Transport {
     port_ = acceptor_.local_endpoint().port();
     Accept();
     Tick();
-    thread_ = std::thread([this] { loop_.run(); });
+    thread_ = std::thread([this] {
+      pthread_setname_np(pthread_self(), "rooms");
+      loop_.run();
+    });
   }
 
   ~Impl() override {
