@@ -54,7 +54,7 @@ class ScriptedRoomServer {
     const std::scoped_lock lock(mutex_);
     return connections_;
   }
-  // Writes to the present connection, exactly these bytes.
+  // Writes to the present connection, exactly these bytes; before the first connection is taken, to that one.
   void Push(std::string bytes) {
     asio::post(io_, [this, bytes = std::move(bytes)] { Write(bytes); });
   }
@@ -84,6 +84,7 @@ class ScriptedRoomServer {
         const std::scoped_lock lock(mutex_);
         ++connections_;
       }
+      for (const std::string& bytes : std::exchange(early_, {})) Write(bytes);
       Read(socket_);
       Accept();
     });
@@ -115,7 +116,10 @@ class ScriptedRoomServer {
   }
 
   void Write(const std::string& bytes) {
-    if (!socket_) return;
+    if (!socket_) {
+      if (connections_ == 0) early_.push_back(bytes);
+      return;
+    }
     asio::error_code ignored;
     asio::write(*socket_, asio::buffer(bytes), ignored);
   }
@@ -130,6 +134,7 @@ class ScriptedRoomServer {
   std::array<char, 65536> buffer_{};
   std::mutex mutex_;
   std::vector<Json> received_;
+  std::vector<std::string> early_;  // pushed before the first connection was taken
   int connections_ = 0;
   std::thread thread_;
 };
