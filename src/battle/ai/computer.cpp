@@ -28,8 +28,8 @@ bool AICheckNeedFallback(const l2_ui_army& army) {
 Task<> l2_ai::GiveOrders(Battle& battle) {
   Force& force = *battle.in_turn;
   battle.cfg.SetMetricScene(force.attacker, force.ally);
-  std::ranges::stable_partition(force.units,
-                                [&](const l2_ui_army* army) { return battle.grid.GetFire(army->GridXY()); });
+  std::stable_partition(force.units.begin(), force.units.end(),
+                        [&](const l2_ui_army* army) { return battle.grid.GetFire(army->GridXY()); });
   UnitList queue = force.units;
   std::erase_if(queue, [](const l2_ui_army* army) { return !army->CanAct(); });
   for (l2_ui_army* army : queue) {

@@ -191,7 +191,7 @@ Task<> DoAttackGongshiInternal(Battle& battle, l2_ui_army& source, l2_ui_army& t
 Task<> DoYiqiInternal(Battle& battle, l2_ui_army& source, l2_ui_army& target) {
   co_await battle.show.Say(source, "TLK_TONGCHANG_TOGETHER");
   UnitList attackers = battle.GetArmyInRange(target, 1, ARMY_FILTER::ENEMY);
-  std::ranges::stable_partition(attackers, [&](const l2_ui_army* army) { return army == &source; });
+  std::stable_partition(attackers.begin(), attackers.end(), [&](const l2_ui_army* army) { return army == &source; });
   for (l2_ui_army* army : attackers) {
     if (army->Hunluan()) continue;
     co_await DoAttackNormalAtom(battle, *army, target, /*assist=*/army != &source);

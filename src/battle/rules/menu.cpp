@@ -133,7 +133,8 @@ UnitList FindTargets(const Battle& battle, const l2_ui_army& army, L2ARMYCMD cmd
                    [&](Unit enemy) { return army.isAttacker() || !enemy.isSkill(SKILL::TENGJIA); });
     case HUOJIAN: {
       UnitList targets = enemies(l2_helper::CalcShecheng(army));
-      std::ranges::stable_partition(targets, [](const l2_ui_army* enemy) { return enemy->isSkill(SKILL::TENGJIA); });
+      std::stable_partition(targets.begin(), targets.end(),
+                            [](const l2_ui_army* enemy) { return enemy->isSkill(SKILL::TENGJIA); });
       return targets;
     }
     case FUBING:

@@ -134,8 +134,8 @@ void ProcBattleData::CollectNoWarZhanfu() {
 }
 
 Task<> ProcBattleData::ProcZhanfu() {
-  std::ranges::stable_partition(LoseGroupList,
-                                [](const DataArmy* army) { return army->m_underarrest && army->m_hero->isMaster(); });
+  std::stable_partition(LoseGroupList.begin(), LoseGroupList.end(),
+                        [](const DataArmy* army) { return army->m_underarrest && army->m_hero->isMaster(); });
   const ArmyList losers = LoseGroupList;
   for (DataArmy* army : losers) {
     if (!army->m_underarrest) continue;

@@ -40,7 +40,7 @@ struct MeteredAllocator {
   template <typename U>
   MeteredAllocator(const MeteredAllocator<U>&) {}
 
-  // NOLINTBEGIN(bugprone-sizeof-expression): T is often a pointer, and its size is what is meant
+  // NOLINTBEGIN(bugprone-sizeof-expression): T may be a pointer, and then its size is what is meant
   T* allocate(std::size_t count) { return static_cast<T*>(Meter::Allocate(count * sizeof(T))); }
   void deallocate(T* block, std::size_t count) noexcept { Meter::Free(block, count * sizeof(T)); }
   // NOLINTEND(bugprone-sizeof-expression)
