@@ -20,7 +20,11 @@ void CheckReferences(DataStory& story);
 // that a battle could not use.
 void LinkFormats(const RecordTable<FormatInfo>& formats, const DataFix& global);
 
-// Brings the values that index tables into range: the growth class and the formations.
+// Brings the stored figures of cities, factions and relations into ranges that no rule's arithmetic can overflow.
+void BoundFigures(DataStory& story);
+
+// Brings an officer's figures into the ranges that the setters and the rules keep, and the values that index tables:
+// the growth class and the formations.
 void RepairHero(const DataStory& story, DataHero& hero);
 
 }  // namespace quorvel

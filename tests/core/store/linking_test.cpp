@@ -81,6 +81,28 @@ TEST_F(Linking, LesserFaultsAreLoggedAndTheFirstValueWins) {
   EXPECT_EQ(Hero(0), nullptr);
 }
 
+// A downloaded story's figures reach the rules' arithmetic, where the largest of them overflowed.
+TEST_F(Linking, FiguresFromOutsideAreBroughtIntoRange) {
+  constexpr int kHuge = 2000000000;
+  DataHero& hero = *Hero(12);
+  std::tie(hero.yexin, hero.kind, hero.life, hero.byear, hero.yiqi, hero.wu, hero.soldier) =
+      std::tuple(kHuge, -5, kHuge, -kHuge, -3, 0, kHuge);
+  DataCity& city = *story->GetCity(1);
+  std::tie(city.renkou, city.nongye, city.yubei) = std::tuple(kHuge, -1, 199000);
+  DataGroup& faction = *story->GetGroup(1);
+  std::tie(faction.gold, faction.food) = std::tuple(-100, kHuge);
+  story->GetRelation(1, 2)->hate = kHuge;
+  ASSERT_TRUE(Activate());
+
+  EXPECT_EQ(std::tuple(hero.yexin, hero.kind, hero.yiqi, hero.wu, hero.soldier), std::tuple(15, 0, 0, 1, 20000));
+  EXPECT_LE(hero.life * 5 + 40, 10000);
+  EXPECT_LT(story->GetHeroAge(hero), 1000000);
+  // A reserve that play raised past its setter's ceiling is kept.
+  EXPECT_EQ(std::tuple(city.renkou, city.nongye, city.yubei), std::tuple(DataCity::MaxRenkou, 0, 199000));
+  EXPECT_EQ(faction.gold, 0);
+  EXPECT_LT(faction.food, kHuge / 10);
+  EXPECT_EQ(story->GetRelation(1, 2)->hate, DataRelation::HateMax);
+}
 TEST_F(Linking, AStoryThatCannotBePlayedIsRefusedWithItsReason) {
   static const auto own_formation = [](DataStory& s, FormatInfo formation) {
     s.info.enableCustomFormat = true;
