@@ -22,7 +22,6 @@ bool HasSquareBitmap(const FormatInfo& formation) {
 // a setter's ceiling, get bounds far beyond any story's, so that nothing computed from them can overflow.
 constexpr int kKinds = 4, kAmbitions = 16;
 constexpr int kTraitLimit = 1000;
-constexpr int kYearLimit = 100000;
 constexpr int kCityFigureLimit = DataCity::MaxRenkou;
 constexpr int kStoreLimit = 10 * DataGroup::MAX_LIANG;
 
@@ -67,6 +66,8 @@ void LinkFormats(const RecordTable<FormatInfo>& formats, const DataFix& global) 
 }
 
 void BoundFigures(DataStory& story) {
+  story.info.year = WithinYearLimit(story.info.year);
+  story.player.year = WithinYearLimit(story.player.year);
   for (DataCity* city : story.cities) {
     city->SetMinzhong(city->minzhong);
     // Play may carry these past the setters' ceilings, and a save keeps them so.
@@ -99,8 +100,8 @@ void RepairHero(const DataStory& story, DataHero& hero) {
   Bound(hero.kind, 0, kKinds - 1);
   Bound(hero.yexin, 0, kAmbitions - 1);
   for (int* trait : {&hero.yiqi, &hero.yongmeng, &hero.lenjing, &hero.like, &hero.life}) Bound(*trait, 0, kTraitLimit);
-  Bound(hero.byear, -kYearLimit, kYearLimit);
-  Bound(hero.ayear, -kYearLimit, kYearLimit);
+  hero.byear = WithinYearLimit(hero.byear);
+  hero.ayear = WithinYearLimit(hero.ayear);
   if (hero.grow < 0 || hero.grow >= kGrowClasses) {
     LogError(Format("grow err:{0}", hero.grow));
     hero.grow = std::clamp(hero.grow, 0, kGrowClasses - 1);

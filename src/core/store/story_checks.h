@@ -1,11 +1,16 @@
 #pragma once
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/records/story.h"
 
 // Stories come from outside, so they are checked here once and trusted from then on.
 namespace quorvel {
+
+// Far beyond any story's years, and near enough to zero that sums of them cannot overflow.
+inline constexpr int kYearLimit = 100000;
+inline int WithinYearLimit(int year) { return std::clamp(year, -kYearLimit, kYearLimit); }
 
 // Why a story cannot be played.
 struct StoryFault : std::runtime_error {

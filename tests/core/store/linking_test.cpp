@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "core/storage/encoding.h"
 #include "core/store/new_game.h"
+#include "core/store/story_checks.h"
 #include "core/store/supplies.h"
 #include "core/support/small_story.h"
 #include "engine/base/engine_log.h"
@@ -259,9 +262,11 @@ TEST_F(NewGame, OtherCustomOfficersWaitInTheirCityOrARandomOne) {
 TEST_F(NewGame, PlayerMadeOfficersAppearNowOrLater) {
   ASSERT_TRUE(Activate());
   for (int id : {3000, 3001, 3002, 11}) Custom(id).ayear = 25;
-  GameRandom().ScriptIntegers({0, 0, 7, 1, 49, 2});
+  Custom(3003).ayear = std::numeric_limits<int>::min();  // from the server, which the game does not control
+  GameRandom().ScriptIntegers({0, 0, 7, 1, 49, 2, 3, 2});
   GameRandom().ScriptValues({0.4f, 0.5f});
   FixPlayerHero(*story, {.heros = std::move(custom.heros)});
+  EXPECT_LE(std::abs(story->GetHeroAge(*Hero(3003))), 2 * kYearLimit);
   EXPECT_THAT(story->GetCity(1)->m_herolistWide, ElementsAre(Hero(3000)));
   EXPECT_THAT(story->GetCity(2)->m_herolistYinshi, ElementsAre(Hero(3001)));
   EXPECT_EQ(std::tuple(Hero(3002)->state, Hero(3002)->byear, Hero(3002)->ayear),
