@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/records/data_helper.h"
+#include "core/store/story_checks.h"
 #include "core/store/story_linking.h"
 #include "core/store/supplies.h"
 #include "engine/base/engine_log.h"
@@ -36,7 +37,7 @@ bool IdIsFree(const DataStory& story, int id) {
 DataHero FoundingOfficer(const DataStory& story, const DataHero& custom) {
   const StoryConfig& options = story.Config();
   DataHero hero = custom.Clone();
-  hero.byear = story.Year() - custom.byear;
+  hero.byear = story.Year() - WithinYearLimit(custom.byear);
   LogWarning(Format("set cu hero in {0}", options.m_start_city));
   hero.ayear = story.Year();
   hero.groupid = kCustomGroupId;
@@ -109,8 +110,8 @@ void FixCustomHero(DataStory& story, const DataCustomHeros& custom) {
     if (options.m_cusgroup_enable && std::ranges::count(options.m_cusheroid, officer->id) > 0) continue;
     if (!IdIsFree(story, officer->id)) continue;
     DataHero hero = officer->Clone();
-    hero.byear = story.Year() - officer->byear;
-    hero.ayear = story.Year() + officer->ayear;
+    hero.byear = story.Year() - WithinYearLimit(officer->byear);
+    hero.ayear = story.Year() + WithinYearLimit(officer->ayear);
     if (!story.cities.Contains(hero.cityid)) hero.cityid = RandomCityId(story);
     AddAndLink(story, std::move(hero), "append extra customhero:{0} @ {1} with {2}");
   }
@@ -121,7 +122,7 @@ void FixPlayerHero(DataStory& story, const DataPlayerHero& player_made) {
   for (const DataHero* officer : player_made.heros) {
     if (!IdIsFree(story, officer->id)) continue;
     DataHero hero = officer->Clone();
-    hero.byear = story.Year() - officer->ayear;
+    hero.byear = story.Year() - WithinYearLimit(officer->ayear);
     hero.ayear = story.Year() + GameRandom().Range(0, kYearsOfArrival);
     hero.cityid = RandomCityId(story);
     if (hero.ayear == story.Year()) {

@@ -18,6 +18,15 @@ bool HasSquareBitmap(const FormatInfo& formation) {
   return std::ranges::all_of(formation.bitmap, [&](const auto& row) { return row.size() >= formation.bitmap.size(); });
 }
 
+// The ranges that the campaign's rules take for granted. Figures that no setter keeps, or that play may carry past
+// a setter's ceiling, get bounds far beyond any story's, so that nothing computed from them can overflow.
+constexpr int kKinds = 4, kAmbitions = 16;
+constexpr int kTraitLimit = 1000;
+constexpr int kCityFigureLimit = DataCity::MaxRenkou;
+constexpr int kStoreLimit = 10 * DataGroup::MAX_LIANG;
+
+void Bound(int& value, int lowest, int highest) { value = std::clamp(value, lowest, highest); }
+
 }  // namespace
 
 void CheckReferences(DataStory& story) {
@@ -56,7 +65,43 @@ void LinkFormats(const RecordTable<FormatInfo>& formats, const DataFix& global) 
   }
 }
 
+void BoundFigures(DataStory& story) {
+  story.info.year = WithinYearLimit(story.info.year);
+  story.player.year = WithinYearLimit(story.player.year);
+  for (DataCity* city : story.cities) {
+    city->SetMinzhong(city->minzhong);
+    // Play may carry these past the setters' ceilings, and a save keeps them so.
+    for (int* figure : {&city->yubei, &city->shangye, &city->ShangyeMax, &city->nongye, &city->NongyeMax, &city->renkou,
+                        &city->zhishui, &city->chengfang}) {
+      Bound(*figure, 0, kCityFigureLimit);
+    }
+  }
+  for (DataGroup* group : story.groups) {
+    Bound(group->gold, 0, kStoreLimit);
+    Bound(group->food, 0, kStoreLimit);
+  }
+  for (DataRelation* relation : story.relations) {
+    relation->SetHate(relation->hate);
+    relation->SetJmm(relation->jmm);
+  }
+}
+
 void RepairHero(const DataStory& story, DataHero& hero) {
+  hero.SetWU_base(hero.wu);
+  hero.SetZhi_base(hero.zhi);
+  hero.SetZheng_base(hero.zheng);
+  hero.SetMei_base(hero.mei);
+  hero.SetZhong(hero.zhong);
+  hero.SetYongming(hero.yongming);
+  hero.SetXunlian(hero.xunlian);
+  hero.SetShiqi(hero.shiqi);
+  hero.SetExp(hero.exp);
+  hero.SetShibing(hero.soldier);
+  Bound(hero.kind, 0, kKinds - 1);
+  Bound(hero.yexin, 0, kAmbitions - 1);
+  for (int* trait : {&hero.yiqi, &hero.yongmeng, &hero.lenjing, &hero.like, &hero.life}) Bound(*trait, 0, kTraitLimit);
+  hero.byear = WithinYearLimit(hero.byear);
+  hero.ayear = WithinYearLimit(hero.ayear);
   if (hero.grow < 0 || hero.grow >= kGrowClasses) {
     LogError(Format("grow err:{0}", hero.grow));
     hero.grow = std::clamp(hero.grow, 0, kGrowClasses - 1);

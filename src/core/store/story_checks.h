@@ -1,11 +1,16 @@
 #pragma once
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/records/story.h"
 
 // Stories come from outside, so they are checked here once and trusted from then on.
 namespace quorvel {
+
+// Far beyond any story's years, and near enough to zero that sums of them cannot overflow.
+inline constexpr int kYearLimit = 100000;
+inline int WithinYearLimit(int year) { return std::clamp(year, -kYearLimit, kYearLimit); }
 
 // Why a story cannot be played.
 struct StoryFault : std::runtime_error {
@@ -20,7 +25,11 @@ void CheckReferences(DataStory& story);
 // that a battle could not use.
 void LinkFormats(const RecordTable<FormatInfo>& formats, const DataFix& global);
 
-// Brings the values that index tables into range: the growth class and the formations.
+// Brings the stored figures of cities, factions and relations into ranges that no rule's arithmetic can overflow.
+void BoundFigures(DataStory& story);
+
+// Brings an officer's figures into the ranges that the setters and the rules keep, and the values that index tables:
+// the growth class and the formations.
 void RepairHero(const DataStory& story, DataHero& hero);
 
 }  // namespace quorvel

@@ -95,6 +95,7 @@ void linkItem(const DataStory& story) {
 
 void linkStory(DataStory& story, bool isNew) {
   CheckReferences(story);
+  BoundFigures(story);
   if (story.info.enableCustomFormat) LinkFormats(story.Formats(), *story.fix);
   story.LinkSelf();
   ClearLinks(story);

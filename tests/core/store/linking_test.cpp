@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "core/storage/encoding.h"
 #include "core/store/new_game.h"
+#include "core/store/story_checks.h"
 #include "core/store/supplies.h"
 #include "core/support/small_story.h"
 #include "engine/base/engine_log.h"
@@ -81,6 +84,28 @@ TEST_F(Linking, LesserFaultsAreLoggedAndTheFirstValueWins) {
   EXPECT_EQ(Hero(0), nullptr);
 }
 
+// A downloaded story's figures reach the rules' arithmetic, where the largest of them overflowed.
+TEST_F(Linking, FiguresFromOutsideAreBroughtIntoRange) {
+  constexpr int kHuge = 2000000000;
+  DataHero& hero = *Hero(12);
+  std::tie(hero.yexin, hero.kind, hero.life, hero.byear, hero.yiqi, hero.wu, hero.soldier) =
+      std::tuple(kHuge, -5, kHuge, -kHuge, -3, 0, kHuge);
+  DataCity& city = *story->GetCity(1);
+  std::tie(city.renkou, city.nongye, city.yubei) = std::tuple(kHuge, -1, 199000);
+  DataGroup& faction = *story->GetGroup(1);
+  std::tie(faction.gold, faction.food) = std::tuple(-100, kHuge);
+  story->GetRelation(1, 2)->hate = kHuge;
+  ASSERT_TRUE(Activate());
+
+  EXPECT_EQ(std::tuple(hero.yexin, hero.kind, hero.yiqi, hero.wu, hero.soldier), std::tuple(15, 0, 0, 1, 20000));
+  EXPECT_LE(hero.life * 5 + 40, 10000);
+  EXPECT_LT(story->GetHeroAge(hero), 1000000);
+  // A reserve that play raised past its setter's ceiling is kept.
+  EXPECT_EQ(std::tuple(city.renkou, city.nongye, city.yubei), std::tuple(DataCity::MaxRenkou, 0, 199000));
+  EXPECT_EQ(faction.gold, 0);
+  EXPECT_LT(faction.food, kHuge / 10);
+  EXPECT_EQ(story->GetRelation(1, 2)->hate, DataRelation::HateMax);
+}
 TEST_F(Linking, AStoryThatCannotBePlayedIsRefusedWithItsReason) {
   static const auto own_formation = [](DataStory& s, FormatInfo formation) {
     s.info.enableCustomFormat = true;
@@ -237,9 +262,11 @@ TEST_F(NewGame, OtherCustomOfficersWaitInTheirCityOrARandomOne) {
 TEST_F(NewGame, PlayerMadeOfficersAppearNowOrLater) {
   ASSERT_TRUE(Activate());
   for (int id : {3000, 3001, 3002, 11}) Custom(id).ayear = 25;
-  GameRandom().ScriptIntegers({0, 0, 7, 1, 49, 2});
+  Custom(3003).ayear = std::numeric_limits<int>::min();  // from the server, which the game does not control
+  GameRandom().ScriptIntegers({0, 0, 7, 1, 49, 2, 3, 2});
   GameRandom().ScriptValues({0.4f, 0.5f});
   FixPlayerHero(*story, {.heros = std::move(custom.heros)});
+  EXPECT_LE(std::abs(story->GetHeroAge(*Hero(3003))), 2 * kYearLimit);
   EXPECT_THAT(story->GetCity(1)->m_herolistWide, ElementsAre(Hero(3000)));
   EXPECT_THAT(story->GetCity(2)->m_herolistYinshi, ElementsAre(Hero(3001)));
   EXPECT_EQ(std::tuple(Hero(3002)->state, Hero(3002)->byear, Hero(3002)->ayear),

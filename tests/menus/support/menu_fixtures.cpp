@@ -5,6 +5,7 @@
 #include "core/services/preference.h"
 #include "core/storage/encoding.h"
 #include "core/store/game_tables.h"
+#include "engine/base/format.h"
 #include "menus/panels/entry.h"
 #include "menus/story_service.h"
 
@@ -29,6 +30,8 @@ std::string PublishedStory(int sid, const std::string& title) {
   const std::unique_ptr<DataStory> story = LoadPackagedStory(1);
   story->sid = sid;
   story->info.title = title;
+  // Its own words, or the pictures of the browser would show the packaged story's.
+  story->info.content = Format("{0}: a story that a player has published.", title);
   story->info.custory = true;
   story->info.version = 3;
   return EncodeRecord(*story);
