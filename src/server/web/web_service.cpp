@@ -116,7 +116,9 @@ WebReply WebService::Route(const WebRequest& request) {
   }
   if (request.path == kCommentPath) return Comments(request);
   if (request.path == "/quorvel1/register.html") {
-    return Html(NoticePage("Registration", "This server keeps no accounts: stories and comments are open to all."));
+    return Html(NoticePage("Registration",
+                           "Stories and comments are open to all. For online battles, log in from the game: the "
+                           "first login with a new name makes the account."));
   }
   return Html(NoticePage("Not found", "This is a Quorvel server, but it has no such page."), kNotFound);
 }
