@@ -1,7 +1,7 @@
 #include "art/gallery.h"
 
 #include <fstream>
-#include <ranges>
+#include <set>
 
 #include "art/portraits.h"
 #include "art/proofs.h"
@@ -34,8 +34,9 @@ Pictures DrawGallery(const Path& content) {
 }
 
 void PackageGallery(const Pictures& pictures, const Path& content, const Path& resources) {
-  const auto paths = std::views::keys(pictures);
-  RequirePaths(ReadSourceLines(content / "art/required.txt"), {paths.begin(), paths.end()});
+  std::set<std::string> paths;
+  for (const auto& picture : pictures) paths.insert(picture.first);
+  RequirePaths(ReadSourceLines(content / "art/required.txt"), paths);
   CheckPictures(pictures);
   for (const auto& [path, svg] : pictures) {
     if (!path.starts_with("pack/")) Write(resources / (path + ".svg"), svg);

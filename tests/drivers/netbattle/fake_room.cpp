@@ -92,7 +92,7 @@ Ground FindGround(int cells) {
 
 Json RoomInfo(int city, const std::vector<WirePlayer>& players, const std::vector<WireArmy>& armies, WireTurn turn,
               std::vector<int> tiles) {
-  tiles.resize(kWireGridSize * kWireGridSize);
+  tiles.resize(size_t{kWireGridSize} * kWireGridSize);
   Json info{{"cmd", static_cast<int>(BATTLE_CMD::REQROOMINFO)},
             {CMDPARAM_KEY::MAPID, city},
             {CMDPARAM_KEY::TURNTIME, 600},

@@ -30,7 +30,7 @@ void Walk(TourPass& pass) {
       ArmyAt(3, kFoe, cell(3)), ArmyAt(6, kFoe, cell(4), 1800), ArmyAt(7, kFoeAlly, cell(5))};
   armies[1].acted = true;
   armies[4].chaos = true;
-  std::vector<int> tiles(kWireGridSize * kWireGridSize);
+  std::vector<int> tiles(size_t{kWireGridSize} * kWireGridSize);
   tiles[cell(4, 1).x + kWireGridSize * cell(4, 1).y] = TILE_VALUE_MASK::FIRE_MASK;
   room.Answer(REQROOMINFO, RoomInfo(ground.city, players, armies, {3, 4, 21, kMe, 595}, tiles));
   tour.Frames(2);

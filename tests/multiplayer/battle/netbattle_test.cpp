@@ -83,7 +83,7 @@ class NetBattle : public testing::Test {
 TEST_F(NetBattle, TheRoomInformationBuildsTheBattleOnce) {
   EXPECT_TRUE(game.Says("获取战场信息..."));
   room.Push({{"cmd", static_cast<int>(NOTIFYTURNCHANGE)}, {CMDPARAM_KEY::CURPLAYERID, kFoe}});  // before: dropped
-  std::vector<int> tiles(kWireGridSize * kWireGridSize);
+  std::vector<int> tiles(size_t{kWireGridSize} * kWireGridSize);
   tiles[cell(3).x + kWireGridSize * cell(3).y] = 3;
   const std::vector<WirePlayer> players{{true, kMe, "p1", true, false}, {false, kFoe, "p2", false, true}};
   WireArmy dead = ArmyAt(kSecond, kFoe, cell(0)), confused = ArmyAt(kEnemy, kFoe, cell(2));
