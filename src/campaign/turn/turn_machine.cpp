@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <utility>
 
 #include "campaign/rules/advice.h"
@@ -80,7 +81,13 @@ Task<> l1_logic::FsmInit() {
     m_interrupt = TURN;
     SendEvent(FSM_EVENT::NEW_ENTER);
   } else if (reason == BATTLE_PLAYER || reason == BATTLE_AI) {
-    MoveCamToCity(game.m_battle->m_defend_city->id);
+    // The header shows the faction whose turn the war interrupted, not an empty lord, under the report.
+    const DataBattle& war = *game.m_battle;
+    if (const DataGroup* in_turn = game.groups.Find(war.m_groupa_id)) {
+      m_ui_info.SetGroupInfo(game.MetaGroups.Find(war.m_groupa_id));
+      m_ui_info.SetCmdNum(std::max(in_turn->m_cmdnum, 0), in_turn->m_cmdnum_max);
+    }
+    MoveCamToCity(war.m_defend_city->id);
     co_await FillVacancies(*this);
     co_await ShowZhanbao(*this);
     co_await ProcBattleResult(*this);

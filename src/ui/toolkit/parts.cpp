@@ -123,11 +123,25 @@ TitleBar::TitleBar(std::string caption, Action back)
     : Image("theme/title_bar"),
       title(AddText(*this, "title", std::move(caption), theme::kTitle, kCentre)),
       back_button(AddIconButton(*this, "back", "back", back)),
-      extras(AddRow(*this, "extras")) {
+      extras(AddRow(*this, "extras")),
+      left_gem_(Add<Image>("left_gem", "theme/title_gem")),
+      right_gem_(Add<Image>("right_gem", "theme/title_gem")) {
+  constexpr float kGem = 6, kGemInset = 4;
   Extent(theme::kTitleHeight);
   title.Fill({theme::kButtonHeight + theme::kGap, 0});
   back_button.DockLeft(theme::kButtonHeight).SetActive(back != nullptr);
   extras.DockRight(0).fit_width = true;
+  left_gem_.Place(kLeft, {kGemInset, 0}, {kGem, kGem});
+  right_gem_.Place(kRight, {-kGemInset, 0}, {kGem, kGem});
+  TitleBar::Update();
+}
+
+void TitleBar::Update() {
+  bool extras_shown = false;
+  for (Node* child : extras.Children()) extras_shown = extras_shown || child->ActiveSelf();
+  const bool free = !back_button.ActiveSelf() && !extras_shown;
+  left_gem_.SetActive(free);
+  right_gem_.SetActive(free);
 }
 
 Page::Page(std::string caption, Action back)

@@ -70,6 +70,13 @@ class TitleBar : public Image {
   Text& title;
   Button& back_button;
   Row& extras;
+
+  void Update() override;
+
+ private:
+  // A gem in each corner, shown only while both corners are free, so that a lone one never hangs beside Back.
+  Image& left_gem_;
+  Image& right_gem_;
 };
 
 // A whole screen: the backdrop, a title bar, and a column for the rest.

@@ -99,6 +99,13 @@ TEST_F(Turn, AHumanWinnerJudgesTheCaptivesAndChoosesWhoStays) {
   EXPECT_EQ(std::pair(prize.m_groupid, prize.m_herolist.size()), std::pair(1, size_t{1}));
 }
 
+TEST_F(Turn, TheBattleReportShowsOverTheHeaderOfTheFactionThatFought) {
+  StageWar(capital(1), capital(2), true);
+  ComeBack(1);
+  PlayUntil(game, [&] { return game.Shown("report"); });
+  EXPECT_EQ(game.TextOf("header/detail/facts/title/lord"), group(1).Master()->Name());
+}
+
 TEST_F(Turn, AFallenWinnerIsSucceededBeforeTheCaptivesAreJudged) {
   DataHero& lord = *group(1).Master();
   DataHero& ally = *group(4).Master();

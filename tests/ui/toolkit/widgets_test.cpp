@@ -6,6 +6,7 @@
 #include "ui/toolkit/button_menu.h"
 #include "ui/toolkit/effects.h"
 #include "ui/toolkit/info_panels.h"
+#include "ui/toolkit/parts.h"
 #include "ui/toolkit/refs.h"
 
 namespace quorvel {
@@ -109,6 +110,21 @@ TEST_F(Widgets, AMenuReportsItsButtonAndLongLabelsRollOrWiden) {
   menu.Show({"一二三四五六七八"}, nullptr, 1, 80);
   EXPECT_FALSE(game.Shown("menu/2"));
   EXPECT_EQ(game.Get("menu/1").Size().x, 96);
+}
+
+TEST_F(Widgets, TitleBarGemsShowOnlyWhileBothCornersAreFree) {
+  canvas.Add<TitleBar>("bare", "Title");
+  TitleBar& backed = canvas.Add<TitleBar>("backed", "Title", [] {});
+  TitleBar& extra = canvas.Add<TitleBar>("extra", "Title");
+  AddIconButton(extra.extras, "delete", "delete", [] {});
+  game.Frames();
+  EXPECT_TRUE(game.Shown("bare/left_gem") && game.Shown("bare/right_gem"));
+  for (const std::string bar : {"backed", "extra"}) {
+    EXPECT_FALSE(game.Shown(bar + "/left_gem") || game.Shown(bar + "/right_gem")) << bar;
+  }
+  backed.back_button.SetActive(false);
+  game.Frames();
+  EXPECT_TRUE(game.Shown("backed/right_gem"));
 }
 
 TEST_F(Widgets, AnimationsCompleteOnTime) {
