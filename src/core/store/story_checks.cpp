@@ -45,10 +45,12 @@ void CheckReferences(DataStory& story) {
       throw StoryFault(Format("master link err:{0}", group->masterid));
     }
   }
-  for (const DataCity* city : story.cities) {
+  for (DataCity* city : story.cities) {
     for (int neighbour : city->nbs) {
       if (!story.cities.Contains(neighbour)) throw StoryFault(Format("err city id{0}", neighbour));
     }
+    // The rules would send officers and armies along it every month, and fail.
+    if (std::erase(city->nbs, city->id) > 0) LogWarning("road to itself dropped:" + city->DebugName());
   }
 }
 

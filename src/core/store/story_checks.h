@@ -17,8 +17,8 @@ struct StoryFault : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Drops an officer with id 0, then throws `StoryFault` for a lord, a neighbour or a serving officer's city that does
-// not exist.
+// Drops an officer with id 0 and a city's road to itself, then throws `StoryFault` for a lord, a neighbour or a
+// serving officer's city that does not exist.
 void CheckReferences(DataStory& story);
 
 // Gives each formation its terrain tables from `global` and parses its attributes. Throws `StoryFault` for a table

@@ -84,14 +84,15 @@ TEST_F(Linking, LesserFaultsAreLoggedAndTheFirstValueWins) {
   EXPECT_EQ(Hero(0), nullptr);
 }
 
-// A downloaded story's figures reach the rules' arithmetic, where the largest of them overflowed.
-TEST_F(Linking, FiguresFromOutsideAreBroughtIntoRange) {
+// A downloaded story reaches the rules, where the largest of its figures overflowed and a road to itself failed.
+TEST_F(Linking, WhatADownloadedStoryHoldsIsBroughtWithinWhatTheRulesHandle) {
   constexpr int kHuge = 2000000000;
   DataHero& hero = *Hero(12);
   std::tie(hero.yexin, hero.kind, hero.life, hero.byear, hero.yiqi, hero.wu, hero.soldier) =
       std::tuple(kHuge, -5, kHuge, -kHuge, -3, 0, kHuge);
   DataCity& city = *story->GetCity(1);
   std::tie(city.renkou, city.nongye, city.yubei) = std::tuple(kHuge, -1, 199000);
+  city.nbs.push_back(city.id);
   DataGroup& faction = *story->GetGroup(1);
   std::tie(faction.gold, faction.food) = std::tuple(-100, kHuge);
   story->GetRelation(1, 2)->hate = kHuge;
@@ -102,6 +103,7 @@ TEST_F(Linking, FiguresFromOutsideAreBroughtIntoRange) {
   EXPECT_LT(story->GetHeroAge(hero), 1000000);
   // A reserve that play raised past its setter's ceiling is kept.
   EXPECT_EQ(std::tuple(city.renkou, city.nongye, city.yubei), std::tuple(DataCity::MaxRenkou, 0, 199000));
+  EXPECT_THAT(city.m_citylink, testing::Not(testing::Contains(&city)));
   EXPECT_EQ(faction.gold, 0);
   EXPECT_LT(faction.food, kHuge / 10);
   EXPECT_EQ(story->GetRelation(1, 2)->hate, DataRelation::HateMax);
