@@ -86,15 +86,22 @@ void ui_personal::ShowPage(int page) {
   ui_tool::setButtonState(*m_btn_next, m_page < count - 1);
 }
 
-ui_event::ui_event(ui_sysinfo& system_line) : m_uisysinfo(system_line), m_eventimage(Add<Image>("picture")) {
+ui_event::ui_event(ui_sysinfo& system_line)
+    : m_uisysinfo(system_line),
+      m_backdrop(Add<Image>("backdrop", "theme/backdrop")),
+      m_eventimage(Add<Image>("picture")) {
   Fill();
+  m_backdrop.Fill().SetActive(false);
+  m_backdrop.fit = Image::Fit::Cover;
   m_eventimage.Fill().SetActive(false);
-  m_eventimage.fit = Image::Fit::Cover;
+  // The picture is wider than a portrait screen: whole there, so that its title is not cut.
+  OnOrientation([this](bool portrait) { m_eventimage.fit = portrait ? Image::Fit::Contain : Image::Fit::Cover; });
 }
 
 void ui_event::Show(EVENT_ID event) {
   if (event != EVENT_ID::PLAYER_WIN) return LogError(Format("no picture for event {0}", event));
   m_eventimage.sprite = Sprite::Load("event/victory");
+  m_backdrop.SetActive(true);
   m_eventimage.SetActive(true);
 }
 
@@ -107,6 +114,7 @@ Task<> ui_event::Show(EVENT_ID, std::string caption) {
 void ui_event::Close() {
   StopAllRoutines();
   m_uisysinfo.CloseSysInfo();
+  m_backdrop.SetActive(false);
   m_eventimage.SetActive(false);
 }
 

@@ -59,6 +59,7 @@ class ui_event : public Node {
 
  private:
   ui_sysinfo& m_uisysinfo;
+  Image& m_backdrop;  // behind the picture where it does not reach the edges
   Image& m_eventimage;
 };
 
