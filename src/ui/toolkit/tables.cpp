@@ -190,7 +190,7 @@ TableModel Listv3Helper::FromTechlist(const DataGroup& group) {
 TableModel Listv3Helper::FromItemlist(const std::vector<int>& itemlist) {
   const DataStory& story = CurrentStory();
   const Columns<DataItem> columns = {
-      {Header("BAOWU", kFrozen, 80, L), &DataItem::Name},
+      {Header("BAOWU", kFrozen, 104, L), &DataItem::Name},  // room for the longer English names
       {Header("SUOSHU", 0, 64, L), [&](auto& item) { return NameOf(story.GetHero(item.heroid)); }},
   };
   return Table({"JIBEN"}, columns, LookUpAll(itemlist, [&](int id) { return story.GetItem(id); }));
