@@ -324,6 +324,7 @@ int Run(int battles, int seconds, int armies, int pause_ms) {
 
   constexpr int kClientThreads = 3;
   std::vector<std::unique_ptr<asio::io_context>> loops;
+  loops.reserve(kClientThreads);
   std::vector<Tally> tallies(kClientThreads);
   std::vector<std::vector<std::shared_ptr<Player>>> players(kClientThreads);
   const tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), static_cast<asio::ip::port_type>(port));
@@ -334,8 +335,10 @@ int Run(int battles, int seconds, int armies, int pause_ms) {
     players[t].back()->Start(endpoint);
   }
   std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keep;
+  keep.reserve(loops.size());
   for (auto& loop : loops) keep.push_back(asio::make_work_guard(*loop));
   std::vector<std::thread> threads;
+  threads.reserve(loops.size());
   for (auto& loop : loops) threads.emplace_back([&loop] { loop->run(); });
 
   // First all log in and meet; only then the battles are played, and timed.
@@ -388,5 +391,10 @@ int main(int argc, char** argv) {
   const int seconds = argc > 2 ? std::atoi(argv[2]) : 60;
   const int armies = argc > 3 ? std::atoi(argv[3]) : 5;
   const int pause_ms = argc > 4 ? std::atoi(argv[4]) : 0;
-  return quorvel::Run(battles, seconds, armies, pause_ms);
+  try {
+    return quorvel::Run(battles, seconds, armies, pause_ms);
+  } catch (const std::exception& error) {
+    std::cerr << "error: " << error.what() << '\n';
+    return 1;
+  }
 }

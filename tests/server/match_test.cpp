@@ -14,6 +14,7 @@ struct Matches : testing::Test {
 
   static std::vector<int> BattleCommands(const std::vector<server::BattlePush>& pushes) {
     std::vector<int> cmds;
+    cmds.reserve(pushes.size());
     for (const server::BattlePush& push : pushes) cmds.push_back(WireInt(push.payload, "cmd"));
     return cmds;
   }

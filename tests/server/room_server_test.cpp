@@ -8,8 +8,6 @@
 namespace quorvel {
 namespace {
 
-constexpr int kAuth = static_cast<int>(CMD::AUTH);
-
 using Rooms = RoomsTest;
 
 TEST_F(Rooms, FirstPasswordLoginCreatesTheUserAndItsCodeStaysValid) {
