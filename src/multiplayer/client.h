@@ -23,7 +23,7 @@
 namespace quorvel {
 
 // One request, pending or answered. The client and the caller that awaits it share it.
-struct ReqInfo {
+struct ReqInfo {  // NOLINT(bugprone-exception-escape): only the JSON member's moves are in doubt, and they do not throw
   // `rc` of a request that no reply can answer any more: its connection closed or it could not be sent.
   static constexpr int kRcPending = 1;
   static constexpr int kRcClosed = -1;

@@ -196,8 +196,9 @@ void Match::Draft(const MatchSetup& setup) {
   }
   const int per_side =
       std::max<int>({setup.armynum, 1, static_cast<int>(side_seats[0].size()), static_cast<int>(side_seats[1].size())});
-  if (officers.size() < static_cast<std::size_t>(2 * per_side)) throw std::runtime_error("too few officers");
-  officers.resize(2 * per_side);
+  const std::size_t drafted = 2 * static_cast<std::size_t>(per_side);
+  if (officers.size() < drafted) throw std::runtime_error("too few officers");
+  officers.resize(drafted);
   std::ranges::stable_sort(officers, std::greater<>(), [](const DataHero* hero) { return Strength(*hero); });
 
   // Equal figures and knowledge for every faction, so that only the officers differ, and they are dealt in turns.
