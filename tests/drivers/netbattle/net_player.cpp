@@ -187,6 +187,7 @@ void NetPlayer::Command(l2_ui_army& army) {
   }
   for (const L2ARMYCMD attack : {TONGCHANG, GONGSHI}) {
     if (!offered(attack)) continue;
+    ++attacks_offered;
     game_.Tap("army_menu/" + EnumName(attack));
     if (TapTarget()) return void(++attacks);
     game_.Tap("order_bar/cancel");
@@ -213,6 +214,7 @@ void NetPlayer::Command(l2_ui_army& army) {
   game_.Until([&] { return game_.Shown("army_menu") || game_.Shown("facing_picker") || !battle().CommandOpen(); },
               kPatience);
   if (game_.Shown("army_menu/TONGCHANG")) {
+    ++attacks_offered;
     game_.Tap("army_menu/TONGCHANG");
     game_.Until([&] { return !battle().InCommunicating(); }, kPatience);
     if (TapTarget()) return void(++attacks);

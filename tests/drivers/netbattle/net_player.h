@@ -37,6 +37,7 @@ class NetPlayer {
 
   int turns = 0, stratagems = 0, attacks = 0, moves = 0;
   int stratagems_offered = 0;  // menus that offered one
+  int attacks_offered = 0;     // menus that offered an attack on an enemy
   int comparisons = 0;
   std::vector<std::string> mismatches;
   bool over = false, won = false;

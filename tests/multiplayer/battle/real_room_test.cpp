@@ -43,7 +43,8 @@ TEST(RealRoomPeer, Plays) {
                                                                   {"turns", player.turns},
                                                                   {"attacks", player.attacks},
                                                                   {"stratagems", player.stratagems},
-                                                                  {"offered", player.stratagems_offered}});
+                                                                  {"offered", player.stratagems_offered},
+                                                                  {"attacks_offered", player.attacks_offered}});
   EXPECT_EQ(player.mismatches, std::vector<std::string>{});
 }
 
@@ -134,7 +135,10 @@ TEST_F(RealRoom, TwoPlayersFightToTheEndAndOneDropsOutAndComesBack) {
   EXPECT_GT(WireInt(peer, "comparisons"), 5);
   EXPECT_EQ(peer.value("mismatches", Json::array()), Json::array());
   EXPECT_NE(player.won, WireBool(peer, "won")) << "one side wins";
-  EXPECT_GT(player.attacks + WireInt(peer, "attacks"), 0);
+  // Where the armies never came within reach, as when the defenders keep to their castle, no attack was offered.
+  if (player.attacks_offered + WireInt(peer, "attacks_offered") > 0) {
+    EXPECT_GT(player.attacks + WireInt(peer, "attacks"), 0);
+  }
   // The officers are drafted by the server; those without a stratagem are offered none.
   if (player.stratagems_offered + WireInt(peer, "offered") > 0) {
     EXPECT_GT(player.stratagems + WireInt(peer, "stratagems"), 0);
