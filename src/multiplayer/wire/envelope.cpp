@@ -42,38 +42,54 @@ bool InflatePayload(Json& message, std::size_t limit) {
   }
 }
 
-int WireInt(const Json& object, const char* key, int fallback) {
-  if (!object.is_object()) return fallback;
+namespace {
+
+// The entry, or nothing when it is missing or null.
+const Json* Entry(const Json& object, const char* key) {
+  if (!object.is_object()) typed_json::ThrowMisfit("an object");
   const auto found = object.find(key);
-  if (found == object.end()) return fallback;
+  return found == object.end() || found->is_null() ? nullptr : &*found;
+}
+
+template <class T, class Read>
+T OrFallback(T fallback, Read read) {
   try {
-    const std::int64_t value = typed_json::ReadWhole(*found);
-    return std::in_range<int>(value) ? static_cast<int>(value) : fallback;
+    return read();
   } catch (const JsonError&) {
     return fallback;
   }
+}
+
+}  // namespace
+
+int ReadWireInt(const Json& object, const char* key, int fallback) {
+  const Json* entry = Entry(object, key);
+  if (!entry) return fallback;
+  const std::int64_t value = typed_json::ReadWhole(*entry);
+  if (!std::in_range<int>(value)) typed_json::ThrowMisfit("a smaller number");
+  return static_cast<int>(value);
+}
+
+bool ReadWireBool(const Json& object, const char* key, bool fallback) {
+  const Json* entry = Entry(object, key);
+  return entry ? typed_json::ReadFlag(*entry) : fallback;
+}
+
+std::string ReadWireText(const Json& object, const char* key) {
+  const Json* entry = Entry(object, key);
+  return entry ? typed_json::ReadText(*entry) : std::string();
+}
+
+int WireInt(const Json& object, const char* key, int fallback) {
+  return OrFallback(fallback, [&] { return ReadWireInt(object, key, fallback); });
 }
 
 bool WireBool(const Json& object, const char* key, bool fallback) {
-  if (!object.is_object()) return fallback;
-  const auto found = object.find(key);
-  if (found == object.end()) return fallback;
-  try {
-    return typed_json::ReadFlag(*found);
-  } catch (const JsonError&) {
-    return fallback;
-  }
+  return OrFallback(fallback, [&] { return ReadWireBool(object, key, fallback); });
 }
 
 std::string WireText(const Json& object, const char* key) {
-  if (!object.is_object()) return {};
-  const auto found = object.find(key);
-  if (found == object.end() || found->is_null()) return {};
-  try {
-    return typed_json::ReadText(*found);
-  } catch (const JsonError&) {
-    return {};
-  }
+  return OrFallback(std::string(), [&] { return ReadWireText(object, key); });
 }
 
 std::vector<std::string> MessageSplitter::Feed(std::string_view bytes) {

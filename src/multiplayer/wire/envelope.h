@@ -25,7 +25,12 @@ void CompressPayload(Json& message);
 // Returns false for damaged data. A message without "payloadtype" "c" is left alone.
 bool InflatePayload(Json& message, std::size_t limit);
 
-// Reads an entry as an integer (a number or a numeric text), or gives `fallback`.
+// Read an entry of an object: an integer is a number or a numeric text. A missing or null entry gives `fallback`;
+// an object that is none, or a value of another kind, throws `JsonError`.
+int ReadWireInt(const Json& object, const char* key, int fallback = 0);
+bool ReadWireBool(const Json& object, const char* key, bool fallback = false);
+std::string ReadWireText(const Json& object, const char* key);
+// The same, for messages from outside: whatever does not fit gives `fallback` too.
 int WireInt(const Json& object, const char* key, int fallback = 0);
 bool WireBool(const Json& object, const char* key, bool fallback = false);
 std::string WireText(const Json& object, const char* key);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/records/typed_json.h"
+#include "multiplayer/wire/envelope.h"
 
 namespace quorvel {
 
@@ -36,33 +37,6 @@ RoomMeta ParseRoomMeta(const Json& json) {
   return room;
 }
 
-namespace {
-
-int Whole(const Json& object, const char* key, int fallback = 0) {
-  const auto found = object.find(key);
-  if (found == object.end() || found->is_null()) return fallback;
-  const std::int64_t value = typed_json::ReadWhole(*found);
-  if (!std::in_range<int>(value)) typed_json::ThrowMisfit("a smaller number");
-  return static_cast<int>(value);
-}
-
-bool Flag(const Json& object, const char* key) {
-  const auto found = object.find(key);
-  return found != object.end() && !found->is_null() && typed_json::ReadFlag(*found);
-}
-
-std::string Text(const Json& object, const char* key) {
-  const auto found = object.find(key);
-  return found == object.end() || found->is_null() ? std::string() : typed_json::ReadText(*found);
-}
-
-const Json& Object(const Json& json) {
-  if (!json.is_object()) typed_json::ThrowMisfit("an object");
-  return json;
-}
-
-}  // namespace
-
 Json ToWire(const WireTurn& turn) {
   return Json{{CMDPARAM_KEY::WEATHER, turn.weather},
               {CMDPARAM_KEY::WINDDIR, turn.winddir},
@@ -89,37 +63,34 @@ Json ToWire(const WireArmy& army) {
 }
 
 WireTurn ParseWireTurn(const Json& json) {
-  const Json& object = Object(json);
-  return {.weather = Whole(object, CMDPARAM_KEY::WEATHER, 1),
-          .winddir = Whole(object, CMDPARAM_KEY::WINDDIR),
-          .daysremain = Whole(object, CMDPARAM_KEY::DAYSREMAIN),
-          .curplayer = Whole(object, CMDPARAM_KEY::CURPLAYERID),
-          .timeremain = Whole(object, CMDPARAM_KEY::TURNTIMEREMAIN)};
+  return {.weather = ReadWireInt(json, CMDPARAM_KEY::WEATHER, 1),
+          .winddir = ReadWireInt(json, CMDPARAM_KEY::WINDDIR),
+          .daysremain = ReadWireInt(json, CMDPARAM_KEY::DAYSREMAIN),
+          .curplayer = ReadWireInt(json, CMDPARAM_KEY::CURPLAYERID),
+          .timeremain = ReadWireInt(json, CMDPARAM_KEY::TURNTIMEREMAIN)};
 }
 
 WirePlayer ParseWirePlayer(const Json& json) {
-  const Json& object = Object(json);
-  return {.online = Flag(object, CMDPARAM_KEY::ONLINE),
-          .uid = Whole(object, CMDPARAM_KEY::USERID),
-          .nickname = Text(object, CMDPARAM_KEY::NICKNAME),
-          .attacker = Flag(object, CMDPARAM_KEY::ATTACKER),
-          .assist = Flag(object, CMDPARAM_KEY::ASSIST)};
+  return {.online = ReadWireBool(json, CMDPARAM_KEY::ONLINE),
+          .uid = ReadWireInt(json, CMDPARAM_KEY::USERID),
+          .nickname = ReadWireText(json, CMDPARAM_KEY::NICKNAME),
+          .attacker = ReadWireBool(json, CMDPARAM_KEY::ATTACKER),
+          .assist = ReadWireBool(json, CMDPARAM_KEY::ASSIST)};
 }
 
 WireArmy ParseWireArmy(const Json& json) {
-  const Json& object = Object(json);
-  return {.id = Whole(object, CMDPARAM_KEY::ARMYID),
-          .uid = Whole(object, CMDPARAM_KEY::USERID),
-          .soldiers = Whole(object, CMDPARAM_KEY::SOLIDER),
-          .wounded = Whole(object, CMDPARAM_KEY::SHANGBING),
-          .acted = Flag(object, CMDPARAM_KEY::ACTED),
-          .xy = Whole(object, CMDPARAM_KEY::XY),
-          .chaos = Flag(object, CMDPARAM_KEY::CHAOS),
-          .formation = Whole(object, CMDPARAM_KEY::FORMAT),
-          .dir = Whole(object, CMDPARAM_KEY::DIR),
-          .tili = Whole(object, CMDPARAM_KEY::TILI),
-          .qili = Whole(object, CMDPARAM_KEY::QILI),
-          .dead = Flag(object, CMDPARAM_KEY::DEAD)};
+  return {.id = ReadWireInt(json, CMDPARAM_KEY::ARMYID),
+          .uid = ReadWireInt(json, CMDPARAM_KEY::USERID),
+          .soldiers = ReadWireInt(json, CMDPARAM_KEY::SOLIDER),
+          .wounded = ReadWireInt(json, CMDPARAM_KEY::SHANGBING),
+          .acted = ReadWireBool(json, CMDPARAM_KEY::ACTED),
+          .xy = ReadWireInt(json, CMDPARAM_KEY::XY),
+          .chaos = ReadWireBool(json, CMDPARAM_KEY::CHAOS),
+          .formation = ReadWireInt(json, CMDPARAM_KEY::FORMAT),
+          .dir = ReadWireInt(json, CMDPARAM_KEY::DIR),
+          .tili = ReadWireInt(json, CMDPARAM_KEY::TILI),
+          .qili = ReadWireInt(json, CMDPARAM_KEY::QILI),
+          .dead = ReadWireBool(json, CMDPARAM_KEY::DEAD)};
 }
 
 }  // namespace quorvel
