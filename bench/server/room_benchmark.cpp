@@ -28,19 +28,13 @@
 #include "engine/base/files.h"
 #include "multiplayer/wire/envelope.h"
 #include "server/rooms/room_server.h"
+#include "server/support/army_mirror.h"
 
 namespace quorvel {
 namespace {
 
 using asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
-
-struct Army {
-  int uid = 0;
-  int xy = 0;
-  bool dead = false;
-  bool acted = false;
-};
 
 struct Tally {
   std::map<int, int> rooms;  // of the hosts, for their partners to join
@@ -167,11 +161,7 @@ class Player : public std::enable_shared_from_this<Player> {
     if (cmd == CMD::JOINGAME) return;
     const int bc = WireInt(payload, "cmd");
     if (bc == static_cast<int>(BATTLE_CMD::REQROOMINFO)) {
-      for (const Json& army : payload["armys"]) {
-        armies[WireInt(army, "id")] = {WireInt(army, "uid"), WireInt(army, "xy"), WireBool(army, "dd"),
-                                       WireBool(army, "ac")};
-      }
-      current_ = WireInt(payload["turn"], "cp");
+      mirror_.Take(payload);
       return Act();
     }
     if (bc == static_cast<int>(BATTLE_CMD::REQARMYMENU)) {
@@ -180,7 +170,7 @@ class Player : public std::enable_shared_from_this<Player> {
     }
     if (bc == static_cast<int>(BATTLE_CMD::REQARMYCMD)) {
       if (WireInt(payload, "err") != 0) ++tally_.refused;
-      armies[acting_].acted = true;
+      mirror_.armies[acting_].acted = true;
       return Later(&Player::Act);
     }
     if (bc == static_cast<int>(BATTLE_CMD::REQPLAYERTURNEND)) ++tally_.turns;
@@ -193,32 +183,10 @@ class Player : public std::enable_shared_from_this<Player> {
       if (Host()) ++tally_.battles_over;
       return;
     }
-    if (bc == static_cast<int>(BATTLE_CMD::NOTIFYATOMACTION)) {
-      for (const Json& atom : payload["aaa"]) {
-        Army& army = armies[WireInt(atom, "aid")];
-        switch (static_cast<AtomCmd>(WireInt(atom, "cmd"))) {
-          case AtomCmd::MOVE:
-            army.xy = WireInt(atom, "xy");
-            break;
-          case AtomCmd::ACTED:
-            army.acted = WireBool(atom, "act");
-            break;
-          case AtomCmd::HP_CHANGE:
-            army.dead = WireBool(atom, "dd");
-            break;
-          default:
-            break;
-        }
-      }
-    }
     const bool turned =
         bc == static_cast<int>(BATTLE_CMD::NOTIFYTURNCHANGE) || bc == static_cast<int>(BATTLE_CMD::NOTIFYNEWDAY);
-    if (bc == static_cast<int>(BATTLE_CMD::NOTIFYNEWDAY)) {
-      for (const Json& army : payload["armys"]) armies[WireInt(army, "id")].acted = WireBool(army, "ac");
-      current_ = WireInt(payload["turn"], "cp");
-    }
-    if (bc == static_cast<int>(BATTLE_CMD::NOTIFYTURNCHANGE)) current_ = WireInt(payload, "cp");
-    if (turned && current_ == uid_) Later(&Player::Act);
+    mirror_.Apply(payload);
+    if (turned && mirror_.current == uid_) Later(&Player::Act);
   }
 
   // As a player takes time to watch and choose.
@@ -232,8 +200,8 @@ class Player : public std::enable_shared_from_this<Player> {
 
   // The next army's menu, or the end of the turn.
   void Act() {
-    if (done_ || current_ != uid_ || stopping || pending_ || !in_battle_ || armies.empty()) return;
-    for (auto& [id, army] : armies) {
+    if (done_ || mirror_.current != uid_ || stopping || pending_ || !in_battle_ || mirror_.armies.empty()) return;
+    for (auto& [id, army] : mirror_.armies) {
       if (army.uid != uid_ || army.dead || army.acted) continue;
       acting_ = id;
       return Battle(BATTLE_CMD::REQARMYMENU, Json{{"id", id}, {"xy", army.xy}});
@@ -243,7 +211,7 @@ class Player : public std::enable_shared_from_this<Player> {
 
   void Choose() {
     const Json menu = std::move(menu_);
-    Army& army = armies[acting_];
+    WireArmy& army = mirror_.armies[acting_];
     if (WireInt(menu, "err") != 0 || !menu.contains("l2ma")) {
       army.acted = true;
       return Act();
@@ -251,7 +219,7 @@ class Player : public std::enable_shared_from_this<Player> {
     Json order{{"id", acting_}, {"xy", army.xy}, {"dir", random_() % 4}, {"zx", 0}};
     if (menu.contains("atk") && !menu["atk"].empty()) {
       order["l2c"] = 3;
-      order["dxy"] = armies[menu["atk"][0].get<int>()].xy;
+      order["dxy"] = mirror_.armies[menu["atk"][0].get<int>()].xy;
     } else if (menu.contains("mrg") && !menu["mrg"].empty()) {
       const Json& cells = menu["mrg"];
       order["l2c"] = 0;
@@ -286,9 +254,8 @@ class Player : public std::enable_shared_from_this<Player> {
   bool in_battle_ = false;
   int uid_ = 0;
   int rid_ = 0;
-  int current_ = 0;
   int acting_ = 0;
-  std::map<int, Army> armies;
+  Mirror mirror_;  // the armies as the pushes leave them
 };
 
 double Percentile(std::vector<double> values, double share) {

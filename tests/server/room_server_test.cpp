@@ -250,7 +250,7 @@ TEST_F(Battles, AMoveStaysProvisionalUntilTheCommandThatEndsTheTurn) {
     std::vector<int> kinds;
     for (const Json& atom : (*push)["payload"]["aaa"]) kinds.push_back(WireInt(atom, "cmd"));
     EXPECT_THAT(kinds, testing::IsSupersetOf({static_cast<int>(AtomCmd::MOVE), static_cast<int>(AtomCmd::ACTED)}));
-    mirror.Apply(*push);
+    mirror.Apply((*push)["payload"]);
   }
   EXPECT_EQ(mirror.armies.at(mine.id).xy, cell);
   EXPECT_EQ(mirror.armies.at(mine.id).dir, 3);
@@ -321,7 +321,7 @@ TEST_F(Rooms, AWholeBattleAgainstTheComputerKeepsEveryClientInStep) {
         removed |= WireInt((*push)["payload"], "change") == static_cast<int>(ROOMSTATE_CHANGE::DELETE);
       }
       if (WireInt(*push, "cmd") != static_cast<int>(CMD::BATTLEMSG)) continue;
-      if (mirror.Apply(*push) == static_cast<int>(BATTLE_CMD::NOTIFYGAMEOVER))
+      if (mirror.Apply((*push)["payload"]) == static_cast<int>(BATTLE_CMD::NOTIFYGAMEOVER))
         won = WireBool((*push)["payload"], "win");
       if (WireInt((*push)["payload"], "cmd") == 7) {
         for (const Json& atom : (*push)["payload"]["aaa"]) kinds_seen.insert(WireInt(atom, "cmd"));
