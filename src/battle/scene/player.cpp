@@ -142,16 +142,22 @@ Task<DIR> Player::ChooseFacing(const l2_ui_army& army) {
   co_return picker.SelectedDir;
 }
 
-Task<int> Player::ChooseFormation(const l2_ui_army& army) {
+Task<std::optional<int>> Player::PickFormation(const l2_ui_army& army) {
   screen_.m_uizhenxing.Open(army.Hero());
-  const std::optional<int> formation = co_await screen_.m_uizhenxing.Choice();
+  co_return co_await screen_.m_uizhenxing.Choice();
+}
+
+Task<int> Player::ChooseFormation(const l2_ui_army& army) {
+  const std::optional<int> formation = co_await PickFormation(army);
   co_return formation.value_or(army.Zhenxing());
 }
 
+// The picker's own answer decides, not its flags, which a quick second opening would already have reset.
 Task<> Player::CmdZhenxingInternal(Battle& battle, l2_ui_army& army) {
+  const std::optional<int> formation = co_await PickFormation(army);
+  if (!formation) co_return co_await CancelCommand(battle, CancelledAt::kFormation);
   Order order{L2ARMYCMD::ZHENXING};
-  order.formation = co_await ChooseFormation(army);
-  if (!screen_.m_uizhenxing.OnOkClicked) co_return co_await CancelCommand(battle, CancelledAt::kFormation);
+  order.formation = *formation;
   co_await Execute(battle, army, order);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "battle/rules/orders.h"
 #include "battle/scene/war_screen.h"
 
@@ -42,6 +44,7 @@ class Player : public Commander {
   Task<> OnCmdYidongInternal(Battle& battle, l2_ui_army& army);
   Task<> StopAndFace(Battle& battle, l2_ui_army& army);
   Task<> CmdZhenxingInternal(Battle& battle, l2_ui_army& army);
+  Task<std::optional<int>> PickFormation(const l2_ui_army& army);
   Task<> AimAndExecute(Battle& battle, l2_ui_army& army, MenuEntry entry);
   Task<> CmdTurnEndCoroute(Battle& battle);
   Task<> CmdFallBack(Battle& battle);

@@ -74,6 +74,19 @@ TEST_F(Orders, AMoveIsTakenBackAtEveryStepUntilItIsFinished) {
   EXPECT_FALSE(game.Shown("army_menu"));
 }
 
+TEST_F(Orders, AChangeOfFormationTakesTheChosenOneAndBackKeepsTheOld) {
+  Begin();
+  const int before = own().Zhenxing();
+  const auto other = std::ranges::find_if(lu_bu.formatlist, [&](int id) { return id != before; });
+  ASSERT_NE(other, lu_bu.formatlist.end());
+  for (const auto& [button, expected] : {std::pair{"formations/back", before}, {"formations/ok", *other}}) {
+    war.Command(own(), ZHENXING);
+    game.Tap(Format("formation_{0}", *other)).Tap(button);
+    war.AwaitOrders();
+    EXPECT_EQ(own().Zhenxing(), expected) << button;
+  }
+}
+
 TEST_F(Orders, AnAttackAfterAMoveHitsOnlyAMarkedTarget) {
   Begin();
   const int soldiers = foe().Shibing();
