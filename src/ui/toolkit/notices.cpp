@@ -84,6 +84,7 @@ void ui_gametip::ShowATip(TIP_SCENE scene) {
 
 void ui_gametip::Show(std::string text, float stay_seconds) {
   if (text.empty() || m_playing) return;
+  if (rise_from) position.y = rise_from();
   m_content->text = std::move(text);
   StartRoutine([&] { return Slide(stay_seconds); });
 }

@@ -49,6 +49,9 @@ class ui_gametip : public Node {
   // Ignored while another tip is on its way.
   void Show(std::string text, float stay_seconds);
 
+  // Asked as each tip starts, for the line it rises from; unset keeps the line given at construction.
+  std::function<float()> rise_from;
+
  private:
   static constexpr float m_height = 40;
   static inline ui_gametip* m_inst = nullptr;

@@ -170,7 +170,13 @@ TEST_F(Orders, TheStrongerRiderWinsTheDuelAndTheLosersArmyLeaves) {
   war.Command(own(), YIJI);
   Target(loser);
   GameRandom().ScriptValues({0});  // he accepts
-  game.Tap("talk").UntilShown("duel");
+  game.Tap("talk").UntilShown("duel").UntilShown("game_tip/banner");
+  for (const bool portrait : {true, false}) {
+    game.stage().SetPortrait(portrait);
+    game.Frames();
+    const Rect tip = game.Get("game_tip").CanvasRect(), flee = game.Get("duel").Find("flee")->CanvasRect();
+    EXPECT_TRUE(tip.Intersection(flee).Empty()) << portrait;
+  }
   zhang_fei.tili = 1;
   EXPECT_EQ(SoundManager::Instance().CurrentTrack(), BGM::PK);
   war.AwaitOrders();

@@ -210,6 +210,8 @@ Task<> ui_pk::End() {
   co_await BehindBlinds(false);
 }
 
+float ui_pk::TipLine() { return Size().y / 2 + m_btn_fallback->position.y + theme::kButtonHeight / 2 + theme::kGap; }
+
 void ui_pk::Close() {
   for (const Duellist& rider : duellists_) rider.figure->ResetPose();
   SetActive(false);

@@ -40,6 +40,8 @@ class ui_pk : public Image {
   void Flee(const battle_event::DuelFlight& flight);
   Task<> End();
   void Close();
+  // How far above its bottom edge a tip may rise without covering the flee button.
+  float TipLine();
 
   // Stays set for the rest of the duel.
   bool m_btn_fallback_clicked = false;
