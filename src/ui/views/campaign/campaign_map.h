@@ -9,10 +9,10 @@
 
 namespace quorvel {
 
-// The window on the campaign map. In portrait it leaves room above for the header.
+// The window on the campaign map. In portrait it leaves room above for the header; the tip line lies over the map.
 class l1_ui_mapscroll : public MapScroll {
  public:
-  static constexpr float kRoomAbove = 92;
+  static constexpr float kRoomAbove = 70;
 
   l1_ui_mapscroll();
 

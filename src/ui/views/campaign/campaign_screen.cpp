@@ -69,7 +69,7 @@ CampaignScreen::CampaignScreen()
   m_ui_l1_cmd.sprite = Sprite::Load("theme/panel");
   m_ui_l1_cmd.blocks_input = true;
   m_ui_l1_cmd.SetActive(false);
-  m_uisysinfo.DockTop(0, {0, l1_ui_mapscroll::kRoomAbove + theme::kPadding});
+  m_uisysinfo.DockTop(0, {0, l1_ui_mapscroll::kRoomAbove + l1_ui_tips::kHeight + theme::kPadding});
   for (Node* menu : {&m_dynmenu, &m_dynmenu2}) menu->Place(kBottom, {0, kBarHeight}, {});
   OnOrientation([this](bool portrait) { LayOut(portrait); });
 }

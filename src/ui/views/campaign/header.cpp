@@ -6,7 +6,7 @@ namespace quorvel {
 namespace {
 
 constexpr float kWidth = 256;
-constexpr float kSummaryHeight = 24, kTipHeight = 22;
+constexpr float kSummaryHeight = 24;
 constexpr Vec2 kTipInLandscape{128, 21.3f}, kTipInPortrait{128, -80.8f};
 
 }  // namespace
@@ -101,13 +101,13 @@ l1_ui_tips::l1_ui_tips() : Image("theme/inset"), m_text(AddText(*this, "text", "
   OnOrientation([this](bool portrait) {
     anchor_min = anchor_max = portrait ? kTopLeft : kBottomLeft;
     position = portrait ? kTipInPortrait : kTipInLandscape;
-    size = {kWidth, portrait ? kTipHeight : kTipHeight + 12};
+    size = {kWidth, portrait ? kHeight : kHeight + 12};
   });
 }
 
-// In landscape it lies over the map, where an empty board would only be in the way.
+// It lies over the map, where an empty board would only be in the way.
 void l1_ui_tips::Draw(Painter& painter, Vec2 own_size) {
-  if (Stage::Current().Portrait() || !m_text.text.empty()) Image::Draw(painter, own_size);
+  if (!m_text.text.empty()) Image::Draw(painter, own_size);
 }
 
 ui_season::ui_season()

@@ -32,6 +32,8 @@ class l1_ui_groupinfo : public Column {
 // The line that says what the game is waiting for.
 class l1_ui_tips : public Image {
  public:
+  static constexpr float kHeight = 22;  // in portrait, just under the header
+
   l1_ui_tips();
   void SetText(std::string content) { m_text.text = std::move(content); }
   void Draw(Painter& painter, Vec2 own_size) override;
