@@ -51,7 +51,10 @@ void BattleScreen::ShowMenu(const std::vector<std::string>& labels, GRIDXY besid
 }
 
 void BattleScreen::OpenFacingPicker(GRIDXY cell) {
-  if (!m_l2uimap.CanvasRect().Contains(m_l2uimap.Grid2ScreenPos(cell))) m_l2uimap.ScrollingToGrid(cell, false);
+  const Vec2 at = m_l2uimap.Grid2ScreenPos(cell);
+  const Rect screen = overlays.CanvasRect();
+  const bool room = at.x - screen.x >= l2_ui_dir_select::kReach && screen.Right() - at.x >= l2_ui_dir_select::kReach;
+  if (!room || !m_l2uimap.CanvasRect().Contains(at)) m_l2uimap.ScrollingToGrid(cell, false);
   m_uidir_select.Open(m_l2uimap.Grid2ScreenPos(cell));
 }
 

@@ -7,7 +7,8 @@ constexpr Vec2 kJump{0, 16};
 constexpr float kWordsSpeed = 25, kWordsStay = 1;
 constexpr float kNumberSpeed = 50, kNumberStay = 2;
 constexpr Color kLossColour{255, 0, 0}, kGainColour{0, 255, 0}, kMoraleColour{255, 255, 0};
-constexpr float kArrowDistance = 20, kArrowTravel = 8, kArrowSide = 22;
+constexpr float kArrowTravel = 8, kArrowSide = 22;
+constexpr float kButtonDistance = l2_ui_dir_select::kReach - kCellSize / 2;
 
 void Float(Text& text) {
   text.anchor_min = text.anchor_max = kBottomLeft;
@@ -77,7 +78,7 @@ l2_ui_dir_select::l2_ui_dir_select() {
                 {"right", DIR::RIGHT, {1, 0}}};
   for (const auto& [word, dir, way] : arrows) {
     // The button stands still over the whole way that its arrow travels.
-    Node& button = Add(word).Place(kCentre, way * (kArrowDistance + kArrowTravel / 2), {kCellSize, kCellSize});
+    Node& button = Add(word).Place(kCentre, way * kButtonDistance, {kCellSize, kCellSize});
     button.on_click = WithSound([this, dir = dir] {
       SelectedDir = dir;
       OnDirSelected = true;
@@ -86,14 +87,20 @@ l2_ui_dir_select::l2_ui_dir_select() {
     Image& arrow = AddIcon(button, Format("arrow_{0}", word), kArrowSide);
     arrow.position = way * (-kArrowTravel / 2);
     arrow.tweens.Move(arrow.position, -arrow.position, 0.5f, {Ease::Linear, true});
+    buttons_.push_back({&button, way});
   }
   Close();
 }
 
 void l2_ui_dir_select::Open(Vec2 canvas_point) {
-  constexpr float kReach = kArrowDistance + kArrowTravel / 2 + kCellSize / 2;
-  const Vec2 room = Parent()->Size(), wanted = Parent()->ToLocal(canvas_point);
-  position = {std::clamp(wanted.x, kReach, room.x - kReach), std::clamp(wanted.y, kReach, room.y - kReach)};
+  position = Parent()->ToLocal(canvas_point);
+  // Beside an edge of the screen the arrow towards it comes nearer rather than the ring moving off its army.
+  const Vec2 room = Parent()->Size();
+  for (const auto& [button, way] : buttons_) {
+    const Vec2 ahead = way.x + way.y > 0 ? (room - position) * way : position * -way;
+    const float edge = ahead.x + ahead.y;
+    button->position = way * std::clamp(edge - kCellSize / 2, 0.f, kButtonDistance);
+  }
   OnDirSelected = false;
   SelectedDir = DIR::DOWN;
   SetActive(true);

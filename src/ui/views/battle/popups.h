@@ -35,14 +35,24 @@ class l2_ui_hpchange : public Text {
 // Four arrows ("up", "down", "left", "right") around a cell.
 class l2_ui_dir_select : public Node {
  public:
+  // From the army's centre to the far side of an arrow's button.
+  static constexpr float kReach = 36;
+
   l2_ui_dir_select();
 
-  // Around a point of the canvas, as near as keeps all four on the screen.
+  // Centred on a point of the canvas; an arrow that would leave the screen comes nearer.
   void Open(Vec2 canvas_point);
   void Close();
 
   bool OnDirSelected = false;
   DIR SelectedDir = DIR::DOWN;
+
+ private:
+  struct Arrow {
+    Node* button;
+    Vec2 way;
+  };
+  std::vector<Arrow> buttons_;
 };
 
 // OK and Cancel while a target is picked.
