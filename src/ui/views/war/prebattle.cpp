@@ -71,7 +71,12 @@ void ui_prebattle::BuildArmies(Node& parent) {
   Row& armies = parent.Add<Row>("armies", 1, 3);
   armies.sprite = Sprite::Load("theme/inset");
   Column& list = armies.Add<Column>("rows", 1);
-  for (int i = 0; i < kRows; ++i) rows_[i] = AddArmyRow(list, i);
+  for (int i = 0; i < kRowsInLandscape; ++i) rows_[i] = AddArmyRow(list, i);
+  list.OnOrientation([this](bool portrait) {
+    shown_rows_ = portrait ? kRowsInPortrait : kRowsInLandscape;
+    for (int i = 0; i < kRowsInLandscape; ++i) rows_[i].line->SetActive(i < shown_rows_);
+    if (m_battle) RefreshUI();
+  });
   m_slider = &armies.Add<Slider>("slider", theme::ScrollSlider(), true);
   m_slider->Extent(12);
   m_slider->whole_numbers = true;
@@ -90,9 +95,9 @@ void ui_prebattle::BuildArmies(Node& parent) {
 
 ui_prebattle::ArmyRow ui_prebattle::AddArmyRow(Node& parent, int index) {
   Row& line = parent.Add<Row>(Format("army_{0}", index), 3, Insets{4, 0, 1, 0});
-  line.OnOrientation([&line](bool portrait) { line.Extent(portrait ? kArmyRowHeight : 0); });
+  line.Extent(kArmyRowHeight);
   line.sprite = Sprite::Load(index % 2 ? "theme/row_alt" : "theme/row");
-  ArmyRow row{&AddText(line, "name"), &AddText(line, "soldiers", "", theme::kSmall, kRight)};
+  ArmyRow row{&line, &AddText(line, "name"), &AddText(line, "soldiers", "", theme::kSmall, kRight)};
   row.soldiers->Extent(kFit);
   row.formation = &AddButton(line, "formation", "",
                              [this, index] { StartRoutine([&] { return SelecZhenxing(*ArmyInRow(index)->m_hero); }); });
@@ -136,9 +141,9 @@ DataArmy* ui_prebattle::ArmyInRow(int index) const {
 
 void ui_prebattle::RefreshUI() {
   const bool has_armies = !OwnArmies().empty();
-  m_slider->SetRange(0, static_cast<float>(std::ssize(OwnArmies()) - kRows));
+  m_slider->SetRange(0, static_cast<float>(std::ssize(OwnArmies()) - shown_rows_));
   m_slider->interactable = m_slider->Max() > 0;
-  for (int i = 0; i < kRows; ++i) ShowArmy(rows_[i], ArmyInRow(i));
+  for (int i = 0; i < shown_rows_; ++i) ShowArmy(rows_[i], ArmyInRow(i));
   // The main button is the next step: choosing armies, then marching.
   m_selecthero->SetSkin(has_armies ? theme::PlainButton() : theme::MainButton());
   ui_tool::setButtonState(*m_btnok, has_armies);

@@ -28,13 +28,15 @@ class ui_prebattle : public Page {
   bool L2MapviewClicked = false, EnemyDetailClicked = false;
 
  private:
-  static constexpr int kRows = 5;
+  // Rows shown at once: all the armies fit beside the map in landscape.
+  static constexpr int kRowsInPortrait = 5, kRowsInLandscape = m_maxhero;
 
   struct Side {
     Image *flag, *ally_flag;
     Text *name, *ally_name, *first, *second, *total;
   };
   struct ArmyRow {
+    Row* line;
     Text *name, *soldiers;
     Button* formation;
     ui_formatimg* diagram;
@@ -57,7 +59,8 @@ class ui_prebattle : public Page {
   ui_zhenxing& m_uizhenxing;
   ui_l2mapview& preview_;
   Side attacker_{}, defender_{};
-  std::array<ArmyRow, kRows> rows_{};
+  std::array<ArmyRow, kRowsInLandscape> rows_{};
+  int shown_rows_ = kRowsInPortrait;
   ui_minimap_render* m_minimap;
   Slider* m_slider;
   Text* m_liang_require;
