@@ -13,7 +13,8 @@ class l1_ui_hero_cell : public Button {
   DataHero& hero;
 };
 
-// A plain scrolling list of officers ("officer_<id>") to pick from, with an officer panel attached.
+// A plain scrolling list of officers ("officer_<id>") under the captions of its figures, to pick from, with an
+// officer panel attached.
 class l1_ui_herolist : public Panel {
  public:
   explicit l1_ui_herolist(l1_ui_heroinfo& detail);
@@ -33,6 +34,7 @@ class l1_ui_herolist : public Panel {
 
   l1_ui_heroinfo& detail_;
   TitleBar& bar_;
+  Image& captions_;
   ScrollView& list_;
   Button& ok_;
   std::vector<l1_ui_hero_cell*> cells_;
