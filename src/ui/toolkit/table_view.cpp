@@ -20,7 +20,7 @@ float LineWidth(const std::string& text, const TextStyle& style) {
 ui_listv3::ui_listv3(Insets portrait_margin, Insets landscape_margin)
     : TableViewBase({EFFECT::CANCEL, theme::kRowHeight, 1, true}),
       m_ui_tabs(tab_place_.Add<ui_dynmenuv2>("tabs")),
-      hint_(AddText(bar_, "hint", "", theme::kBody, kCentre)) {
+      hint_(AddText(bar_, "hint", "", theme::kTitle, kCentre)) {
   hint_.Fill({theme::kButtonHeight + 2, 1, 12, 1});
   hint_.ellipsis = true;
   m_ui_tabs.Flex(1);

@@ -28,7 +28,7 @@ class ui_listv3 : public TableViewBase {
 
   // After `Show`, which clears it.
   void SetTitle(std::string title) { bar_.title.text = std::move(title); }
-  // A smaller line that stands in the title's place while there is no title.
+  // A line that stands in the title's place while there is no title.
   void SetHint(const std::string& hint) { hint_.text = bar_.title.text.empty() ? hint : ""; }
   // Overrules the selection's say on OK, until the next row is tapped.
   void AllowOk(bool allowed) { ui_tool::setButtonState(*m_ok, allowed); }
