@@ -11,7 +11,6 @@
 namespace quorvel {
 namespace {
 
-constexpr int kCallToArmsSeconds = 2;
 constexpr ListV3State kAtStrengthAndMarch{.col = 2};
 
 // A defender must have an army on the field by the day the first enemy arrives.
@@ -65,12 +64,6 @@ Task<> PlayerRequestAllies(CommandSteps& steps, DataBattle& battle, const DataGr
   if (agreed) AcceptAlliedOffer(battle, offer, group.id == battle.m_groupa_id);
 }
 
-Task<bool> CallToArms(CommandSteps& steps, DataBattle& battle, DataGroup& group, ArmyList candidates) {
-  steps.logic.m_uisysinfo.ShowSysInfo(LANG::format("HAPPEN_PLEASE_SEND_SB_TO_WAR", LordName(group)),
-                                      kCallToArmsSeconds);
-  return PrepareSide(steps, battle, group, std::move(candidates));
-}
-
 // From here on the war is paid for and cannot be called off.
 Task<> March(CommandSteps& steps, std::shared_ptr<DataBattle> battle) {
   l1_logic& logic = steps.logic;
@@ -87,7 +80,7 @@ Task<> March(CommandSteps& steps, std::shared_ptr<DataBattle> battle) {
   const bool defended = target.GetShibing(false) > 0;
   if (defended && owner.isplayer) {
     const ArmyList defenders = CalcHeroCanWar(*battle, owner, target, kLongestMarchDays, false);
-    co_await CallToArms(steps, *battle, owner, defenders);
+    co_await PrepareSide(steps, *battle, owner, defenders);
   }
   PayForWar(*battle, false);
   if (!defended) {
@@ -132,7 +125,7 @@ Task<> ZhanzhengCoroutine(CommandSteps& steps) {
     battle->m_groupb_armylist = AICalcHeroToWar(*battle, owner, *target, kLongestMarchDays, kMostArmies);
     battle->m_groupb_bingliang = CalcWarFood(owner, battle->m_groupb_armylist, false);
   }
-  const bool goes = co_await CallToArms(steps, *battle, faction, candidates);
+  const bool goes = co_await PrepareSide(steps, *battle, faction, candidates);
   if (goes) co_await March(steps, battle);
 }
 

@@ -2,6 +2,8 @@
 #include "campaign/rules/diplomacy.h"
 #include "campaign/rules/entry_reason.h"
 #include "campaign/rules/officer_changes.h"
+#include "core/services/preference.h"
+#include "ui/views/war/prebattle.h"
 
 namespace quorvel {
 namespace {
@@ -125,6 +127,33 @@ TEST_F(War, AFormationChangedBeforeTheBattleStaysAndIsMarkedOnItsOwnPageOnly) {
   EXPECT_FALSE(game.Shown("formations/mark"));
   Finish("formation_3 formations/ok prebattle/back");
   EXPECT_EQ(hero(14).format, 3);
+}
+
+// The call to arms fills the empty list and leaves every button free; landscape has a row for each army allowed.
+TEST_F(War, TheCallToArmsStandsInTheEmptyListAndLandscapeHasARowPerArmy) {
+  Play("military menu/7 @4");
+  EXPECT_TRUE(Says("army_0/name", LANG::format("HAPPEN_PLEASE_SEND_SB_TO_WAR", Name(11))));
+  EXPECT_FALSE(game.Shown("sysinfo"));
+  EXPECT_TRUE(game.CanTap("choose_armies"));
+  Play("choose_armies #14 #15 list/ok");
+  EXPECT_EQ(game.TextOf("army_0/name"), Name(14));
+  EXPECT_EQ(game.TextOf("army_2/name"), "");
+  const auto rows_shown = [&] {
+    int shown = 0;
+    while (game.Shown(Format("army_{0}", shown))) ++shown;
+    return shown;
+  };
+  EXPECT_EQ(rows_shown(), 5);
+  Preference::SetScreenOrientation(DeviceHelper::ORIENTATION::LANDSCAPE);
+  game.Frames(2);
+  EXPECT_EQ(rows_shown(), ui_prebattle::m_maxhero);
+  EXPECT_EQ(game.Get("army_0").Size().y, game.Get("army_9").Size().y);
+  EXPECT_LT(game.Get("army_0").Size().y, 30) << "a row is a line, not a share of the height";
+  EXPECT_EQ(game.TextOf("army_1/name"), Name(15));
+  Preference::SetScreenOrientation(DeviceHelper::ORIENTATION::PORTRAIT);
+  game.Frames(2);
+  EXPECT_EQ(rows_shown(), 5);
+  Finish("prebattle/back");
 }
 
 // A quick double tap on OK lands its second half on the formation button of the next army, below the closed picker.

@@ -144,6 +144,9 @@ void ui_prebattle::RefreshUI() {
   m_slider->SetRange(0, static_cast<float>(std::ssize(OwnArmies()) - shown_rows_));
   m_slider->interactable = m_slider->Max() > 0;
   for (int i = 0; i < shown_rows_; ++i) ShowArmy(rows_[i], ArmyInRow(i));
+  // The call to arms stands in the empty list, where it covers nothing.
+  const DataHero* lord = m_mygroup->Master();
+  if (!has_armies && lord) rows_[0].name->text = LANG::format("HAPPEN_PLEASE_SEND_SB_TO_WAR", lord->ToColorStr());
   // The main button is the next step: choosing armies, then marching.
   m_selecthero->SetSkin(has_armies ? theme::PlainButton() : theme::MainButton());
   ui_tool::setButtonState(*m_btnok, has_armies);
