@@ -101,6 +101,40 @@ TEST_F(Table, DragsMoveByWholeRowsAndColumnsAndAStateIsRestored) {
   EXPECT_EQ(view.GetState().tabIdx, 1);
 }
 
+// The older view: OK shows or hides with the choice, a new table keeps the sort column, and drags step by 17 units.
+TEST_F(Table, TheSimpleViewKeepsItsSortColumnAndStepsRowsBy17Units) {
+  auto& simple = stage.Canvas().Add<ui_listv2>("simple");
+  simple.Show(Numbers(40), 0, 3);
+  EXPECT_FALSE(game.Shown("simple/ok"));
+  game.Tap("simple/header_3");
+  EXPECT_EQ(game.TextOf("simple/row_0/cell_0"), " r39") << "ascending";
+  EXPECT_TRUE(game.Shown("simple/ok"));
+
+  simple.Show(Numbers(40), 0, 3);
+  EXPECT_FALSE(game.Shown("simple/ok"));
+  game.Tap("simple/header_3");
+  EXPECT_EQ(game.TextOf("simple/row_0/cell_0"), " r0") << "the column sorted last turns to descending";
+  game.Tap("simple/header_3");
+  EXPECT_EQ(game.TextOf("simple/row_0/cell_0"), " r39");
+  game.Tap("simple/header_0");
+  EXPECT_EQ(game.TextOf("simple/row_0/cell_0"), " r39") << "the first column never sorts";
+
+  simple.Show(Numbers(40), 1, 1);
+  EXPECT_FALSE(game.Shown("simple/ok"));
+  game.Tap("simple/row_2");
+  EXPECT_TRUE(game.Shown("simple/ok"));
+  simple.Show(Numbers(40), 0, 0);
+  game.Tap("simple/row_2").Tap("simple/header_2");
+  EXPECT_FALSE(game.Shown("simple/ok"));
+
+  const Vec2 start = game.Get("simple/row_4").CanvasRect().Centre();
+  for (const auto& [travel, rows] : {std::pair{16.f, 0}, {20.f, 1}, {40.f, 2}}) {
+    const int before = simple.m_row_idx;
+    game.Drag(start, start + Vec2{0, travel});
+    EXPECT_EQ(simple.m_row_idx - before, rows) << travel << " units up";
+  }
+}
+
 TEST(TableModel, SortsNumbersAsNumbersAndSurvivesMixedColumns) {
   const auto sorted = [](const std::vector<std::string>& texts, listv3_celllist::SORT_METHO direction) {
     listv3_celllist table;
