@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/services/device_helper.h"
 #include "core/storage/game_db.h"
 #include "drivers/game/game_driver.h"
 #include "engine/base/engine_log.h"
@@ -12,6 +13,7 @@
 namespace quorvel {
 namespace {
 
+using testing::ElementsAre;
 using Texts = std::vector<std::string>;
 
 class Widgets : public testing::Test {
@@ -158,6 +160,40 @@ TEST_F(Widgets, TheIllusionSwellsAndFades) {
   }
   game.Frames();
   EXPECT_TRUE(play.Done() && !effect.ActiveSelf());
+}
+
+TEST_F(Widgets, AFlashBlinksFromEitherBoundOnlyAndTheSafeAreaInsetsOnlyForCutOutsBelowOrLeft) {
+  Image& blinking = canvas.Add<Image>("blinking", kWhite);
+  Image& midway = canvas.Add<Image>("midway", kWhite);
+  midway.alpha = 0.7f;
+  for (Image* picture : {&blinking, &midway}) picture->Add<ui_flash>("flash");
+  std::vector<float> seen;
+  for (int i = 0; i < 4; ++i) {
+    game.Seconds(0.5f);
+    seen.push_back(blinking.alpha);
+  }
+  EXPECT_THAT(seen, ElementsAre(testing::FloatNear(0.75f, 0.04f), testing::FloatNear(0.5f, 0.04f),
+                                testing::FloatNear(0.75f, 0.04f), testing::FloatNear(1, 0.04f)));
+  EXPECT_EQ(midway.alpha, 0.7f);
+
+  DeviceHelper& device = DeviceHelper::Instance();
+  const auto adapted = [&](Insets cut_outs) -> Node& {
+    device.MeasureSafeArea(cut_outs);
+    Node& screen = canvas.Add("screen").Fill();
+    screen.Add<ui_safearea>("safe");
+    game.Frames();
+    return screen;
+  };
+  Node& top_only = adapted({0, 30, 0, 0});
+  EXPECT_EQ(game.Get("screen/safe").CanvasRect(), top_only.CanvasRect());
+  EXPECT_FALSE(game.Shown("screen/up_mask") || game.Shown("screen/down_mask"));
+  top_only.Destroy();
+  adapted({0, 30, 0, 20});
+  const Rect safe = device.UISafeArea;
+  EXPECT_NEAR(game.Get("screen/safe").CanvasRect().y, safe.y, 0.01);
+  EXPECT_NEAR(game.Get("screen/up_mask").Size().y, device.UIScreenSize.y - safe.Top(), 0.01);
+  EXPECT_NEAR(game.Get("screen/down_mask").Size().y, safe.y, 0.01);
+  device.MeasureSafeArea();
 }
 
 TEST_F(Widgets, HelpListsTopicsAndSurvivesOneThatIsNoObject) {
