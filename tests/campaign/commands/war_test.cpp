@@ -154,6 +154,8 @@ TEST_F(War, TheCallToArmsStandsInTheEmptyListAndLandscapeHasARowPerArmy) {
   game.Frames(2);
   EXPECT_EQ(rows_shown(), 5);
   Finish("prebattle/back");
+  Preference::SetScreenOrientation(DeviceHelper::ORIENTATION::LANDSCAPE);
+  game.Frames();  // the closed screen's war is gone and must not be read again
 }
 
 // A quick double tap on OK lands its second half on the formation button of the next army, below the closed picker.

@@ -75,7 +75,7 @@ void ui_prebattle::BuildArmies(Node& parent) {
   list.OnOrientation([this](bool portrait) {
     shown_rows_ = portrait ? kRowsInPortrait : kRowsInLandscape;
     for (int i = 0; i < kRowsInLandscape; ++i) rows_[i].line->SetActive(i < shown_rows_);
-    if (m_battle) RefreshUI();
+    if (m_battle && ActiveSelf()) RefreshUI();  // the record of a closed screen may be gone
   });
   m_slider = &armies.Add<Slider>("slider", theme::ScrollSlider(), true);
   m_slider->Extent(12);
