@@ -85,6 +85,9 @@ void ui_prebattle::BuildArmies(Node& parent) {
     RefreshUI();
   };
   armies.on_wheel = [this](const Pointer& pointer) { m_slider->SetValue(m_slider->Value() - pointer.delta.y); };
+  // The list is as tall as its rows; what the screen has left goes above the food and the buttons.
+  armies.Extent(kFit);
+  parent.Add("room").Flex(1);
 
   m_liang_require = &AddText(parent, "food", "", theme::kBody, kCentre);
   Row& buttons = AddRow(parent, "buttons");
