@@ -196,6 +196,42 @@ TEST_F(Widgets, AFlashBlinksFromEitherBoundOnlyAndTheSafeAreaInsetsOnlyForCutOut
   device.MeasureSafeArea();
 }
 
+// The screen's shape counts in whole widths per height: 2340 by 1080 is 2, so wider than the design; 1920 by 1080 is 1.
+TEST_F(Widgets, TheScreenAdapterMatchesTheHeightOnlyOnScreensTwiceAsWideAsHigh) {
+  Stage& stage = game.stage();
+  stage.SetPortrait(false);
+  for (const auto& [window, match] :
+       {std::pair{Vec2{2340, 1080}, 1.f}, {Vec2{1920, 1080}, 0.f}, {Vec2{2040, 1080}, 0.f}}) {
+    stage.SetWindowSize(window);
+    stage.SetMatch(1 - match);
+    canvas.Add<ui_screenadpt>("adapter");
+    EXPECT_EQ(stage.Match(), match) << window.x;
+  }
+  stage.SetPortrait(true);
+  stage.SetWindowSize({1080, 2340});
+  stage.SetMatch(1);
+  canvas.Add<ui_screenadpt>("adapter");
+  EXPECT_EQ(stage.Match(), 0);
+}
+
+TEST_F(Widgets, AButtonSinksWhileHeldUnlessItIsDisabled) {
+  int clicks = 0;
+  Button& button = AddButton(canvas, "sinking", "OK", [&] { ++clicks; });
+  button.Place(kCentre, {}, {60, 22});
+  game.Frames();
+  const Vec2 point = button.CanvasRect().Centre();
+  for (const bool enabled : {true, false}) {
+    ui_tool::setButtonState(button, enabled);
+    game.stage().input().Post({InputEvent::Kind::Press, point});
+    game.Frames(2);
+    EXPECT_EQ(button.nudge, (enabled ? Vec2{1, -1} : Vec2{})) << enabled;
+    game.stage().input().Post({InputEvent::Kind::Release, point});
+    game.Frames(2);
+    EXPECT_EQ(button.nudge, Vec2{});
+  }
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(Widgets, HelpListsTopicsAndSurvivesOneThatIsNoObject) {
   const LogCapture log;
   ASSERT_TRUE(GameDB::WriteHelperDoc(R"({"version":3,"War":{"Fire":"burns","Days":30},"Odd":[1]})"));
