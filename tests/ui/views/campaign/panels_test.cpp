@@ -167,6 +167,7 @@ TEST_F(Panels, ThePreBattleScreenSplitsTheWavesAndWarnsOfTooLittleFood) {
   const std::vector<DataHero*> officers = Followers();
   ArmyList armies = {war.NewArmy(*officers[0]), war.NewArmy(*officers[1])};
   armies[1]->m_daystowar = 2;
+  war.m_groupb_armylist = {war.NewArmy(*foe.Master())};
   officers[0]->soldier = 1000;
   officers[1]->soldier = 2000;
 
@@ -190,6 +191,15 @@ TEST_F(Panels, ThePreBattleScreenSplitsTheWavesAndWarnsOfTooLittleFood) {
     EXPECT_EQ(food.style.color == kWhite, enough) << held << " against " << need;
   }
   EXPECT_EQ(food.text, LANG::format("NEED_FOOD", need, need));
+
+  game.Tap("prebattle/battlefield");
+  EXPECT_TRUE(screen.L2MapviewClicked);
+  const std::string legend = game.TextOf("battlefield_preview/legend");
+  for (const DataCity* link : war.m_defend_city->m_citylink) EXPECT_THAT(legend, testing::HasSubstr(link->Name()));
+  EXPECT_THAT(legend, testing::HasSubstr(LANG::str("DEFENDER_POS")));
+  game.Tap("battlefield_preview/ok").Tap("prebattle/enemy");
+  EXPECT_TRUE(screen.EnemyDetailClicked && table.ActiveSelf());
+  EXPECT_EQ(table.m_celllist->RowCount(), 1);
 }
 
 }  // namespace
