@@ -81,9 +81,10 @@ void l1_ui_heroinfo::BuildSlots() {
   for (int i = 0; i < kFormationSlots; ++i) {
     Image& slot = formations.Add<Image>(Format("formation_{0}", i), "theme/inset");
     auto& diagram = slot.Add<ui_formatimg>("diagram");
-    diagram.Place(kTop, {0, -3}, {21, 21});
+    diagram.Place(kTop, {0, -2}, {16, 16});
+    // Room for a name of two words on two lines.
     Text& caption = AddText(slot, "name", "", theme::kSmall, kCentre);
-    caption.DockBottom(11, {1, 1});
+    caption.DockBottom(20, {1, 0, 1, 1});
     caption.ellipsis = true;
     m_zhenxings.push_back({&slot, &diagram, &caption});
   }
