@@ -12,6 +12,7 @@ namespace {
 using Choice = CampaignSteps::Choice;
 
 constexpr int kBonusOfVideo = 10;
+constexpr int kBestChance = 99;
 constexpr float kTreasureCardSeconds = 10;
 
 // One captive before his captor.
@@ -82,9 +83,10 @@ class Hearing {
 
   Task<> OfferVideo() {
     if (!AdsManager::Instance().isRvReady()) co_return;
-    const int chance = std::clamp(100 - PreCalcDengyong(lord_, captive_, 0), 0, 99);
+    const int chance = std::clamp(100 - PreCalcDengyong(lord_, captive_, 0), 0, kBestChance);
+    // The raised chance is the one that the recruitment then rolls with.
     const bool wanted = co_await logic_.Confirm(
-        LANG::format("REWARD_INCREASE_ZHANFU_DENGYONG_RATE", chance, std::min(chance, 79) + 20));
+        LANG::format("REWARD_INCREASE_ZHANFU_DENGYONG_RATE", chance, std::min(chance + kBonusOfVideo, kBestChance)));
     if (!wanted) co_return;
     const ADSHOW_RS result = co_await AdsManager::Instance().ShowRV();
     watched_ = result == ADSHOW_RS::COMPLETED;

@@ -2,6 +2,7 @@
 
 #include "campaign/rules/faction_changes.h"
 #include "campaign/rules/officer_changes.h"
+#include "campaign/rules/personnel.h"
 #include "campaign/rules/war.h"
 #include "campaign/support/spectator.h"
 #include "campaign/turn/computer_turn.h"
@@ -24,7 +25,7 @@ class Turn : public testing::Test {
     for (const char* scene : {"startscene", "l2map"}) game.stage().RegisterScene(scene, [](Node&) {});
   }
   ~Turn() override {
-    RunMode::l1_test = false;
+    RunMode::l1_test = RunMode::dev = false;
     EXPECT_THAT(log.errors, testing::IsEmpty());
   }
 
@@ -97,6 +98,24 @@ TEST_F(Turn, AHumanWinnerJudgesTheCaptivesAndChoosesWhoStays) {
   ExpectSoundTurnOf(1);
   EXPECT_TRUE(lord.Dead());
   EXPECT_EQ(std::pair(prize.m_groupid, prize.m_herolist.size()), std::pair(1, size_t{1}));
+}
+
+TEST_F(Turn, AVideoForACaptiveOffersTheChanceThatHisRecruitmentThenHas) {
+  RunMode::dev = true;  // a video is always ready
+  DataBattle& war = StageWar(capital(1), capital(2), true);
+  DataHero* captive = nullptr;
+  for (DataArmy* army : war.m_groupb_armylist) {
+    army->m_underarrest = !captive && !army->m_hero->isMaster();
+    if (army->m_underarrest) captive = army->m_hero;
+  }
+  ASSERT_TRUE(captive);
+  ComeBack(1);
+  PlayUntil(game, [&] { return game.Shown("captive"); });
+  const int chance = std::clamp(100 - PreCalcDengyong(*group(1).Master(), *captive, 0), 0, 99);
+  game.Tap(PathOf(*l1_logic::Instance()->m_proczhanfu.m_btnreward));
+  PlayUntil(game, [&] { return game.Shown("confirm"); });
+  const std::string offer = LANG::format("REWARD_INCREASE_ZHANFU_DENGYONG_RATE", chance, std::min(chance + 10, 99));
+  EXPECT_THAT(game.TextOf("confirm"), testing::HasSubstr(offer));
 }
 
 TEST_F(Turn, TheBattleReportShowsOverTheHeaderOfTheFactionThatFought) {
