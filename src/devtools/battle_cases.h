@@ -1,7 +1,8 @@
 #pragma once
 
 // Canned wars for the battle scene. Each works on the game in play, or starts its own story when there is none, and
-// throws `MissingRecord` when the story lacks what it needs.
+// throws `MissingRecord` when the story lacks what it needs. Every war is linked, since the campaign's report of it
+// names the factions and their starting troops.
 namespace quorvel::l2_test {
 
 // Two archers of the player's against a computer that only sows discord.

@@ -39,6 +39,13 @@ Bitmap ReducedTileset() {
 
 MapViewer::MapViewer() : MapScroll(0) { Fill(); }
 
+void MapViewer::Arrange(Vec2 own_size) {
+  MapScroll::Arrange(own_size);
+  const float pixels = Stage::Current().PixelsPerUnit();
+  const Vec2 margin = (own_size - content_.size) / 2 * pixels;
+  content_.position += Vec2{std::round(std::max(margin.x, 0.f)), std::round(std::max(margin.y, 0.f))} / pixels;
+}
+
 void MapViewer::Frame(Node& map) {
   map.Place(kBottomLeft, {}, map.size);
   content_.size = map.size;

@@ -8,6 +8,8 @@ namespace quorvel {
 class MapViewer : public MapScroll {
  public:
   MapViewer();
+  // A map smaller than the screen stands in its middle.
+  void Arrange(Vec2 own_size) override;
 
  protected:
   void Frame(Node& map);

@@ -64,6 +64,9 @@ TEST(MapViewers, EachDrawsItsMapFromAnEmptyDataFolder) {
     EXPECT_GT(Painter::Paint(game.stage()).size(), 3u) << scene;
     EXPECT_THAT(log.errors, IsEmpty()) << scene;
   }
+  const Rect screen = game.Get<Node>("viewer").CanvasRect(), codes = game.Get<Node>("viewer/content/map").CanvasRect();
+  ASSERT_LT(codes.width, screen.width);
+  EXPECT_NEAR(codes.Centre().x, screen.Centre().x, 1);
 }
 
 TEST(FrameExporter, WritesNumberedPicturesAndReportsAFailure) {
