@@ -12,7 +12,10 @@ constexpr const char* kNoVideo = "no video is available";
 
 }  // namespace
 
-void AdService::Initialize(const std::string&, RewardedVideoAdapter& listener) { listener.OnInitializationComplete(); }
+// So nothing is ever loaded, and the adapter does no work in any frame.
+void AdService::Initialize(const std::string&, RewardedVideoAdapter& listener) {
+  listener.OnInitializationFailed("this platform has no advertising service");
+}
 void AdService::Load(const std::string&, RewardedVideoAdapter& listener) { listener.OnLoadFailed(kNoVideo); }
 void AdService::Show(const std::string&, RewardedVideoAdapter& listener) { listener.OnShowFailed(kNoVideo); }
 

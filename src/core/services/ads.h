@@ -14,7 +14,7 @@ enum class ADSHOW_RS { COMPLETED = 0, CANCELED = 1, FAILD = 2 };
 class RewardedVideoAdapter;
 
 // An advertising service. It answers through the adapter's `On...` calls, at once or in a later frame. This base is
-// the desktop's: it never has a video.
+// the desktop's, which cannot start, and so never has a video.
 class AdService {
  public:
   virtual ~AdService() = default;

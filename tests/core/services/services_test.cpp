@@ -249,8 +249,11 @@ TEST_F(Services, VideosAreLoadedShownAndRetried) {
 
 TEST_F(Services, TheDesktopHasNoVideosButADeveloperGetsSimulatedOnes) {
   AdsManager& ads = AdsManager::Instance();
+  LogCapture log;
   ads.Init();
   EXPECT_FALSE(driver.TryUntil([&] { return ads.isRvReady(); }, 100));
+  EXPECT_EQ(ads.ShowRV().Result(), ADSHOW_RS::FAILD);
+  EXPECT_FALSE(log.Contains("loading")) << "a desktop asks for no video";
   RunMode::dev = true;
   EXPECT_TRUE(ads.isRvReady());
   EXPECT_EQ(ads.ShowRV().Result(), ADSHOW_RS::COMPLETED);
