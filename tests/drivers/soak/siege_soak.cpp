@@ -36,7 +36,21 @@ struct Tally {
   int wins = 0;
   int days = 0;  // of the battles won
   std::map<std::string, int> endings;
-  int captured = 0;  // defenders' officers taken
+  int captured = 0;                     // defenders' officers taken
+  std::map<std::string, int> commands;  // the player's
+};
+
+// Counts apart the commands that the player's armies are given.
+class SiegeReferee : public Referee {
+ public:
+  Task<> Present(BattleEvent event) override {
+    if (const auto* given = std::get_if<battle_event::CommandGiven>(&event); given && given->army->IsHuman()) {
+      ++player_commands[EnumName(given->cmd)];
+    }
+    co_await Referee::Present(std::move(event));
+  }
+
+  std::map<std::string, int> player_commands;
 };
 
 class SiegeSoak {
@@ -50,6 +64,8 @@ class SiegeSoak {
     if (tally_.wins > 0) std::cout << Format(", in {0} days on average", tally_.days / tally_.wins);
     std::cout << Format("; defenders captured {0}\nendings:", tally_.captured);
     for (const auto& [name, count] : tally_.endings) std::cout << ' ' << name << '=' << count;
+    std::cout << "\nplayer's commands:";
+    for (const auto& [name, count] : tally_.commands) std::cout << ' ' << name << '=' << count;
     std::cout << '\n';
     return findings_;
   }
@@ -94,7 +110,7 @@ class SiegeSoak {
     l2_ai player(options_.ai == "v1" ? L2AI_VERSION::V1 : L2AI_VERSION::V2);
     l2_ai computer;
     Scheduler scheduler;
-    Referee referee;
+    SiegeReferee referee;
     Battle battle(*story, war, tables_.cfg, random, referee,
                   [&](const DataGroup& group) -> Commander& { return group.isplayer ? player : computer; });
     referee.battle = &battle;
@@ -107,6 +123,7 @@ class SiegeSoak {
         tally_.days += DataBattle::kWarDays - war.m_remaintime;
       }
       for (const DataArmy* army : war.m_groupb_armylist) tally_.captured += army->m_underarrest;
+      for (const auto& [name, count] : referee.player_commands) tally_.commands[name] += count;
     } catch (const std::exception& finding) {
       std::cout << "seed " << seed << ": " << finding.what() << '\n';
       ++findings_;
