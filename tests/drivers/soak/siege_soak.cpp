@@ -1,8 +1,12 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <map>
+#include <set>
 
 #include "battle/ai/computer.h"
+#include "battle/ai/searches.h"
+#include "battle/rules/geometry.h"
+#include "battle/rules/orders.h"
 #include "battle/rules/turns.h"
 #include "battle/support/referee.h"
 #include "campaign/rules/city_graph.h"
@@ -38,6 +42,61 @@ struct Tally {
   std::map<std::string, int> endings;
   int captured = 0;                     // defenders' officers taken
   std::map<std::string, int> commands;  // the player's
+};
+
+// A new player: each army in turn marches as near as it can to the nearest enemy and strikes the weakest beside it,
+// with no stratagems, no flanking and no thought for the camp.
+class NewPlayer : public Commander {
+ public:
+  explicit NewPlayer(L2ARMYCMD strike) : strike_(strike) {}
+
+  Task<> GiveOrders(Battle& battle) override {
+    if (day_ != battle.war.m_remaintime) idle_.clear();
+    day_ = battle.war.m_remaintime;
+    l2_ui_army* army = nullptr;
+    for (l2_ui_army* unit : battle.in_turn->units) {
+      if (!army && TakesOrders(battle, *unit) && !idle_.contains(unit)) army = unit;
+    }
+    if (!army) co_return co_await EndTurn(battle);
+    if (co_await Strike(battle, *army)) co_return;
+    const l2_ui_army* enemy = tactics::GetNearestEnemy(battle, *army, /*checkattackable=*/false);
+    const CellList range = GetMoveRange(battle, *army, army->GridXY(), /*check_stay=*/true);
+    if (enemy && !range.empty()) {
+      const GRIDXY nearest = std::ranges::min(range, {}, [&](GRIDXY cell) { return Distance(cell, enemy->GridXY()); });
+      if (Distance(nearest, enemy->GridXY()) < Distance(army->GridXY(), enemy->GridXY())) {
+        const Order march{.cmd = L2ARMYCMD::YIDONG, .target = nearest};
+        if (co_await Execute(battle, *army, march)) {
+          if (!co_await Arrive(battle)) co_return;
+          if (co_await Strike(battle, *army)) co_return;
+        }
+      }
+    }
+    // Facing ends a march; an army that stood still waits for the next day.
+    const Order face{.cmd = L2ARMYCMD::FANGXIANG, .dir = enemy ? Towards(*army, *enemy) : army->Dir()};
+    co_await Execute(battle, *army, face);
+    if (battle.open_move) co_await CancelCommand(battle, CancelledAt::kFormation);
+    if (TakesOrders(battle, *army)) idle_.insert(army);
+  }
+
+ private:
+  Task<bool> Strike(Battle& battle, l2_ui_army& army) {
+    const UnitList targets = MenuOf(battle, army).Targets(strike_);
+    if (targets.empty()) co_return false;
+    const l2_ui_army* weakest = std::ranges::min(targets, {}, &l2_ui_army::Shibing);
+    const Order strike{.cmd = strike_, .target = weakest->GridXY()};
+    co_return co_await Execute(battle, army, strike);
+  }
+
+  static DIR Towards(const l2_ui_army& army, const l2_ui_army& enemy) {
+    const int dx = enemy.GridXY().x - army.GridXY().x;
+    const int dy = enemy.GridXY().y - army.GridXY().y;
+    if (std::abs(dx) > std::abs(dy)) return dx > 0 ? DIR::RIGHT : DIR::LEFT;
+    return dy > 0 ? DIR::DOWN : DIR::UP;
+  }
+
+  L2ARMYCMD strike_;
+  int day_ = -1;
+  std::set<const l2_ui_army*> idle_;
 };
 
 // Counts apart the commands that the player's armies are given.
@@ -107,12 +166,12 @@ class SiegeSoak {
     if (describe) Describe(*attacking, war);
 
     // The defender plays as the computer does in the game.
-    l2_ai player(options_.ai == "v1" ? L2AI_VERSION::V1 : L2AI_VERSION::V2);
+    const std::unique_ptr<Commander> player = MakePlayer(options_.ai);
     l2_ai computer;
     Scheduler scheduler;
     SiegeReferee referee;
     Battle battle(*story, war, tables_.cfg, random, referee,
-                  [&](const DataGroup& group) -> Commander& { return group.isplayer ? player : computer; });
+                  [&](const DataGroup& group) -> Commander& { return group.isplayer ? *player : computer; });
     referee.battle = &battle;
     try {
       Task<BattleEnd> run = RunBattle(battle);
@@ -130,6 +189,12 @@ class SiegeSoak {
     }
     for (const std::string& error : log.errors) std::cout << "seed " << seed << ": " << error << '\n';
     findings_ += static_cast<int>(log.errors.size());
+  }
+
+  static std::unique_ptr<Commander> MakePlayer(const std::string& name) {
+    if (name == "attack") return std::make_unique<NewPlayer>(L2ARMYCMD::TONGCHANG);
+    if (name == "charge") return std::make_unique<NewPlayer>(L2ARMYCMD::TUJI);
+    return std::make_unique<l2_ai>(name == "v1" ? L2AI_VERSION::V1 : L2AI_VERSION::V2);
   }
 
   static void Describe(const DataGroup& player, const DataBattle& war) {
@@ -166,7 +231,10 @@ SoakCommand::Run Define(CLI::App& command) {
       ->check(CLI::Range(1, kMostArmies));
   command.add_option("--seed", options->seed, "Of the first battle; the others count on from it")->required();
   command.add_option("--battles", options->battles, "How many")->check(CLI::PositiveNumber);
-  command.add_option("--ai", options->ai, "Whose tactics the player uses")->check(CLI::IsMember({"v1", "v2"}));
+  command
+      .add_option("--ai", options->ai,
+                  "The player's tactics: the computer's, or a new player's who only attacks or charges")
+      ->check(CLI::IsMember({"v1", "v2", "attack", "charge"}));
   command.add_option("--difficulty", options->difficulty, "1 easy, 2 normal, 3 hard")->check(CLI::Range(1, 3));
   command.add_option("--walls", options->walls, "The city's fortification, in place of its own");
   return [options] {
