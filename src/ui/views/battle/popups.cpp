@@ -16,6 +16,13 @@ void Float(Text& text) {
   text.SetActive(false);
 }
 
+// Over an army at a side of the battlefield the words shift inwards, so that none of them is cut off.
+void KeepInside(Text& text, Vec2 at) {
+  const float half = text.PreferredWidth() / 2;
+  const float room = text.Parent()->Size().x;
+  text.position = {std::clamp(at.x, half, std::max(half, room - half)), at.y};
+}
+
 }  // namespace
 
 l2_ui_flytext::l2_ui_flytext() : Text("", theme::kPopup) { Float(*this); }
@@ -24,7 +31,7 @@ Task<> l2_ui_flytext::Show(GRIDXY cell, std::string words, Color colour, Color o
   text = std::move(words);
   style.color = colour;
   style.outline = outline;
-  position = CellCentre(cell);
+  KeepInside(*this, CellCentre(cell));
   Raise(*this);
   tweens.StopAll();
   tweens.MoveAtSpeed(position, position + kJump, kWordsSpeed);
@@ -44,7 +51,7 @@ void l2_ui_hpchange::Show(ArmyPicture& army, int dlt, HC_TYPE type) {
   style.color = !soldiers ? kMoraleColour : dlt > 0 ? kGainColour : kLossColour;
   style.outline = style.color == kLossColour ? theme::kPaper : theme::kInk;
   army.EnableShibing(!soldiers);
-  position = army.position;
+  KeepInside(*this, army.position);
   Raise(*this);
   StartRoutine([&] { return Hop(); });
 }

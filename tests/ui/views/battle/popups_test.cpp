@@ -31,5 +31,27 @@ TEST(FacingPicker, StaysOnItsArmyAndOnTheScreen) {
   }
 }
 
+// Words over an army in the first or last column shift inwards rather than run off the battlefield; elsewhere they
+// stay centred on their army.
+TEST(RisingWords, StayOnTheBattlefield) {
+  Stage stage;
+  constexpr int kColumns = 6;
+  Node& field = stage.Canvas().Add("field").Place(kBottomLeft, {}, Vec2{kColumns, 4} * kCellSize);
+  field.pivot = kBottomLeft;
+  auto& words = field.Add<l2_ui_flytext>("words");
+  const Rect inside = field.CanvasRect();
+  for (const int column : {0, 2, kColumns - 1}) {
+    const GRIDXY cell{column, 1};
+    Task<> rising = words.Show(cell, "+150 士氣", kWhite, kClear);
+    const Rect shown = words.CanvasRect();
+    EXPECT_GE(shown.x, inside.x) << column;
+    EXPECT_LE(shown.x + shown.width, inside.x + inside.width) << column;
+    EXPECT_GT(shown.width, kCellSize) << "the words must be wider than a cell to show the fault";
+    if (column == 2) {
+      EXPECT_FLOAT_EQ(shown.Centre().x, field.ToCanvas(CellCentre(cell)).x);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorvel
