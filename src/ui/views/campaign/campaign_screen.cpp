@@ -15,6 +15,19 @@ class TipRelay : public Node {
   ui_listv3& table_;
 };
 
+// The officer card covers the header, but in landscape it is a little narrower, since the table beside it starts
+// sooner; the header steps aside while the card is open, so that its edge does not show as a second frame.
+class HeaderUnderCard : public Node {
+ public:
+  HeaderUnderCard(Node& header, const Node& card) : header_(header), card_(card) {}
+
+ private:
+  void Update() override { header_.SetActive(!card_.ActiveSelf()); }
+
+  Node& header_;
+  const Node& card_;
+};
+
 }  // namespace
 
 CampaignScreen::CampaignScreen()
@@ -65,6 +78,7 @@ CampaignScreen::CampaignScreen()
   Fill();
   hud.Add<ui_gametip>("game_tip", kBarHeight).SendToBack();
   Add<TipRelay>("tip_relay", m_tips, m_uilistv3);
+  Add<HeaderUnderCard>("header_under_card", m_ui_info, m_l1_heroinfo);
   m_l1_heroinfo.m_ui_personal = &m_uipersonal;
   m_ui_l1_cmd.sprite = Sprite::Load("theme/panel");
   m_ui_l1_cmd.blocks_input = true;
