@@ -287,10 +287,19 @@ std::string Match::NameInTurn() const {
 
 int Match::DaysGone() const { return DataBattle::kWarDays - war_.m_remaintime; }
 
-int Match::SecondsLeft(double now) const {
+int Match::Status::SecondsLeft(double now) const {
+  if (!player_in_turn) return turn_seconds;
+  return static_cast<int>(std::clamp(std::floor(deadline - kGraceSeconds - now), 0.0, double(turn_seconds)));
+}
+
+Match::Status Match::GetStatus() const {
   const auto seat = SeatInTurn();
-  if (!seat || seats_[*seat] == kSeatComputer) return turn_seconds_;
-  return static_cast<int>(std::clamp(std::floor(deadline_ - kGraceSeconds - now), 0.0, double(turn_seconds_)));
+  return Status{.deadline = deadline_,
+                .days_gone = DaysGone(),
+                .name_in_turn = NameInTurn(),
+                .player_in_turn = seat && seats_[*seat] != kSeatComputer,
+                .turn_seconds = turn_seconds_,
+                .over = Over()};
 }
 
 Json Match::TurnRecord() const {

@@ -42,6 +42,17 @@ class Match final : private AtomPresenter::Reporter {
   // Extra time for a client, over its playback and the turn time, before the server ends its turn.
   static constexpr double kGraceSeconds = 5;
 
+  // What the lobby shows of a running battle, taken after each request so that it can be read elsewhere.
+  struct Status {
+    double deadline = 0;
+    int days_gone = 0;
+    std::string name_in_turn;
+    bool player_in_turn = false;  // a far-away player, whose clock runs
+    int turn_seconds = 0;
+    bool over = false;
+    int SecondsLeft(double now) const;
+  };
+
   Match(std::shared_ptr<const World> world, const MatchSetup& setup, double now);
   ~Match() override;
   Match(const Match&) = delete;
@@ -59,7 +70,7 @@ class Match final : private AtomPresenter::Reporter {
   // The battle has ended, or broke down.
   bool Over() const;
 
-  // The seat of a user, if he has one.
+  // The seat of a user, if he has one. The seats never change, so this may be asked on any thread.
   std::optional<int> SeatOf(int uid) const;
   // The id of a seat in battle messages: its user's, or for the computer one of its own.
   int SeatId(int seat) const;
@@ -69,7 +80,8 @@ class Match final : private AtomPresenter::Reporter {
   int CityId() const { return city_->id; }
   // Of the seat in turn, or empty.
   std::string NameInTurn() const;
-  int SecondsLeft(double now) const;
+  int SecondsLeft(double now) const { return GetStatus().SecondsLeft(now); }
+  Status GetStatus() const;
 
  private:
   struct Refusal {
@@ -94,7 +106,7 @@ class Match final : private AtomPresenter::Reporter {
   Json Refuse(BATTLE_CMD cmd, WireError error);
 
   std::shared_ptr<const World> world_;
-  std::array<int, kSeats> seats_;
+  const std::array<int, kSeats> seats_;
   std::array<std::string, kSeats> names_;
   std::array<bool, kSeats> online_{};
   int turn_seconds_;

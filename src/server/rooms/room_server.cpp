@@ -85,6 +85,32 @@ class ThreadedDesk final : public LoginDesk {
   bool stopping_ = false;
 };
 
+// Battle jobs on a pool of threads, each room's on a strand of its own, so that one thread at a time plays a battle.
+// The strands are kept by the event loop's thread alone.
+class PooledBattles final : public BattleDesk {
+ public:
+  PooledBattles(asio::io_context& loop, int threads)
+      : loop_(loop), pool_(static_cast<std::size_t>(std::max(threads, 1))) {}
+  ~PooledBattles() override { Stop(); }
+
+  void Submit(int room, Job job) override {
+    auto strand = strands_.try_emplace(room, asio::make_strand(pool_)).first->second;
+    asio::post(strand, [this, job = std::move(job)] { asio::post(loop_, job()); });
+  }
+  void Forget(int room) override { strands_.erase(room); }
+
+  // Waits for the jobs that run; the others are dropped.
+  void Stop() {
+    pool_.stop();
+    pool_.join();
+  }
+
+ private:
+  asio::io_context& loop_;
+  asio::thread_pool pool_;
+  std::map<int, asio::strand<asio::thread_pool::executor_type>> strands_;
+};
+
 }  // namespace
 
 class RoomServer::Impl final : public Transport {
@@ -94,7 +120,8 @@ class RoomServer::Impl final : public Transport {
         acceptor_(loop_),
         timer_(loop_),
         desk_(loop_, options.accounts, options.password_cost, options.login_threads),
-        service_(std::move(world), *this, desk_, Clock(), options.limits) {
+        battles_(loop_, options.battle_threads),
+        service_(std::move(world), *this, desk_, Clock(), options.limits, &battles_) {
     asio::error_code error;
     const tcp::endpoint endpoint(asio::ip::make_address(options.address, error),
                                  static_cast<asio::ip::port_type>(options.port));
@@ -119,6 +146,8 @@ class RoomServer::Impl final : public Transport {
   ~Impl() override {
     loop_.stop();
     thread_.join();
+    // No battle job may post to the loop once it is gone.
+    battles_.Stop();
   }
 
   const std::string& Address() const { return address_; }
@@ -141,6 +170,13 @@ class RoomServer::Impl final : public Transport {
       shared->flushing = false;
       if (!shared->closed && !shared->writing) Write(shared);
     });
+  }
+
+  void Resume(ClientId client) override {
+    const auto found = connections_.find(client);
+    if (found == connections_.end() || found->second->closed || !found->second->paused) return;
+    found->second->paused = false;
+    Read(client, found->second);
   }
 
   void Close(ClientId client) override {
@@ -167,6 +203,7 @@ class RoomServer::Impl final : public Transport {
     std::size_t unsent = 0;
     bool writing = false;
     bool flushing = false;
+    bool paused = false;  // not read while the service holds its messages
     bool closed = false;
   };
   using Shared = std::shared_ptr<Connection>;
@@ -209,6 +246,7 @@ class RoomServer::Impl final : public Transport {
             LogWarning("room server: a connection sent a message too long and is closed");
             return Close(id);
           }
+          if (service_.Holding(id)) return void(connection->paused = true);
           Read(id, connection);
         });
   }
@@ -244,6 +282,7 @@ class RoomServer::Impl final : public Transport {
   tcp::acceptor acceptor_;
   asio::steady_timer timer_;
   ThreadedDesk desk_;
+  PooledBattles battles_;
   RoomService service_;
   std::map<ClientId, Shared> connections_;
   ClientId last_client_ = 0;

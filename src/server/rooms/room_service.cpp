@@ -26,6 +26,16 @@ bool IsSeatValue(int value, int uid) {
   return value == kSeatClosed || value == kSeatFree || value == kSeatComputer || value == uid;
 }
 
+// Without threads of its own: every job and what follows it at once.
+class InlineBattles final : public BattleDesk {
+ public:
+  void Submit(int /*room*/, Job job) override { job()(); }
+};
+
+std::string ReplyText(CMD cmd, int seq, WireError error, Json payload) {
+  return WriteJson(MakeReply(cmd, seq, Code(error), error == WireError::NONE ? "" : "refused", std::move(payload)));
+}
+
 }  // namespace
 
 std::string HashRoomPassword(std::string_view password) {
@@ -42,8 +52,14 @@ std::string HashRoomPassword(std::string_view password) {
 }
 
 RoomService::RoomService(std::shared_ptr<const World> world, Transport& transport, LoginDesk& desk, Clock clock,
-                         RoomLimits limits)
-    : world_(std::move(world)), transport_(transport), desk_(desk), clock_(std::move(clock)), limits_(limits) {
+                         RoomLimits limits, BattleDesk* battles)
+    : world_(std::move(world)),
+      transport_(transport),
+      desk_(desk),
+      own_battles_(battles ? nullptr : std::make_unique<InlineBattles>()),
+      battles_(battles ? *battles : *own_battles_),
+      clock_(std::move(clock)),
+      limits_(limits) {
   if (sodium_init() < 0) throw std::runtime_error("the password library cannot start");
 }
 
@@ -67,8 +83,33 @@ void RoomService::OnClose(ClientId client) {
   }
 }
 
+bool RoomService::Holding(ClientId client) const {
+  const auto found = clients_.find(client);
+  return found != clients_.end() && !found->second.held.empty();
+}
+
 void RoomService::OnText(ClientId client, std::string_view text) {
-  if (!clients_.contains(client)) return;
+  const auto found = clients_.find(client);
+  if (found == clients_.end()) return;
+  if (found->second.busy) return void(found->second.held.emplace_back(text));
+  Handle(client, text);
+}
+
+void RoomService::Release(ClientId id) {
+  auto found = clients_.find(id);
+  if (found == clients_.end()) return;
+  found->second.busy = false;
+  while (!found->second.busy && !found->second.held.empty()) {
+    const std::string text = std::move(found->second.held.front());
+    found->second.held.pop_front();
+    Handle(id, text);
+    found = clients_.find(id);
+    if (found == clients_.end()) return;
+  }
+  if (!found->second.busy) transport_.Resume(id);
+}
+
+void RoomService::Handle(ClientId client, std::string_view text) {
   Json message;
   try {
     message = ParseJson(text);
@@ -78,6 +119,7 @@ void RoomService::OnText(ClientId client, std::string_view text) {
   if (!message.is_object() || !message.contains("seq")) {
     // Never logged: it may hold a password.
     LogWarning("room server: a connection sent garbage and is closed");
+    clients_.at(client).held.clear();
     return transport_.Close(client);
   }
   const Request request{client, WireInt(message, "seq"), static_cast<CMD>(WireInt(message, "cmd")), message};
@@ -105,11 +147,8 @@ void RoomService::Dispatch(const Request& request) {
 }
 
 void RoomService::Reply(const Request& request, WireError error, Json payload) {
-  Send(request.client,
-       MakeReply(request.cmd, request.seq, Code(error), error == WireError::NONE ? "" : "refused", std::move(payload)));
+  transport_.Send(request.client, ReplyText(request.cmd, request.seq, error, std::move(payload)));
 }
-
-void RoomService::Send(ClientId client, const Json& message) { transport_.Send(client, WriteJson(message)); }
 
 void RoomService::Login(const Request& request) {
   Client& client = clients_.at(request.client);
@@ -155,13 +194,20 @@ void RoomService::LoggedIn(ClientId id, int seq, const std::optional<quorvel::se
 }
 
 void RoomService::SetOnline(int uid, bool online) {
-  for (auto& [id, room] : rooms_) {
-    if (!room.match || !room.match->SeatOf(uid)) continue;
-    room.match->SetOnline(uid, online);
-    Json payload{{"cmd", static_cast<int>(BATTLE_CMD::NOTIFYUSERSTATE)}};
-    payload[CMDPARAM_KEY::USERID] = uid;
-    payload[CMDPARAM_KEY::ONLINE] = online;
-    SendToWatchers(id, MakePush(CMD::BATTLEMSG, std::move(payload)));
+  std::vector<int> seated;
+  for (const auto& [id, room] : rooms_) {
+    if (room.match && room.match->SeatOf(uid)) seated.push_back(id);
+  }
+  for (const int id : seated) {
+    const auto room = rooms_.find(id);
+    if (room == rooms_.end()) continue;
+    OnBattle(room->second, std::nullopt, [uid, online](Match& match) {
+      match.SetOnline(uid, online);
+      Json payload{{"cmd", static_cast<int>(BATTLE_CMD::NOTIFYUSERSTATE)}};
+      payload[CMDPARAM_KEY::USERID] = uid;
+      payload[CMDPARAM_KEY::ONLINE] = online;
+      return payload;
+    });
   }
 }
 
@@ -185,10 +231,9 @@ RoomMeta RoomService::Describe(const Room& room) const {
   meta.displaynames.assign(room.names.begin(), room.names.end());
   meta.observer = room.observer;
   if (room.match) {
-    const double now = clock_();
-    meta.curturn = room.match->DaysGone() + 1;
-    meta.curturntimeremain = room.match->SecondsLeft(now);
-    meta.curplayername = room.match->NameInTurn();
+    meta.curturn = room.status.days_gone + 1;
+    meta.curturntimeremain = room.status.SecondsLeft(clock_());
+    meta.curplayername = room.status.name_in_turn;
   }
   return meta;
 }
@@ -211,13 +256,6 @@ void RoomService::SendToLoggedIn(const Json& message) {
   for (const auto& [id, client] : clients_) {
     if (client.uid != 0) transport_.Send(id, text);
   }
-}
-
-void RoomService::SendToWatchers(int room, const Json& message) {
-  const auto found = rooms_.find(room);
-  if (found == rooms_.end()) return;
-  const std::string text = WriteJson(message);
-  for (const ClientId id : found->second.watchers) transport_.Send(id, text);
 }
 
 void RoomService::Watch(ClientId id, Client& client, int room) {
@@ -313,7 +351,7 @@ void RoomService::StartBattle(Room& room) {
       .seats = room.seats, .names = room.names, .armynum = room.armynum, .turn_seconds = room.turntime * 60};
   setup.seed = limits_.seed != 0 ? limits_.seed + static_cast<std::uint64_t>(room.id) : std::random_device()();
   try {
-    room.match = std::make_unique<Match>(world_, setup, clock_());
+    room.match = std::make_shared<Match>(world_, setup, clock_());
   } catch (const std::exception& error) {
     LogError(std::string("room server: a battle cannot start: ") + error.what());
     return RemoveRoom(room.id);
@@ -321,8 +359,10 @@ void RoomService::StartBattle(Room& room) {
   for (const int uid : room.seats) {
     if (connections_of_user_.contains(uid)) room.match->SetOnline(uid, true);
   }
+  // No job has been given for the room yet, so the battle may be read here once more.
+  room.status = room.match->GetStatus();
   Announce(ROOMSTATE_CHANGE::UPDATE, room);
-  if (room.match->Over()) Deliver(room);
+  if (room.status.over) RemoveRoom(room.id);
 }
 
 void RoomService::Battle(const Request& request, Client& client) {
@@ -334,43 +374,100 @@ void RoomService::Battle(const Request& request, Client& client) {
   if (found == rooms_.end()) return Reply(request, WireError::NO_SUCH_ROOM, nothing);
   Room& room = found->second;
   if (!room.match) return Reply(request, WireError::ROOM_NOT_WAITING, nothing);
-  Match& match = *room.match;
+  const Asker asker{request.client, request.seq, bc};
+  const int uid = client.uid;
   const double now = clock_();
   switch (static_cast<BATTLE_CMD>(bc)) {
     case BATTLE_CMD::REQROOMINFO:
-      if (!match.SeatOf(client.uid) && !room.observer) return Reply(request, WireError::NOT_IN_ROOM, nothing);
-      Watch(request.client, client, room.id);
-      return Reply(request, WireError::NONE, match.RoomInfo(now));
+      if (!room.match->SeatOf(uid) && !room.observer) return Reply(request, WireError::NOT_IN_ROOM, nothing);
+      return OnBattle(
+          room, asker, [now](Match& match) { return match.RoomInfo(now); }, After::kWatch);
     case BATTLE_CMD::REQARMYMENU:
-      Reply(request, WireError::NONE, match.Menu(client.uid, *payload, now));
-      break;
+      return OnBattle(room, asker, [uid, asked = *payload, now](Match& match) { return match.Menu(uid, asked, now); });
     case BATTLE_CMD::REQARMYCMD:
-      Reply(request, WireError::NONE, match.Command(client.uid, *payload, now));
-      break;
+      return OnBattle(room, asker,
+                      [uid, asked = *payload, now](Match& match) { return match.Command(uid, asked, now); });
     case BATTLE_CMD::REQPLAYERTURNEND:
-      Reply(request, WireError::NONE, match.EndTurn(client.uid, now));
-      break;
+      return OnBattle(room, asker, [uid, now](Match& match) { return match.EndTurn(uid, now); });
     default:
       return Reply(request, WireError::BAD_REQUEST, nothing);
   }
-  Deliver(room);
 }
 
-void RoomService::Deliver(Room& room) {
-  for (BattlePush& push : room.match->TakePushes()) {
+void RoomService::OnBattle(Room& room, std::optional<Asker> asker, std::function<Json(Match&)> work, After after) {
+  if (asker) clients_.at(asker->client).busy = true;
+  // Runs elsewhere: it touches the battle and nothing of the service.
+  BattleDesk::Job job = [this, id = room.id, match = room.match, asker, work = std::move(work), after] {
+    Outcome outcome;
+    try {
+      Json value = work(*match);
+      if (asker) {
+        outcome.reply = ReplyText(CMD::BATTLEMSG, asker->seq, WireError::NONE, std::move(value));
+      } else if (!value.is_null()) {
+        outcome.pushes.push_back({WriteJson(MakePush(CMD::BATTLEMSG, std::move(value)))});
+      }
+      for (BattlePush& push : match->TakePushes()) {
+        Rendered& rendered = outcome.pushes.emplace_back();
+        rendered.game_over = push.game_over;
+        rendered.attacker_won = push.attacker_won;
+        if (push.game_over) {
+          Json lost = push.payload;
+          lost[CMDPARAM_KEY::GAMEWINRS] = false;
+          push.payload[CMDPARAM_KEY::GAMEWINRS] = true;
+          rendered.to_losers = WriteJson(MakePush(CMD::BATTLEMSG, std::move(lost)));
+        }
+        rendered.text = WriteJson(MakePush(CMD::BATTLEMSG, std::move(push.payload)));
+      }
+    } catch (const std::exception& error) {
+      LogError(std::string("room server: a battle request failed: ") + error.what());
+      outcome.failed = true;
+      if (asker)
+        outcome.reply = ReplyText(CMD::BATTLEMSG, asker->seq, WireError::SERVER_BUSY, Json{{"cmd", asker->bc}});
+    }
+    outcome.status = match->GetStatus();
+    return std::function<void()>([this, id, asker, after, outcome = std::move(outcome)]() mutable {
+      Finish(id, asker, after, std::move(outcome));
+    });
+  };
+  battles_.Submit(room.id, std::move(job));
+}
+
+void RoomService::Finish(int id, const std::optional<Asker>& asker, After after, Outcome outcome) {
+  const auto found = rooms_.find(id);
+  if (found == rooms_.end()) {
+    // The battle ended while this request waited for it, so it is answered as it would be after the end.
+    if (asker) {
+      const Json none = Json::object();
+      Reply({asker->client, asker->seq, CMD::BATTLEMSG, none}, WireError::NO_SUCH_ROOM, Json{{"cmd", asker->bc}});
+    }
+  } else {
+    Room& room = found->second;
+    room.status = std::move(outcome.status);
+    if (after == After::kExpired) room.expiring = false;
+    if (asker) {
+      const auto client = clients_.find(asker->client);
+      if (client != clients_.end() && after == After::kWatch && !outcome.failed)
+        Watch(asker->client, client->second, id);
+      transport_.Send(asker->client, outcome.reply);
+    }
+    Deliver(room, outcome.pushes);
+    if (room.status.over) RemoveRoom(id);
+  }
+  if (asker) Release(asker->client);
+}
+
+void RoomService::Deliver(Room& room, const std::vector<Rendered>& pushes) {
+  for (const Rendered& push : pushes) {
     if (!push.game_over) {
-      SendToWatchers(room.id, MakePush(CMD::BATTLEMSG, std::move(push.payload)));
+      for (const ClientId id : room.watchers) transport_.Send(id, push.text);
       continue;
     }
     for (const ClientId id : room.watchers) {
       const auto seat = room.match->SeatOf(clients_.at(id).uid);
-      Json payload = push.payload;
-      payload[CMDPARAM_KEY::GAMEWINRS] =
-          seat && (*seat == kFirstAttacker || *seat == kSecondAttacker) == push.attacker_won;
-      Send(id, MakePush(CMD::BATTLEMSG, std::move(payload)));
+      const bool won = seat && (*seat == kFirstAttacker || *seat == kSecondAttacker) == push.attacker_won;
+      transport_.Send(id, won ? push.text : push.to_losers);
     }
   }
-  if (room.match->Over()) RemoveRoom(room.id);
 }
 
 void RoomService::RemoveRoom(int id) {
@@ -379,18 +476,26 @@ void RoomService::RemoveRoom(int id) {
   Announce(ROOMSTATE_CHANGE::DELETE, found->second);
   for (const ClientId watcher : found->second.watchers) clients_.at(watcher).watching = 0;
   rooms_.erase(found);
+  battles_.Forget(id);
 }
 
 void RoomService::Tick() {
   const double now = clock_();
   std::vector<int> due;
   for (auto& [id, room] : rooms_) {
-    if (room.match && room.match->Deadline() <= now) due.push_back(id);
+    if (room.match && !room.expiring && room.status.deadline <= now) due.push_back(id);
   }
   for (const int id : due) {
-    Room& room = rooms_.at(id);
-    room.match->Expire(now);
-    Deliver(room);
+    const auto room = rooms_.find(id);
+    if (room == rooms_.end()) continue;
+    room->second.expiring = true;
+    OnBattle(
+        room->second, std::nullopt,
+        [now](Match& match) {
+          match.Expire(now);
+          return Json();
+        },
+        After::kExpired);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +25,19 @@ class Transport {
   virtual void Send(ClientId client, const std::string& text) = 0;
   // The connection ends; `RoomService::OnClose` follows.
   virtual void Close(ClientId client) = 0;
+  // The service holds none of the client's messages any more, so reading may go on (see `RoomService::Holding`).
+  virtual void Resume(ClientId /*client*/) {}
+};
+
+// Runs the battles' work away from the event loop. The jobs of one room run one after another in the order given,
+// and what each returns then runs on the loop, in that same order.
+class BattleDesk {
+ public:
+  using Job = std::function<std::function<void()>()>;
+  virtual ~BattleDesk() = default;
+  virtual void Submit(int room, Job job) = 0;
+  // The room is gone; the jobs given for it still run.
+  virtual void Forget(int /*room*/) {}
 };
 
 // Runs logins, which are slow, away from the event loop and hands each result back on it.
@@ -43,20 +57,24 @@ struct RoomLimits {
   std::uint64_t seed = 0;          // of the battles' draws, with the room's id; 0 for a random one
 };
 
-// The room server apart from its sockets: users, rooms and their battles, one message at a time, all on one thread.
-// It trusts nothing that it is sent.
+// The room server apart from its sockets: users, rooms and their battles, one message at a time, all on one thread
+// but for the battles' own work, which goes to the `BattleDesk` (without one, it is done at once). A client's messages
+// are handled one after another: while its battle request is away, what it sends next is held. It trusts nothing that
+// it is sent.
 class RoomService {
  public:
   using Clock = std::function<double()>;  // seconds
 
   RoomService(std::shared_ptr<const World> world, Transport& transport, LoginDesk& desk, Clock clock,
-              RoomLimits limits = {});
+              RoomLimits limits = {}, BattleDesk* battles = nullptr);
   ~RoomService();
 
   void OnOpen(ClientId client);
   // One whole message. Text that is no JSON object ends the connection.
   void OnText(ClientId client, std::string_view text);
   void OnClose(ClientId client);
+  // Messages of the client wait for its battle request; its connection had better not be read until `Resume`.
+  bool Holding(ClientId client) const;
   // Ends the turns whose time is up; call it a few times a second.
   void Tick();
 
@@ -68,7 +86,9 @@ class RoomService {
     int uid = 0;
     std::string nickname;
     bool logging_in = false;
-    int watching = 0;  // the room named by the last accepted room-information request
+    int watching = 0;   // the room named by the last accepted room-information request
+    bool busy = false;  // a battle request of it is away
+    std::deque<std::string> held;
   };
   struct Room {
     int id = 0;
@@ -79,7 +99,10 @@ class RoomService {
     std::string host;
     std::array<int, kSeats> seats{};
     std::array<std::string, kSeats> names;
-    std::unique_ptr<Match> match;
+    // Once the battle runs, only the room's battle jobs touch it, but for its seats.
+    std::shared_ptr<Match> match;
+    Match::Status status;  // as the last job left it
+    bool expiring = false;
     std::set<ClientId> watchers;  // the clients whose `watching` is this room
   };
   struct Request {
@@ -88,7 +111,30 @@ class RoomService {
     CMD cmd;
     const Json& message;
   };
+  // Who waits for a battle job's reply.
+  struct Asker {
+    ClientId client;
+    int seq;
+    int bc;  // the battle command
+  };
+  // A battle push as text. A game over has one text for the winners and one for the others.
+  struct Rendered {
+    std::string text;
+    std::string to_losers;
+    bool game_over = false;
+    bool attacker_won = false;
+  };
+  // What a battle job leaves for the loop.
+  struct Outcome {
+    std::string reply;
+    std::vector<Rendered> pushes;
+    Match::Status status;
+    bool failed = false;
+  };
+  enum class After { kNothing, kWatch, kExpired };
 
+  void Handle(ClientId client, std::string_view text);
+  void Release(ClientId client);
   void Dispatch(const Request& request);
   void Reply(const Request& request, WireError error, Json payload = Json::object());
   void Login(const Request& request);
@@ -100,20 +146,25 @@ class RoomService {
   void QuitRoom(const Request& request, Client& client);
   void Battle(const Request& request, Client& client);
   void StartBattle(Room& room);
-  void Deliver(Room& room);
+  // Runs `work` on the room's battle, away from the loop. Its value is the reply to `asker`; without one asking, a
+  // value that is not null is pushed to the watchers. The battle's pushes follow, on the loop.
+  void OnBattle(Room& room, std::optional<Asker> asker, std::function<Json(Match&)> work,
+                After after = After::kNothing);
+  void Finish(int room, const std::optional<Asker>& asker, After after, Outcome outcome);
+  void Deliver(Room& room, const std::vector<Rendered>& pushes);
   void RemoveRoom(int id);
   void Watch(ClientId id, Client& client, int room);
 
   RoomMeta Describe(const Room& room) const;
   void Announce(ROOMSTATE_CHANGE change, const Room& room);
   void SendToLoggedIn(const Json& message);
-  void SendToWatchers(int room, const Json& message);
-  void Send(ClientId client, const Json& message);
   std::vector<int> RoomsOf(int uid) const;
 
   std::shared_ptr<const World> world_;
   Transport& transport_;
   LoginDesk& desk_;
+  std::unique_ptr<BattleDesk> own_battles_;
+  BattleDesk& battles_;
   Clock clock_;
   RoomLimits limits_;
   std::map<ClientId, Client> clients_;
