@@ -45,6 +45,7 @@ struct Tally {
   int battles_over = 0;
   int refused = 0;
   int turns = 0;
+  Clock::time_point last_over{};  // of the battles' game over pushes
 };
 
 // One client: logs in, meets its partner, plays.
@@ -181,6 +182,7 @@ class Player : public std::enable_shared_from_this<Player> {
     if (bc == static_cast<int>(BATTLE_CMD::NOTIFYGAMEOVER)) {
       done_ = true;
       if (Host()) ++tally_.battles_over;
+      tally_.last_over = std::max(tally_.last_over, Clock::now());
       return;
     }
     const bool turned =
@@ -334,11 +336,17 @@ int Run(int battles, int seconds, int armies, int pause_ms) {
     tally.battles_over += each.battles_over;
     tally.refused += each.refused;
     tally.turns += each.turns;
+    tally.last_over = std::max(tally.last_over, each.last_over);
   }
 
   std::cout << "battles started " << tally.battles_started << " of " << battles << ", over " << tally.battles_over
             << ", turns ended by request " << tally.turns << ", refused commands " << tally.refused << " in " << elapsed
             << " s\n";
+  if (tally.battles_over == battles) {
+    const double over = std::chrono::duration<double>(tally.last_over - started).count();
+    std::cout << "the last battle was over after " << over
+              << " s: " << static_cast<double>(tally.battle_ms.size()) / over << " battle replies a second\n";
+  }
   std::cout << "battle replies " << tally.battle_ms.size() << ": median " << Percentile(tally.battle_ms, 0.5)
             << " ms, 99 % within " << Percentile(tally.battle_ms, 0.99) << " ms, slowest "
             << Percentile(tally.battle_ms, 1.0) << " ms\n";
