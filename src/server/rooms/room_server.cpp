@@ -1,6 +1,7 @@
 #include "server/rooms/room_server.h"
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <asio.hpp>
 
@@ -137,6 +138,16 @@ class RoomServer::Impl final : public Transport {
     port_ = acceptor_.local_endpoint().port();
     Accept();
     Tick();
+    for (int i = 0; i < std::max(options.sender_threads, 1); ++i) {
+      senders_.push_back(std::make_unique<asio::io_context>());
+      sender_work_.push_back(asio::make_work_guard(*senders_.back()));
+    }
+    for (auto& sender : senders_) {
+      sender_threads_.emplace_back([&sender] {
+        pthread_setname_np(pthread_self(), "room sends");
+        sender->run();
+      });
+    }
     thread_ = std::thread([this] {
       pthread_setname_np(pthread_self(), "rooms");
       loop_.run();
@@ -146,8 +157,10 @@ class RoomServer::Impl final : public Transport {
   ~Impl() override {
     loop_.stop();
     thread_.join();
-    // No battle job may post to the loop once it is gone.
+    // No battle job or send may post to the loop once it is gone.
     battles_.Stop();
+    for (auto& sender : senders_) sender->stop();
+    for (std::thread& sender : sender_threads_) sender.join();
   }
 
   const std::string& Address() const { return address_; }
@@ -157,18 +170,16 @@ class RoomServer::Impl final : public Transport {
     const auto found = connections_.find(client);
     if (found == connections_.end() || found->second->closed) return;
     Connection& connection = *found->second;
-    if (connection.unsent + text.size() > options_.unsent_bytes) {
-      LogWarning("room server: a connection that does not read is closed");
-      return Close(client);
-    }
-    connection.unsent += text.size();
-    connection.outbox.push_back(text);
+    connection.batch.push_back(text);
     // What one message handler sends to a connection goes out in one write, after the handler.
-    if (connection.writing || connection.flushing) return;
+    if (connection.flushing) return;
     connection.flushing = true;
     asio::post(loop_, [this, shared = found->second] {
       shared->flushing = false;
-      if (!shared->closed && !shared->writing) Write(shared);
+      if (shared->closed) return;
+      asio::post(shared->sends, [this, writer = shared->writer, batch = std::exchange(shared->batch, {})]() mutable {
+        Queue(writer, std::move(batch));
+      });
     });
   }
 
@@ -186,6 +197,11 @@ class RoomServer::Impl final : public Transport {
     asio::error_code ignored;
     found->second->socket.shutdown(tcp::socket::shutdown_both, ignored);
     found->second->socket.close(ignored);
+    asio::post(found->second->sends, [writer = found->second->writer] {
+      writer->closed = true;
+      asio::error_code ignored;
+      writer->socket.close(ignored);
+    });
     // Later, since the service may be going through its clients now.
     asio::post(loop_, [this, client] {
       connections_.erase(client);
@@ -194,14 +210,30 @@ class RoomServer::Impl final : public Transport {
   }
 
  private:
-  struct Connection {
-    explicit Connection(tcp::socket socket, std::size_t largest) : socket(std::move(socket)), splitter(largest) {}
+  // The sending half of a connection: a second handle of its socket, on a thread that sends, so that the kernel's work
+  // of sending is not the event loop's. Only that thread touches it.
+  struct Writer {
+    Writer(tcp::socket socket, ClientId id) : socket(std::move(socket)), id(id) {}
     tcp::socket socket;
-    MessageSplitter splitter;
-    std::array<char, kReadBytes> buffer{};
+    const ClientId id;
     std::deque<std::string> outbox;
     std::size_t unsent = 0;
     bool writing = false;
+    bool closed = false;
+  };
+  // Only the event loop's thread touches it.
+  struct Connection {
+    Connection(tcp::socket socket, std::shared_ptr<Writer> writer, std::size_t largest)
+        : socket(std::move(socket)),
+          writer(std::move(writer)),
+          sends(this->writer->socket.get_executor()),
+          splitter(largest) {}
+    tcp::socket socket;
+    const std::shared_ptr<Writer> writer;
+    const asio::any_io_executor sends;  // the writer's thread
+    MessageSplitter splitter;
+    std::array<char, kReadBytes> buffer{};
+    std::vector<std::string> batch;  // sent by the present handler
     bool flushing = false;
     bool paused = false;  // not read while the service holds its messages
     bool closed = false;
@@ -223,10 +255,15 @@ class RoomServer::Impl final : public Transport {
           asio::error_code ignored;
           socket.set_option(tcp::no_delay(true), ignored);
           const ClientId id = ++last_client_;
-          auto connection = std::make_shared<Connection>(std::move(socket), options_.message_bytes);
-          connections_.emplace(id, connection);
-          service_.OnOpen(id);
-          Read(id, connection);
+          if (auto writer = SendingHalf(socket, id)) {
+            auto connection =
+                std::make_shared<Connection>(std::move(socket), std::move(writer), options_.message_bytes);
+            connections_.emplace(id, connection);
+            service_.OnOpen(id);
+            Read(id, connection);
+          } else {
+            socket.close(ignored);
+          }
         }
       }
       Accept();
@@ -251,21 +288,53 @@ class RoomServer::Impl final : public Transport {
         });
   }
 
-  void Write(const Shared& connection) {
-    connection->writing = true;
+  // A second handle of the socket, for one of the threads that send.
+  std::shared_ptr<Writer> SendingHalf(tcp::socket& socket, ClientId id) {
+    const int copy = ::dup(socket.native_handle());
+    if (copy < 0) return nullptr;
+    asio::io_context& sender = *senders_[id % senders_.size()];
+    tcp::socket half(sender);
+    asio::error_code error;
+    half.assign(socket.local_endpoint(error).protocol(), copy, error);
+    if (error) {
+      ::close(copy);
+      return nullptr;
+    }
+    return std::make_shared<Writer>(std::move(half), id);
+  }
+
+  // On the writer's thread, as all that follows.
+  void Queue(const std::shared_ptr<Writer>& writer, std::vector<std::string> batch) {
+    if (writer->closed) return;
+    for (std::string& text : batch) {
+      writer->unsent += text.size();
+      writer->outbox.push_back(std::move(text));
+    }
+    if (writer->unsent > options_.unsent_bytes) {
+      writer->closed = true;
+      asio::post(loop_, [this, id = writer->id] {
+        LogWarning("room server: a connection that does not read is closed");
+        Close(id);
+      });
+      return;
+    }
+    if (!writer->writing) Write(writer);
+  }
+
+  void Write(const std::shared_ptr<Writer>& writer) {
+    writer->writing = true;
     auto pieces = std::make_shared<std::vector<asio::const_buffer>>();
-    for (const std::string& text : connection->outbox) pieces->push_back(asio::buffer(text));
-    asio::async_write(connection->socket, *pieces,
-                      [this, connection, pieces](const asio::error_code& error, std::size_t) {
-                        connection->writing = false;
-                        if (connection->closed) return;
-                        if (error) return;  // the read fails as well, and closes it
-                        for (std::size_t i = 0; i < pieces->size(); ++i) {
-                          connection->unsent -= connection->outbox.front().size();
-                          connection->outbox.pop_front();
-                        }
-                        if (!connection->outbox.empty()) Write(connection);
-                      });
+    for (const std::string& text : writer->outbox) pieces->push_back(asio::buffer(text));
+    asio::async_write(writer->socket, *pieces, [this, writer, pieces](const asio::error_code& error, std::size_t) {
+      writer->writing = false;
+      if (writer->closed) return;
+      if (error) return;  // the read fails as well, and closes it
+      for (std::size_t i = 0; i < pieces->size(); ++i) {
+        writer->unsent -= writer->outbox.front().size();
+        writer->outbox.pop_front();
+      }
+      if (!writer->outbox.empty()) Write(writer);
+    });
   }
 
   void Tick() {
@@ -278,6 +347,10 @@ class RoomServer::Impl final : public Transport {
   }
 
   RoomOptions options_;
+  // Before the loop, whose handlers may hold the last handle of a writer's socket.
+  std::vector<std::unique_ptr<asio::io_context>> senders_;
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> sender_work_;
+  std::vector<std::thread> sender_threads_;
   asio::io_context loop_;
   tcp::acceptor acceptor_;
   asio::steady_timer timer_;

@@ -15,15 +15,16 @@ struct RoomOptions {
   PasswordCost password_cost = PasswordCost::Interactive();
   int login_threads = 2;
   int battle_threads = 4;  // for the battles' own work; each room on one of them at a time
+  int sender_threads = 2;  // for writing to the connections
   std::size_t connections = 4096;
   std::size_t message_bytes = std::size_t{64} << 10;  // of a message from a client
   std::size_t unsent_bytes = std::size_t{4} << 20;    // waiting for a client that does not read
   RoomLimits limits;
 };
 
-// The room server on its sockets: one thread runs the event loop, the lobby and every connection, a few others play the
-// battles, and others check passwords. A connection that sends garbage or too much, or reads too little, is closed;
-// nothing else is.
+// The room server on its sockets: one thread runs the event loop, the lobby and what every connection reads, a few
+// others play the battles, others write to the connections and others check passwords. A connection that sends garbage
+// or too much, or reads too little, is closed; nothing else is.
 class RoomServer {
  public:
   // Throws with a one-line reason when it cannot start.
