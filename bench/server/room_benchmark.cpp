@@ -8,8 +8,6 @@
 // next request, so that every player asks as fast as the server answers. The game's client waits at least a second
 // for each action it plays back.
 
-#include <malloc.h>
-
 #include <asio.hpp>
 
 #include <algorithm>
@@ -361,7 +359,6 @@ int Run(int battles, int seconds, int armies, int pause_ms) {
 }  // namespace quorvel
 
 int main(int argc, char** argv) {
-  mallopt(M_MXFAST, 0);  // as quorvel-server does
   const int battles = argc > 1 ? std::atoi(argv[1]) : 500;
   const int seconds = argc > 2 ? std::atoi(argv[2]) : 60;
   const int armies = argc > 3 ? std::atoi(argv[3]) : 5;

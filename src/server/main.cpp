@@ -1,4 +1,3 @@
-#include <malloc.h>
 #include <CLI/CLI.hpp>
 
 #include <csignal>
@@ -77,8 +76,6 @@ int Main(int argc, char** argv) {
 }  // namespace quorvel::server
 
 int main(int argc, char** argv) {
-  // The rooms free many small blocks between larger ones; without fast bins glibc need not sort them again and again.
-  mallopt(M_MXFAST, 0);
   try {
     return quorvel::server::Main(argc, argv);
   } catch (const std::exception& error) {
