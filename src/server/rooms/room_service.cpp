@@ -475,6 +475,13 @@ void RoomService::RemoveRoom(int id) {
   if (found == rooms_.end()) return;
   Announce(ROOMSTATE_CHANGE::DELETE, found->second);
   for (const ClientId watcher : found->second.watchers) clients_.at(watcher).watching = 0;
+  // A battle is let go where it is played, so that the loop does not spend its time on freeing it.
+  if (found->second.match) {
+    battles_.Submit(id, [match = std::move(found->second.match)]() mutable {
+      match.reset();
+      return std::function<void()>([] {});
+    });
+  }
   rooms_.erase(found);
   battles_.Forget(id);
 }
