@@ -258,6 +258,39 @@ TEST_F(Battles, AMoveStaysProvisionalUntilTheCommandThatEndsTheTurn) {
   EXPECT_EQ(Err(Order(*defender, mine, 0, cell, true)), static_cast<int>(WireError::ARMY_CANNOT_ACT));
 }
 
+TEST_F(Battles, RequestsSentAtOnceAreAnsweredOneAfterAnotherInTheirOrder) {
+  // Battle requests are played away from the lobby, yet a lobby request sent behind one is answered after it, and so
+  // many that the server stops reading for a while are all answered.
+  const WireArmy& mine = defending.front();
+  const auto battle = [this](int seq, BATTLE_CMD cmd, Json entries) {
+    entries["cmd"] = static_cast<int>(cmd);
+    entries["rid"] = rid;
+    return WriteJson(MakeRequest(Json{{"payload", std::move(entries)}}, seq, CMD::BATTLEMSG));
+  };
+  constexpr int kMenus = 400;  // some 40 KB
+  std::string bytes = battle(1001, BATTLE_CMD::REQARMYMENU, Json{{"id", mine.id}, {"xy", mine.xy}}) +
+                      WriteJson(MakeRequest(Json::object(), 1002, CMD::GETROOMS)) +
+                      battle(1003, BATTLE_CMD::REQROOMINFO, Json::object());
+  for (int i = 0; i < kMenus; ++i) bytes += battle(1004 + i, BATTLE_CMD::REQARMYMENU, Json{{"id", mine.id}});
+  defender->SendBytes(bytes);
+
+  std::vector<Json> replies;
+  while (replies.size() < 3 + kMenus) {
+    std::optional<Json> message = defender->NextPush(10);
+    ASSERT_TRUE(message) << replies.size() << " replies";
+    if (WireInt(*message, "seq") != 0) replies.push_back(std::move(*message));
+  }
+  for (std::size_t i = 0; i < replies.size(); ++i) {
+    ASSERT_EQ(WireInt(replies[i], "seq"), static_cast<int>(1001 + i));
+    ASSERT_EQ(Rc(replies[i]), 0) << i;
+  }
+  EXPECT_TRUE(replies[0]["payload"].contains("l2ma"));
+  ASSERT_EQ(replies[1]["payload"]["rooms"].size(), 1u);
+  EXPECT_EQ(ParseRoomMeta(replies[1]["payload"]["rooms"][0]).state, static_cast<int>(ROOMSTATE::BATTLE));
+  EXPECT_EQ(replies[2]["payload"]["armys"].size(), 6u);
+  EXPECT_TRUE(replies.back()["payload"].contains("l2ma"));
+}
+
 TEST_F(Battles, PushesGoOnlyToThoseWhoAskedForTheRoom) {
   auto other = LoggedIn("bystander");
   ASSERT_EQ(Err(defender->Battle(rid, BATTLE_CMD::REQPLAYERTURNEND)), 0);
