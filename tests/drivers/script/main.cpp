@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "drivers/guarded_main.h"
 #include "engine/base/engine_log.h"
 #include "engine/base/resources.h"
 #include "script/runtime/conversions.h"
@@ -65,10 +66,5 @@ static int RunScript(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-  try {
-    return RunScript(argc, argv);
-  } catch (const std::exception& error) {
-    std::cerr << "error: " << error.what() << '\n';
-    return 1;
-  }
+  return quorvel::GuardedMain([&] { return RunScript(argc, argv); });
 }

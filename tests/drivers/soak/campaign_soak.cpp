@@ -47,14 +47,7 @@ SoakCommand::Run Define(CLI::App& command) {
   command.add_option("--seed", options->seed, "The same seed gives the same game")->required();
   command.add_option("--report-every", options->report_every, "Print the figures every so many years");
   command.add_option("--save", options->save, "Write the final state as a save file");
-  return [options] {
-    try {
-      return Run(*options);
-    } catch (const std::exception& error) {
-      std::cout << error.what() << '\n';
-      return 1;
-    }
-  };
+  return [options] { return Run(*options); };
 }
 
 const SoakCommand kCampaignSoak("campaign", "Lets the computer play every faction of a story", Define);

@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "drivers/guarded_main.h"
 #include "drivers/soak/soak.h"
 
 static int Soak(int argc, char** argv) {
@@ -19,10 +20,5 @@ static int Soak(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-  try {
-    return Soak(argc, argv);
-  } catch (const std::exception& error) {
-    std::cerr << "error: " << error.what() << '\n';
-    return 1;
-  }
+  return quorvel::GuardedMain([&] { return Soak(argc, argv); });
 }

@@ -237,14 +237,7 @@ SoakCommand::Run Define(CLI::App& command) {
       ->check(CLI::IsMember({"v1", "v2", "attack", "charge"}));
   command.add_option("--difficulty", options->difficulty, "1 easy, 2 normal, 3 hard")->check(CLI::Range(1, 3));
   command.add_option("--walls", options->walls, "The city's fortification, in place of its own");
-  return [options] {
-    try {
-      return SiegeSoak(*options).Run();
-    } catch (const std::exception& error) {
-      std::cout << error.what() << '\n';
-      return 1;
-    }
-  };
+  return [options] { return SiegeSoak(*options).Run(); };
 }
 
 const SoakCommand kSiegeSoak("siege", "Fights a player's first war, the computer commanding both sides", Define);

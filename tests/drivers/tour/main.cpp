@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "drivers/guarded_main.h"
 #include "drivers/tour/tour.h"
 #include "engine/base/format.h"
 
@@ -40,10 +41,5 @@ static int Walk(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-  try {
-    return Walk(argc, argv);
-  } catch (const std::exception& error) {
-    std::cerr << "error: " << error.what() << '\n';
-    return 1;
-  }
+  return quorvel::GuardedMain([&] { return Walk(argc, argv); });
 }
