@@ -128,6 +128,28 @@ TEST_F(Canvas, TextShrinksThenOverflowsOrIsCutAndMissingGlyphsAreLogged) {
   EXPECT_EQ(log.warnings, std::vector<std::string>{"missing glyph U+0E01"});
 }
 
+TEST_F(Canvas, HanCharactersAreFoundOutsideTheNamesOfRecords) {
+  const std::set<std::string> names{"雲中鶴", "Guan Yu", "中"};
+  const struct {
+    std::string text;
+    bool found;
+  } cases[] = {{"Choose", false},
+               {"請選擇", true},
+               {"<color=#DEB957FF>雲中鶴</color> joins you", false},
+               {"Delete 雲中鶴?", false},
+               {"確定要刪除雲中鶴嗎?", true},
+               {" 雲", false},  // a lord's first letter on his banner
+               {"雲中", false},
+               {"雲 鶴", true},
+               {"かな한글、", false}};
+  auto& text = canvas.Add<Text>("text");
+  text.size = {200, 12};
+  for (const auto& [words, found] : cases) {
+    text.text = words;
+    EXPECT_EQ(game.HanOutside(names).size(), found ? 1u : 0u) << words;
+  }
+}
+
 TEST_F(Canvas, PicturesAreSlicedTintedFilledAndClipped) {
   const Sprite framed =
       Sprite::FromSvg(R"(<svg width="6" height="6" data-slice="2 2 2 2"><rect width="6" height="6" fill="#f00"/>)"
