@@ -112,7 +112,10 @@ void Roster::LinkFamilies(const std::vector<SourceRow>& rows) {
 Personal CompileBiographies(const Path& path, const Roster& roster) {
   Personal biographies;
   for (const SourceRow& row : ReadSourceTable(path, '|')) {
-    const Names texts{{DataNamesKey::ZH, row.Text("zh")}, {DataNamesKey::EN, row.Text("en")}};
+    const Names texts{{DataNamesKey::ZH, row.Text("zh")},
+                      {DataNamesKey::EN, row.Text("en")},
+                      {DataNamesKey::JP, row.Text("jp")},
+                      {DataNamesKey::KR, row.Text("kr")}};
     const int id = roster.Named(row.Text("officer"), row.line).record.id;
     row.line.Require(biographies.legends.try_emplace(id, texts).second, "this officer already has a biography");
   }
