@@ -147,7 +147,9 @@ TEST_F(Commands, TheOnlyChoiceStartsSelectedAndOkConfirmsIt) {
   Play("personnel menu/3");
   ASSERT_EQ(Rows(), 1);
   EXPECT_TRUE(game.Shown("pickers/officer_panel")) << "the officer's details, as after a tap";
-  Finish("list/ok talk");
+  Play("list/ok");
+  Read("talk", "TLK_BAOJIANG_THANKS");
+  Finish("");
   EXPECT_EQ(faction().gold, 9800);
 }
 
