@@ -20,7 +20,7 @@ void MeasureScrolling(benchmark::State& state, GameDriver& game, MapScroll& map)
     const auto start = std::chrono::steady_clock::now();
     const auto frame = static_cast<float>(milliseconds.size());
     map.Scrolling((1 + std::sin(frame * 0.1f)) / 2, (1 + std::cos(frame * 0.073f)) / 2, false);
-    screen.Render(Painter::Paint(game.Frames().stage()));
+    screen.Render(Painter::Paint(game.Frames().stage(), Painter::FrameDeadline()));
     milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   std::ranges::sort(milliseconds);

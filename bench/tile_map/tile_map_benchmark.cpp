@@ -30,7 +30,7 @@ void ScrollCampaignMap(benchmark::State& state) {
     const int frame = static_cast<int>(milliseconds.size());
     if (frame % kFramesPerSeason == 0) map.SetSeason(frame / kFramesPerSeason % 4);
     map.position = (kWindowUnits - map.size) * Vec2{1 + std::sin(frame * 0.1f), 1 + std::cos(frame * 0.073f)} / 2;
-    target.Render(Painter::Paint(window, kWindowWidth, kWindowHeight));
+    target.Render(Painter::Paint(window, kWindowWidth, kWindowHeight, Painter::FrameDeadline()));
     milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   std::ranges::sort(milliseconds);

@@ -28,6 +28,13 @@ std::pair<int, float> Neighbour(float place) {
   return {place < 0.5f ? -1 : 1, away * away * (3 - 2 * away)};
 }
 
+// The tileset in cells of `cell` pixels. It takes longer than a frame to raster.
+RasterRequest TilesetRequest(const ui_mapcfg& config, int cell) {
+  const int columns = ToInt(config.autotile_tex.Size().x) / config.tileset_tilesize;
+  const int rows = ToInt(config.autotile_tex.Size().y) / config.tileset_tilesize;
+  return {cell * columns, cell * rows};
+}
+
 bool Overlap(const PixelRect& a, const PixelRect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
@@ -42,8 +49,7 @@ MapPainter::MapPainter(const MapLayers& layers, float pixels_per_unit)
       tile_pixels_(layers.tile_size() * pixels_per_unit),
       cell_(CeilToInt(tile_pixels_)),
       tileset_columns_(ToInt(config_.autotile_tex.Size().x) / config_.tileset_tilesize) {
-  const int tileset_rows = ToInt(config_.autotile_tex.Size().y) / config_.tileset_tilesize;
-  tileset_ = config_.autotile_tex.Raster({cell_ * tileset_columns_, cell_ * tileset_rows});
+  tileset_ = config_.autotile_tex.Raster(TilesetRequest(config_, cell_));
   water_ = config_.water.Raster({cell_ * kWaterTiles, cell_ * kWaterTiles});
   for (const Sprite& tufts : config_.spr_grass) grass_.push_back(tufts.Raster({cell_, cell_}));
   if (config_.meanders) warp_.emplace(layers);
@@ -52,6 +58,12 @@ MapPainter::MapPainter(const MapLayers& layers, float pixels_per_unit)
   GenBridges();
   GenBuilding();
   ResortObjects();
+}
+
+bool MapPainter::PicturesReady(const MapLayers& layers, float pixels_per_unit) {
+  const RasterRequest tileset = TilesetRequest(layers.config(), CeilToInt(layers.tile_size() * pixels_per_unit));
+  layers.config().autotile_tex.RasterAhead(tileset);
+  return layers.config().autotile_tex.Rastered(tileset);
 }
 
 void MapPainter::AddStamp(const Sprite& picture, Vec2 centre, Vec2 size, Color tint, float foot) {
