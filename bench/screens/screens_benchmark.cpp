@@ -6,11 +6,13 @@
 #include "drivers/battle/battle_driver.h"
 #include "engine/canvas/renderer.h"
 
-// Whole frames of the real scenes at 1008 x 768 on the software renderer; the target is 33 ms at the 99th percentile.
+// Whole frames of the real scenes at 1008 x 768 on the software renderer, with the time that the window gives each
+// frame. The target is 33 ms for every frame, the first included.
 namespace quorvel {
 namespace {
 
 constexpr int kFrames = 600;
+constexpr double kFrameBudgetMs = 33.3;
 
 void MeasureScrolling(benchmark::State& state, GameDriver& game, MapScroll& map) {
   game.stage().SetPortrait(false);
@@ -26,6 +28,7 @@ void MeasureScrolling(benchmark::State& state, GameDriver& game, MapScroll& map)
   std::ranges::sort(milliseconds);
   state.counters["p99_ms"] = milliseconds[milliseconds.size() * 99 / 100];
   state.counters["worst_ms"] = milliseconds.back();
+  state.counters["target_ms"] = kFrameBudgetMs;
 }
 
 void CampaignScene(benchmark::State& state) {
