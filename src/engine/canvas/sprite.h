@@ -46,7 +46,7 @@ class Sprite {
   // Starts rastering an untinted picture on a thread of its own, for a frame to come: a large picture can take
   // longer than a frame. `Raster` then takes the result, waiting for it if need be.
   void RasterAhead(const RasterRequest& request) const;
-  // Whether `Raster` would give the picture without drawing it or waiting for it.
+  // Whether `Raster` would give the picture at once, without rastering it or waiting for it.
   bool Rastered(const RasterRequest& request) const;
 
  private:

@@ -53,8 +53,8 @@ class ui_map : public Node {
   void Retire();
   // Frees the chunks that the window has left well behind.
   void OnViewUpdate(ChunkIndex first, ChunkIndex last);
-  // Paints the missing chunks from `first` to `last` while the frame has time, and always one; false when some are
-  // left for later.
+  // Paints the missing chunks from `first` to `last` while the frame has time, and one at least if `at_least_one`;
+  // false when some are left for later.
   bool PaintChunks(Painter& painter, ChunkIndex first, ChunkIndex last, bool at_least_one);
   const SharedBitmap& Chunk(ChunkIndex index);
   ChunkIndex LastChunk() const;
