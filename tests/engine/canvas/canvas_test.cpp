@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "drivers/stage/stage_driver.h"
 #include "engine/base/engine_log.h"
 #include "engine/base/utf8.h"
@@ -164,6 +166,18 @@ TEST_F(Canvas, PicturesAreSlicedTintedFilledAndClipped) {
   EXPECT_EQ(picture.At(5, 10), (Color{255, 0, 255}));
   EXPECT_EQ(picture.At(41, 10).a, 0);
   EXPECT_FALSE(Sprite::FromPng("\x89PNG but not really a picture at all"));
+}
+
+TEST_F(Canvas, APictureRasteredAheadIsThePictureRasteredAtOnce) {
+  const std::string svg =
+      R"(<svg width="30" height="20"><circle cx="12" cy="9" r="8" fill="#3a7" opacity=".6"/></svg>)";
+  const Sprite ahead = Sprite::FromSvg(svg);
+  ahead.RasterAhead({90, 60});
+  ahead.RasterAhead({90, 60});
+  while (!ahead.Rastered({90, 60})) std::this_thread::yield();
+  EXPECT_TRUE(ahead.Raster({90, 60, Color{255, 0, 0}})->pixels() ==
+              Sprite::FromSvg(svg).Raster({90, 60, Color{255, 0, 0}})->pixels());
+  EXPECT_FALSE(ahead.Rastered({91, 60}));
 }
 
 TEST_F(Canvas, OnlyAChangeMakesADifferentFrame) {
