@@ -70,6 +70,7 @@ void Spectator::Count() {
 }
 
 void Spectator::Check() {
+  attacked_.clear();
   DbgDataCheck(story());
   Append(findings, CheckWorld(story()));
   Append(findings, CheckReloading(story(), Datacenter::Instance()));

@@ -42,6 +42,7 @@ class Spectator {
   l1_logic& logic_;
   std::shared_ptr<DataBattle> last_war_;
   size_t officers_;
+  std::set<int> attacked_;  // the cities attacked this month
   Subscription attacks_, wars_;
 };
 
