@@ -16,6 +16,7 @@ namespace {
 constexpr int kMonthsOfPeace = 6;
 constexpr size_t kMostArmies = 10;
 constexpr size_t kMostSettlers = 2;
+constexpr int kLastKind = 3, kLastAmbition = 15;
 
 struct Report {
   Findings& found;
@@ -194,6 +195,9 @@ void CheckFigures(const DataStory& story, const Report& report) {
       Within(report, name + what, value, 1, DataHero::kAbilityMax);
     }
     Within(report, name + " zhong", hero->zhong, 0, DataHero::kZhongLimit);
+    Within(report, name + " kind", hero->kind, 0, kLastKind);
+    Within(report, name + " yexin", hero->yexin, 0, kLastAmbition);
+    Within(report, name + " grow", hero->grow, 0, kGrowClasses - 1);
     Within(report, name + " soldier", hero->soldier, 0, DataHero::ShibingMax);
     Within(report, name + " shiqi", hero->shiqi, 0, DataHero::ShiqiMax);
     Within(report, name + " xunlian", hero->xunlian, 0, DataHero::XunlianMax);
