@@ -183,49 +183,58 @@ void CheckOffices(const DataStory& story, const Report& report) {
   }
 }
 
-void Within(const Report& report, const std::string& what, int value, int lowest, int highest) {
-  if (value < lowest || value > highest) report(Format("{0} is {1}, outside {2}..{3}", what, value, lowest, highest));
+struct Range {
+  const char* figure;
+  int value, lowest, highest;
+};
+
+void Within(const Report& report, const std::string& owner, std::initializer_list<Range> ranges) {
+  for (const auto& [figure, value, lowest, highest] : ranges) {
+    if (value < lowest || value > highest) {
+      report(Format("{0} {1} is {2}, outside {3}..{4}", owner, figure, value, lowest, highest));
+    }
+  }
 }
 
 void CheckFigures(const DataStory& story, const Report& report) {
   for (const DataHero* hero : story.heros) {
-    const std::string name = hero->DebugName();
-    for (const auto& [what, value] :
-         {std::pair{" wu", hero->wu}, {" zhi", hero->zhi}, {" zheng", hero->zheng}, {" mei", hero->mei}}) {
-      Within(report, name + what, value, 1, DataHero::kAbilityMax);
-    }
-    Within(report, name + " zhong", hero->zhong, 0, DataHero::kZhongLimit);
-    Within(report, name + " kind", hero->kind, 0, kLastKind);
-    Within(report, name + " yexin", hero->yexin, 0, kLastAmbition);
-    Within(report, name + " grow", hero->grow, 0, kGrowClasses - 1);
-    Within(report, name + " soldier", hero->soldier, 0, DataHero::ShibingMax);
-    Within(report, name + " shiqi", hero->shiqi, 0, DataHero::ShiqiMax);
-    Within(report, name + " xunlian", hero->xunlian, 0, DataHero::XunlianMax);
-    Within(report, name + " exp", hero->exp, 0, DataHero::ExpMax);
-    Within(report, name + " yongming", hero->yongming, 0, DataHero::YongmingMax);
-    Within(report, name + " skill_valid", hero->skill_valid, 0, kSkillLevels);
+    Within(report, hero->DebugName(),
+           {{"wu", hero->wu, 1, DataHero::kAbilityMax},
+            {"zhi", hero->zhi, 1, DataHero::kAbilityMax},
+            {"zheng", hero->zheng, 1, DataHero::kAbilityMax},
+            {"mei", hero->mei, 1, DataHero::kAbilityMax},
+            {"zhong", hero->zhong, 0, DataHero::kZhongLimit},
+            {"kind", hero->kind, 0, kLastKind},
+            {"yexin", hero->yexin, 0, kLastAmbition},
+            {"grow", hero->grow, 0, kGrowClasses - 1},
+            {"soldier", hero->soldier, 0, DataHero::ShibingMax},
+            {"shiqi", hero->shiqi, 0, DataHero::ShiqiMax},
+            {"xunlian", hero->xunlian, 0, DataHero::XunlianMax},
+            {"exp", hero->exp, 0, DataHero::ExpMax},
+            {"yongming", hero->yongming, 0, DataHero::YongmingMax},
+            {"skill_valid", hero->skill_valid, 0, kSkillLevels}});
   }
   for (const DataGroup* group : story.groups) {
-    const std::string name = group->DebugName();
-    Within(report, name + " gold", group->gold, 0, DataGroup::MAX_JIN);
-    Within(report, name + " food", group->food, 0, DataGroup::MAX_LIANG);
-    Within(report, name + " shengwangbase", group->shengwangbase, 0, DataGroup::kShengwangMax);
-    Within(report, name + " shengwang_total", group->shengwang_total, 0, DataGroup::kShengwangMax);
+    Within(report, group->DebugName(),
+           {{"gold", group->gold, 0, DataGroup::MAX_JIN},
+            {"food", group->food, 0, DataGroup::MAX_LIANG},
+            {"shengwangbase", group->shengwangbase, 0, DataGroup::kShengwangMax},
+            {"shengwang_total", group->shengwang_total, 0, DataGroup::kShengwangMax}});
   }
   for (const DataRelation* relation : story.relations) {
-    const std::string name = Format("relation {0}-{1}", relation->groupa, relation->groupb);
-    Within(report, name + " hate", relation->hate, 0, DataRelation::HateMax);
-    Within(report, name + " jmm", relation->jmm, 0, DataRelation::JieMengMonthMax);
+    Within(
+        report, Format("relation {0}-{1}", relation->groupa, relation->groupb),
+        {{"hate", relation->hate, 0, DataRelation::HateMax}, {"jmm", relation->jmm, 0, DataRelation::JieMengMonthMax}});
   }
   for (const DataCity* city : story.cities) {
-    const std::string name = city->DebugName();
-    Within(report, name + " minzhong", city->minzhong, 0, DataCity::MaxMinzhong);
-    Within(report, name + " yubei", city->yubei, 0, DataCity::MaxYubei);
-    Within(report, name + " renkou", city->renkou, 0, DataCity::MaxRenkou);
-    Within(report, name + " zhishui", city->zhishui, 0, DataCity::MaxZhishui);
-    Within(report, name + " chengfang", city->chengfang, 0, DataCity::MaxChengfang);
-    Within(report, name + " shangye", city->shangye, 0, city->ShangyeMax);
-    Within(report, name + " nongye", city->nongye, 0, city->NongyeMax);
+    Within(report, city->DebugName(),
+           {{"minzhong", city->minzhong, 0, DataCity::MaxMinzhong},
+            {"yubei", city->yubei, 0, DataCity::MaxYubei},
+            {"renkou", city->renkou, 0, DataCity::MaxRenkou},
+            {"zhishui", city->zhishui, 0, DataCity::MaxZhishui},
+            {"chengfang", city->chengfang, 0, DataCity::MaxChengfang},
+            {"shangye", city->shangye, 0, city->ShangyeMax},
+            {"nongye", city->nongye, 0, city->NongyeMax}});
   }
 }
 
