@@ -115,7 +115,7 @@ class Monkey {
       ++scenes_[scene_];
       Step("scene " + scene_);
     }
-    if (scene_ == "l1map" && l1_logic::Instance() != watched_) WatchMonths(*l1_logic::Instance());
+    if (l1_logic* logic = l1_logic::Instance(); scene_ == "l1map" && logic && logic != watched_) WatchMonths(*logic);
     if (const DataStory* story = StoryInPlay(); story && scene_ == "l1map") {
       const int month = story->MonthGone();
       if (month != month_) {
@@ -127,13 +127,22 @@ class Monkey {
     ReadLog();
   }
 
-  // At a month's end, with every human's turn and the month's processing over, the world is whole.
+  // At a month's end, with every human's turn and the month's processing over, the world is whole; the computer's
+  // attacks are checked as they are sent.
   void WatchMonths(l1_logic& logic) {
     watched_ = &logic;
-    month_ended_ = logic.month_ended.Subscribe([this, &logic] {
+    const auto report = [this](const Findings& found) {
+      for (const std::string& finding : found) Find("broken world: " + finding);
+    };
+    month_ended_ = logic.month_ended.Subscribe([this, report, &logic] {
       ++events_["month_checked"];
-      for (const std::string& finding : CheckWorld(logic.story())) Find("broken world: " + finding);
+      report(CheckWorld(logic.story()));
     });
+    attack_sent_ = logic.attack_sent.Subscribe(
+        [report](const DataGroup& attacker, const DataCity& target, const ArmyList& armies) {
+          report(CheckAttack(attacker, target, armies.size()));
+        });
+    war_joined_ = logic.war_joined.Subscribe([report](const DataBattle& war) { report(CheckWarSides(war)); });
   }
 
   // Once a month: a battle leaves the fallen for the campaign to settle as it re-enters, and the menus hold a copy
@@ -274,7 +283,7 @@ class Monkey {
   std::string scene_;
   int month_ = -1;
   const l1_logic* watched_ = nullptr;  // whose month ends are checked
-  Subscription month_ended_, unloading_;
+  Subscription month_ended_, attack_sent_, war_joined_, unloading_;
   int frame_ = 0;
   int idle_ = 0;
   Counts scenes_, commands_, events_;
