@@ -13,7 +13,7 @@ namespace quorvel {
 Findings CheckWorld(const DataStory& story);
 
 // The attack of `attacker` on `target` with `armies`, at the moment it is sent: not before the sixth month, not on an
-// ally or on itself, and with no more armies than an attack may take.
+// ally, on itself or on a city attacked already this month, and with no more armies than an attack may take.
 Findings CheckAttack(const DataGroup& attacker, const DataCity& target, size_t armies);
 // Neither side of a war, nor the ally of either, brings more armies than a war may take.
 Findings CheckWarSides(const DataBattle& war);
