@@ -18,6 +18,7 @@ Task<> FightComputer(l1_logic& logic, DataBattle& battle, DataGroup& attacker, A
   PayForWar(battle, false);
   AddHate(attacker, owner, kHateOfComputerWar);
   battle.linkBattle(logic.story());
+  logic.war_joined.Raise(battle);
   co_await logic.m_uisimwar.SimWar(battle);
   co_await ProcBattleResult(logic);
 }
@@ -31,6 +32,7 @@ Task<> ChallengeHuman(l1_logic& logic, DataBattle& battle, DataGroup& attacker, 
   co_await logic.m_l1_cmd->PrepareDefence(battle, candidates);
   PayForWar(battle, false);
   AddHate(attacker, *city.m_group, kHateOfWar);
+  logic.war_joined.Raise(battle);
   logic.HandOffBattle(L1_INTERRUPT::BATTLE_AI);
 }
 
@@ -48,6 +50,7 @@ Task<bool> l1_ai::AIProcAttack(l1_logic& logic, DataGroup& group, DataCity& dest
   const DataGroup* owner = dest.m_group;
   const ArmyList attackers = AICalcHeroToWar(*battle, group, dest, kAttackMarchDays, owner ? kMostArmies : kSettlers);
   if (attackers.empty()) co_return false;
+  logic.attack_sent.Raise(group, dest, attackers);
   dest.hasbattle = true;
   logic.MoveCamToCity(dest.id);
   if (!owner) {

@@ -63,6 +63,10 @@ class l1_logic : public CampaignSteps, public CampaignEntry {
   // The computer plays on when no human faction is left.
   bool spectating = false;
   Event<> month_ended;
+  // A computer faction sends these armies against a city, before the city is marked as attacked.
+  Event<const DataGroup&, const DataCity&, const ArmyList&> attack_sent;
+  // A computer faction's war is about to be fought, with both sides and their allies in the record.
+  Event<const DataBattle&> war_joined;
 
  private:
   void Awake() override;

@@ -1,6 +1,7 @@
 #include "campaign/support/spectator.h"
 
 #include "campaign/rules/economy.h"
+#include "campaign/support/world_checks.h"
 #include "campaign/turn/auto_battle_panel.h"
 #include "core/store/datacenter.h"
 #include "engine/base/engine_log.h"
@@ -21,9 +22,19 @@ l1_logic& StartWatching(GameDriver& game, int sid) {
 
 int EmptyCities(const DataStory& story) { return static_cast<int>(story.GetCitiesByGroup(0).size()); }
 
+void Append(Findings& findings, const Findings& more) { findings.insert(findings.end(), more.begin(), more.end()); }
+
 }  // namespace
 
-Spectator::Spectator(int sid, uint64_t seed) : game_({.seed = seed}), logic_(StartWatching(game_, sid)) {}
+Spectator::Spectator(int sid, uint64_t seed)
+    : game_({.seed = seed}), logic_(StartWatching(game_, sid)), officers_(story().heros.size()) {
+  attacks_ =
+      logic_.attack_sent.Subscribe([this](const DataGroup& attacker, const DataCity& target, const ArmyList& armies) {
+        ++attacks;
+        Append(findings, CheckAttack(attacker, target, armies.size()));
+      });
+  wars_ = logic_.war_joined.Subscribe([this](const DataBattle& war) { Append(findings, CheckWarSides(war)); });
+}
 
 void Spectator::Watch(int months) {
   for (; months > 0 && findings.empty() && story().groups.size() > 1; --months) {
@@ -59,14 +70,15 @@ void Spectator::Count() {
 }
 
 void Spectator::Check() {
+  attacked_.clear();
   DbgDataCheck(story());
+  Append(findings, CheckWorld(story()));
+  Append(findings, CheckReloading(story(), Datacenter::Instance()));
+  if (story().heros.size() != officers_) {
+    findings.push_back(Format("{0} officers, from {1}", story().heros.size(), officers_));
+  }
   for (const DataGroup* group : story().groups) {
-    const DataHero* lord = group->Master();
-    if (!lord || lord->group != group || lord->state != HEROSTATE::JUNZHU) {
-      findings.push_back(group->DebugName() + " has no lord");
-    }
     if (group->GetCities().empty()) findings.push_back(group->DebugName() + " has no city");
-    if (group->gold < 0 || group->food < 0) findings.push_back(group->DebugName() + " is in debt");
     if (group->food == 0) starved.insert(group->id);
   }
 }
@@ -77,6 +89,21 @@ void Spectator::Save() {
   story().player.groupid = human.id;
   story().player.cmdnum = CalcCmdNum(human);
   if (!Datacenter::Instance().Save(1)) findings.push_back("the game cannot be saved");
+}
+
+void Spectator::SaveAndReload() {
+  Save();
+  Datacenter& store = Datacenter::Instance();
+  if (!store.SelectStory(1, false) || !store.ActiveStory(false) || !store.Save(2)) {
+    findings.push_back("the saved game cannot be loaded and saved again");
+  } else if (SavedDocument(*store.m_saves[1]) != SavedGame()) {
+    findings.push_back("loading and saving again changes the game");
+  }
+}
+
+std::string Spectator::SavedGame() const {
+  const DataStory* saved = Datacenter::Instance().m_saves[0].get();
+  return saved ? SavedDocument(*saved) : std::string();
 }
 
 }  // namespace quorvel

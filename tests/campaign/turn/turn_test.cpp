@@ -183,23 +183,13 @@ TEST_F(Turn, TheLastFactionWinsTheStory) {
   EXPECT_THAT(Datacenter::Instance().StoryPassedList, testing::ElementsAre(2));
 }
 
-// Without what saving and loading renew.
-std::string Document(DataStory& story) {
-  story.player.datetime.clear();
-  for (DataHero* hero : story.heros) hero->skill_valid = 0;
-  return ToJson(story);
-}
-
 std::string PlayedDocument(uint64_t seed) {
   Spectator spectator(2, seed);
   spectator.Watch(14);
-  spectator.Save();
+  spectator.SaveAndReload();
   EXPECT_THAT(spectator.findings, testing::IsEmpty());
-  Datacenter& store = Datacenter::Instance();
-  std::string first = Document(*store.m_saves[0]);
-  EXPECT_TRUE(store.SelectStory(1, false) && store.ActiveStory(false) && store.Save(2));
-  EXPECT_TRUE(Document(*store.m_saves[1]) == first) << "loading and saving changed the game";
-  return first;
+  EXPECT_GT(spectator.attacks, spectator.wars) << "the attacks are not all watched";
+  return spectator.SavedGame();
 }
 
 TEST(Campaign, ASeedGivesOneGameWhichSurvivesSavingAndLoading) {

@@ -27,20 +27,29 @@ void Report(Spectator& spectator) {
       story.groups.size(), largest, spectator.starved.size(), serving);
 }
 
-int Run(const Options& options) {
+// Plays the story and gives its findings and the game as it was saved at the end.
+std::pair<Findings, std::string> Play(const Options& options, bool report) {
   Spectator spectator(options.story, options.seed);
   if (options.report_every > 0) Report(spectator);  // the first year's officers, to compare the last with
   for (int year = 1; year <= options.years; ++year) {
     spectator.Watch(12);
-    if (year < options.years && options.report_every > 0 && year % options.report_every == 0) Report(spectator);
+    if (report && year < options.years && options.report_every > 0 && year % options.report_every == 0) {
+      Report(spectator);
+    }
   }
-  Report(spectator);
-  spectator.Save();
-  if (!options.save.empty() && spectator.findings.empty()) {
+  if (report) Report(spectator);
+  spectator.SaveAndReload();
+  if (report && !options.save.empty() && spectator.findings.empty()) {
     std::filesystem::copy_file(GameDB::GetSavePath(1), options.save, std::filesystem::copy_options::overwrite_existing);
   }
-  for (const std::string& finding : spectator.findings) std::cout << finding << '\n';
-  return static_cast<int>(spectator.findings.size());
+  return {spectator.findings, spectator.SavedGame()};
+}
+
+int Run(const Options& options) {
+  auto [findings, game] = Play(options, true);
+  if (findings.empty() && Play(options, false).second != game) findings.push_back("the same seed gives another game");
+  for (const std::string& finding : findings) std::cout << finding << '\n';
+  return static_cast<int>(findings.size());
 }
 
 SoakCommand::Run Define(CLI::App& command) {

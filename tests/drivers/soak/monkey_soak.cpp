@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "campaign/rules/data_checks.h"
+#include "campaign/support/world_checks.h"
+#include "campaign/turn/controller.h"
 #include "core/services/preference.h"
 #include "core/store/datacenter.h"
 #include "drivers/game/game_driver.h"
@@ -100,6 +102,8 @@ class Monkey {
     game_.emplace(GameOptions{.data_dir = data_dir_, .seed = random_.Range(1, 1 << 30)});
     if (!game_->game().Failure().empty()) throw std::runtime_error("boot failed: " + game_->game().Failure());
     game_->after_frame = [this] { AfterFrame(); };
+    // A scene loaded again may put its controller where the last one was.
+    unloading_ = game_->stage().scene_unloading.Subscribe([this] { watched_ = nullptr; });
     game_->Boot();
   }
 
@@ -111,6 +115,7 @@ class Monkey {
       ++scenes_[scene_];
       Step("scene " + scene_);
     }
+    if (l1_logic* logic = l1_logic::Instance(); scene_ == "l1map" && logic && logic != watched_) WatchMonths(*logic);
     if (const DataStory* story = StoryInPlay(); story && scene_ == "l1map") {
       const int month = story->MonthGone();
       if (month != month_) {
@@ -120,6 +125,24 @@ class Monkey {
       }
     }
     ReadLog();
+  }
+
+  // At a month's end, with every human's turn and the month's processing over, the world is whole; the computer's
+  // attacks are checked as they are sent.
+  void WatchMonths(l1_logic& logic) {
+    watched_ = &logic;
+    const auto report = [this](const Findings& found) {
+      for (const std::string& finding : found) Find("broken world: " + finding);
+    };
+    month_ended_ = logic.month_ended.Subscribe([this, report, &logic] {
+      ++events_["month_checked"];
+      report(CheckWorld(logic.story()));
+    });
+    attack_sent_ = logic.attack_sent.Subscribe(
+        [report](const DataGroup& attacker, const DataCity& target, const ArmyList& armies) {
+          report(CheckAttack(attacker, target, armies.size()));
+        });
+    war_joined_ = logic.war_joined.Subscribe([report](const DataBattle& war) { report(CheckWarSides(war)); });
   }
 
   // Once a month: a battle leaves the fallen for the campaign to settle as it re-enters, and the menus hold a copy
@@ -259,6 +282,8 @@ class Monkey {
   std::optional<GameDriver> game_;
   std::string scene_;
   int month_ = -1;
+  const l1_logic* watched_ = nullptr;  // whose month ends are checked
+  Subscription month_ended_, attack_sent_, war_joined_, unloading_;
   int frame_ = 0;
   int idle_ = 0;
   Counts scenes_, commands_, events_;
