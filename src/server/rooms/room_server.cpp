@@ -24,16 +24,20 @@ using namespace std::chrono_literals;
 
 constexpr auto kTickInterval = 250ms;
 constexpr std::size_t kReadBytes = 16 << 10;
+constexpr const char* kLateKey = "(late)";
 
-// Worker threads, each with its own connection to the users' file.
+// Worker threads, each with its own connection to the users' file: a few for passwords, whose queue is bounded, and one
+// for login codes, which are cheap and so never wait behind a password.
 class ThreadedDesk final : public LoginDesk {
  public:
-  ThreadedDesk(asio::io_context& loop, const Path& file, PasswordCost cost, int threads) : loop_(loop) {
-    for (int i = 0; i < std::max(threads, 1); ++i) accounts_.push_back(std::make_unique<Accounts>(file, cost));
-    for (auto& accounts : accounts_) {
-      workers_.emplace_back([this, &accounts] {
-        pthread_setname_np(pthread_self(), "logins");
-        Work(*accounts);
+  ThreadedDesk(asio::io_context& loop, const Path& file, PasswordCost cost, int threads, std::size_t queue)
+      : loop_(loop), password_queue_(queue > 0 ? queue : 4 * static_cast<std::size_t>(std::max(threads, 1))) {
+    for (int i = 0; i < std::max(threads, 1) + 1; ++i) accounts_.push_back(std::make_unique<Accounts>(file, cost));
+    for (std::size_t i = 0; i < accounts_.size(); ++i) {
+      const bool codes = i == 0;
+      workers_.emplace_back([this, &accounts = *accounts_[i], codes] {
+        pthread_setname_np(pthread_self(), codes ? "login codes" : "logins");
+        Work(accounts, codes ? codes_ : passwords_);
       });
     }
   }
@@ -42,28 +46,38 @@ class ThreadedDesk final : public LoginDesk {
       const std::lock_guard lock(mutex_);
       stopping_ = true;
     }
-    wake_.notify_all();
+    codes_.wake.notify_all();
+    passwords_.wake.notify_all();
     for (std::thread& worker : workers_) worker.join();
   }
 
-  void Submit(Job job, Done done) override {
+  bool Submit(Job job, Done done, Cost cost) override {
+    Queue& queue = cost == Cost::kCode ? codes_ : passwords_;
     {
       const std::lock_guard lock(mutex_);
-      jobs_.push_back({std::move(job), std::move(done)});
+      if (queue.jobs.size() >= (cost == Cost::kCode ? kCodeQueue : password_queue_)) return false;
+      queue.jobs.emplace_back(std::move(job), std::move(done));
     }
-    wake_.notify_one();
+    queue.wake.notify_one();
+    return true;
   }
 
  private:
-  void Work(Accounts& accounts) {
+  static constexpr std::size_t kCodeQueue = 4096;
+  struct Queue {
+    std::condition_variable wake;
+    std::deque<std::pair<Job, Done>> jobs;
+  };
+
+  void Work(Accounts& accounts, Queue& queue) {
     for (;;) {
       std::pair<Job, Done> next;
       {
         std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        queue.wake.wait(lock, [this, &queue] { return stopping_ || !queue.jobs.empty(); });
         if (stopping_) return;
-        next = std::move(jobs_.front());
-        jobs_.pop_front();
+        next = std::move(queue.jobs.front());
+        queue.jobs.pop_front();
       }
       std::optional<LoggedIn> user;
       bool failed = false;
@@ -78,11 +92,11 @@ class ThreadedDesk final : public LoginDesk {
   }
 
   asio::io_context& loop_;
+  const std::size_t password_queue_;
   std::vector<std::unique_ptr<Accounts>> accounts_;
   std::vector<std::thread> workers_;
   std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::pair<Job, Done>> jobs_;
+  Queue codes_, passwords_;
   bool stopping_ = false;
 };
 
@@ -120,7 +134,7 @@ class RoomServer::Impl final : public Transport {
       : options_(options),
         acceptor_(loop_),
         timer_(loop_),
-        desk_(loop_, options.accounts, options.password_cost, options.login_threads),
+        desk_(loop_, options.accounts, options.password_cost, options.login_threads, options.login_queue),
         battles_(loop_, options.battle_threads),
         service_(std::move(world), *this, desk_, Clock(), options.limits, &battles_) {
     asio::error_code error;
@@ -202,6 +216,10 @@ class RoomServer::Impl final : public Transport {
       asio::error_code ignored;
       writer->socket.close(ignored);
     });
+    if (const auto of_address = addresses_.find(found->second->address);
+        of_address != addresses_.end() && --of_address->second == 0) {
+      addresses_.erase(of_address);
+    }
     // Later, since the service may be going through its clients now.
     asio::post(loop_, [this, client] {
       connections_.erase(client);
@@ -223,11 +241,14 @@ class RoomServer::Impl final : public Transport {
   };
   // Only the event loop's thread touches it.
   struct Connection {
-    Connection(tcp::socket socket, std::shared_ptr<Writer> writer, std::size_t largest)
+    Connection(tcp::socket socket, std::shared_ptr<Writer> writer, std::size_t largest, std::string address,
+               double opened)
         : socket(std::move(socket)),
           writer(std::move(writer)),
           sends(this->writer->socket.get_executor()),
-          splitter(largest) {}
+          splitter(largest),
+          address(std::move(address)),
+          opened(opened) {}
     tcp::socket socket;
     const std::shared_ptr<Writer> writer;
     const asio::any_io_executor sends;  // the writer's thread
@@ -237,6 +258,9 @@ class RoomServer::Impl final : public Transport {
     bool flushing = false;
     bool paused = false;  // not read while the service holds its messages
     bool closed = false;
+    const std::string address;
+    const double opened;    // seconds
+    double first_byte = 0;  // of the unfinished message
   };
   using Shared = std::shared_ptr<Connection>;
 
@@ -247,27 +271,58 @@ class RoomServer::Impl final : public Transport {
   void Accept() {
     acceptor_.async_accept([this](const asio::error_code& error, tcp::socket socket) {
       if (error == asio::error::operation_aborted) return;
-      if (!error) {
-        if (connections_.size() >= options_.connections) {
-          asio::error_code ignored;
-          socket.close(ignored);
-        } else {
-          asio::error_code ignored;
-          socket.set_option(tcp::no_delay(true), ignored);
-          const ClientId id = ++last_client_;
-          if (auto writer = SendingHalf(socket, id)) {
-            auto connection =
-                std::make_shared<Connection>(std::move(socket), std::move(writer), options_.message_bytes);
-            connections_.emplace(id, connection);
-            service_.OnOpen(id);
-            Read(id, connection);
-          } else {
-            socket.close(ignored);
-          }
-        }
-      }
+      if (!error) Admit(std::move(socket));
       Accept();
     });
+  }
+
+  // Whether the server has room for one more connection from this address.
+  bool Room(const std::string& address) const {
+    if (connections_.size() >= options_.connections) return false;
+    if (connections_.size() - service_.LoggedInConnections() >= options_.unauthenticated) return false;
+    const auto of_address = addresses_.find(address);
+    return of_address == addresses_.end() || of_address->second < options_.connections_of_address;
+  }
+
+  void Admit(tcp::socket socket) {
+    asio::error_code ignored;
+    const tcp::endpoint peer = socket.remote_endpoint(ignored);
+    const std::string address = peer.address().to_string(ignored);
+    if (!Room(address)) {
+      if (refusals_.ShouldLog(address, Now())) LogWarning("room server: no room for more connections from " + address);
+      socket.close(ignored);
+      return;
+    }
+    socket.set_option(tcp::no_delay(true), ignored);
+    const ClientId id = ++last_client_;
+    auto writer = SendingHalf(socket, id);
+    if (!writer) return void(socket.close(ignored));
+    auto connection =
+        std::make_shared<Connection>(std::move(socket), std::move(writer), options_.message_bytes, address, Now());
+    connections_.emplace(id, connection);
+    ++addresses_[address];
+    service_.OnOpen(id, address);
+    Read(id, connection);
+  }
+
+  static double Now() { return Clock()(); }
+
+  // Closes the connections that have not logged in in time, and those whose unfinished message is too old, unless a
+  // user is logged in on them.
+  void Sweep() {
+    const double now = Now();
+    std::vector<ClientId> late;
+    for (const auto& [id, connection] : connections_) {
+      if (connection->closed || service_.IsLoggedIn(id)) continue;
+      const bool no_login = now - connection->opened > options_.login_seconds;
+      const bool unfinished =
+          connection->splitter.Pending() > 0 && now - connection->first_byte > options_.message_seconds;
+      if (no_login || unfinished) late.push_back(id);
+    }
+    for (const ClientId id : late) Close(id);
+    if (!late.empty() && refusals_.ShouldLog(kLateKey, now)) {
+      LogInfo("room server: closed " + std::to_string(late.size()) + " connections that did not log in in time");
+    }
   }
 
   void Read(ClientId id, const Shared& connection) {
@@ -275,6 +330,7 @@ class RoomServer::Impl final : public Transport {
         asio::buffer(connection->buffer), [this, id, connection](const asio::error_code& error, std::size_t bytes) {
           if (connection->closed) return;
           if (error) return Close(id);
+          if (connection->splitter.Pending() == 0) connection->first_byte = Now();
           for (const std::string& message : connection->splitter.Feed({connection->buffer.data(), bytes})) {
             service_.OnText(id, message);
             if (connection->closed) return;
@@ -342,6 +398,7 @@ class RoomServer::Impl final : public Transport {
     timer_.async_wait([this](const asio::error_code& error) {
       if (error) return;
       service_.Tick();
+      Sweep();
       Tick();
     });
   }
@@ -358,6 +415,8 @@ class RoomServer::Impl final : public Transport {
   PooledBattles battles_;
   RoomService service_;
   std::map<ClientId, Shared> connections_;
+  std::map<std::string, std::size_t> addresses_;  // connections from each
+  Throttle refusals_{ThrottleRule{}};             // only for logging them once a minute
   ClientId last_client_ = 0;
   std::string address_;
   int port_ = 0;
