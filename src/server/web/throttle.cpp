@@ -25,8 +25,9 @@ void Throttle::Count(const std::string& key, double now) {
   Entry& entry = entries_[key];
   entry.count = Leaked(entry, now) + 1;
   entry.at = now;
-  const double over = std::ceil(entry.count - rule_.free);
-  if (over <= 0) return;
+  // The attempt that uses up the free ones makes the next wait.
+  const double over = std::ceil(entry.count - rule_.free) + 1;
+  if (over <= 0 || entry.count < rule_.free) return;
   // 2^(over-1), kept finite for a count that has grown without bound.
   const double wait = std::min(rule_.delay * std::exp2(std::min(over - 1, 60.0)), rule_.longest);
   entry.until = std::max(entry.until, now + wait);
