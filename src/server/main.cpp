@@ -86,7 +86,7 @@ int Main(int argc, char** argv) {
       ->check(CLI::Range(1, 256));
   command
       .add_option("--login-queue", rooms.login_queue,
-                  "Room server: password checks that may wait; more are refused at once (0: four a thread)")
+                  "Room server: password checks that may wait; more are refused at once (0: twelve a thread)")
       ->type_name("N");
   command
       .add_option("--failed-logins-per-name", rooms.limits.logins_of_name.free,

@@ -20,7 +20,7 @@ struct Sink final : Transport {
 // Checks at once, and counts what it was given; `full` turns passwords away as a desk whose queue is full.
 struct CountingDesk final : LoginDesk {
   CountingDesk() : accounts(folder.path() / "accounts.db", PasswordCost::Least()) {}
-  bool Submit(Job job, Done done, Cost cost) override {
+  bool Submit(Job job, Done done, Cost cost, const std::string& /*from*/, double /*failures*/) override {
     if (cost == Cost::kPassword && full) return false;
     ++(cost == Cost::kPassword ? passwords : codes);
     done(job(accounts), false);

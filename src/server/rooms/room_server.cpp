@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 #include "engine/base/engine_log.h"
 #include "multiplayer/wire/envelope.h"
@@ -25,13 +26,21 @@ using namespace std::chrono_literals;
 constexpr auto kTickInterval = 250ms;
 constexpr std::size_t kReadBytes = 16 << 10;
 constexpr const char* kLateKey = "(late)";
+// About a second of work for each thread, as a password takes some 80 ms: a login that waits longer is better told
+// to come back.
+constexpr std::size_t kWaitingPerThread = 12;
 
-// Worker threads, each with its own connection to the users' file: a few for passwords, whose queue is bounded, and one
-// for login codes, which are cheap and so never wait behind a password.
+// Worker threads, each with its own connection to the users' file: a few for passwords and one for login codes, which
+// are cheap and so never wait behind a password. Passwords wait in a bounded queue: those of addresses that fail less
+// go first, addresses that fail alike take turns, and those of addresses that have failed often get a third of the
+// threads at most, so that guessers wait for one another and leave the machine to the rest.
 class ThreadedDesk final : public LoginDesk {
  public:
   ThreadedDesk(asio::io_context& loop, const Path& file, PasswordCost cost, int threads, std::size_t queue)
-      : loop_(loop), password_queue_(queue > 0 ? queue : 4 * static_cast<std::size_t>(std::max(threads, 1))) {
+      : loop_(loop),
+        password_queue_(queue > 0 ? queue : kWaitingPerThread * static_cast<std::size_t>(std::max(threads, 1))) {
+    passwords_.most_suspect = std::max(threads / 3, 1);
+    codes_.most_suspect = 1 << 30;
     for (int i = 0; i < std::max(threads, 1) + 1; ++i) accounts_.push_back(std::make_unique<Accounts>(file, cost));
     for (std::size_t i = 0; i < accounts_.size(); ++i) {
       const bool codes = i == 0;
@@ -51,12 +60,17 @@ class ThreadedDesk final : public LoginDesk {
     for (std::thread& worker : workers_) worker.join();
   }
 
-  bool Submit(Job job, Done done, Cost cost) override {
+  bool Submit(Job job, Done done, Cost cost, const std::string& from, double failures) override {
     Queue& queue = cost == Cost::kCode ? codes_ : passwords_;
     {
       const std::lock_guard lock(mutex_);
-      if (queue.jobs.size() >= (cost == Cost::kCode ? kCodeQueue : password_queue_)) return false;
-      queue.jobs.emplace_back(std::move(job), std::move(done));
+      if (queue.size >= (cost == Cost::kCode ? kCodeQueue : password_queue_)) return false;
+      Waiting& own = queue.by_address[from];
+      if (cost == Cost::kPassword && own.jobs.size() >= kWaitingOfAddress) return false;
+      if (own.jobs.empty()) queue.turns.push_back(from);
+      own.failures = failures;
+      own.jobs.emplace_back(std::move(job), std::move(done));
+      ++queue.size;
     }
     queue.wake.notify_one();
     return true;
@@ -64,20 +78,62 @@ class ThreadedDesk final : public LoginDesk {
 
  private:
   static constexpr std::size_t kCodeQueue = 4096;
+  static constexpr std::size_t kWaitingOfAddress = 16;  // passwords of one address
+  static constexpr double kSuspectFailures = 5;         // lately, of an address
+  struct Waiting {
+    std::deque<std::pair<Job, Done>> jobs;
+    double failures = 0;  // as of its last job
+  };
   struct Queue {
     std::condition_variable wake;
-    std::deque<std::pair<Job, Done>> jobs;
+    std::map<std::string, Waiting> by_address;
+    std::deque<std::string> turns;  // the addresses with jobs, in the order of their turns
+    std::size_t size = 0;
+    int suspect_running = 0, most_suspect = 0;
+
+    static bool Suspect(double failures) { return failures >= kSuspectFailures; }
+    // The first in turn of those that fail least, unless it is suspect and enough of those run.
+    std::optional<std::deque<std::string>::iterator> Choose() {
+      if (turns.empty()) return std::nullopt;
+      auto chosen = turns.begin();
+      double least = by_address.at(*chosen).failures;
+      for (auto turn = turns.begin(); turn != turns.end(); ++turn) {
+        if (const double failures = by_address.at(*turn).failures; failures < least) {
+          least = failures;
+          chosen = turn;
+        }
+      }
+      if (Suspect(least) && suspect_running >= most_suspect) return std::nullopt;
+      return chosen;
+    }
+    std::pair<std::pair<Job, Done>, bool> Take(std::deque<std::string>::iterator chosen) {
+      const std::string from = std::move(*chosen);
+      turns.erase(chosen);
+      Waiting& own = by_address.at(from);
+      const bool suspect = Suspect(own.failures);
+      std::pair<Job, Done> next = std::move(own.jobs.front());
+      own.jobs.pop_front();
+      if (own.jobs.empty()) {
+        by_address.erase(from);
+      } else {
+        turns.push_back(from);
+      }
+      --size;
+      if (suspect) ++suspect_running;
+      return {std::move(next), suspect};
+    }
   };
 
   void Work(Accounts& accounts, Queue& queue) {
     for (;;) {
       std::pair<Job, Done> next;
+      bool suspect = false;
       {
         std::unique_lock lock(mutex_);
-        queue.wake.wait(lock, [this, &queue] { return stopping_ || !queue.jobs.empty(); });
+        std::optional<std::deque<std::string>::iterator> chosen;
+        queue.wake.wait(lock, [this, &queue, &chosen] { return stopping_ || (chosen = queue.Choose()).has_value(); });
         if (stopping_) return;
-        next = std::move(queue.jobs.front());
-        queue.jobs.pop_front();
+        std::tie(next, suspect) = queue.Take(*chosen);
       }
       std::optional<LoggedIn> user;
       bool failed = false;
@@ -88,6 +144,13 @@ class ThreadedDesk final : public LoginDesk {
         failed = true;
       }
       asio::post(loop_, [done = std::move(next.second), user = std::move(user), failed] { done(user, failed); });
+      if (suspect) {
+        {
+          const std::lock_guard lock(mutex_);
+          --queue.suspect_running;
+        }
+        queue.wake.notify_all();
+      }
     }
   }
 

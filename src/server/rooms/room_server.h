@@ -10,7 +10,7 @@
 
 namespace quorvel::server {
 
-// Threads that check passwords: half the machine's, and at least two.
+// Threads that check passwords: half the machine's, and at least two. Each takes 64 MiB while it checks.
 inline int DefaultLoginThreads() { return std::max(2, static_cast<int>(std::thread::hardware_concurrency() / 2)); }
 
 struct RoomOptions {
@@ -19,7 +19,7 @@ struct RoomOptions {
   Path accounts;    // the users' file
   PasswordCost password_cost = PasswordCost::Interactive();
   int login_threads = DefaultLoginThreads();  // for passwords; login codes have one of their own
-  std::size_t login_queue = 0;                // password checks that may wait; 0 for four a thread
+  std::size_t login_queue = 0;                // password checks that may wait; 0 for twelve a thread
   int battle_threads = 4;                     // for the battles' own work; each room on one of them at a time
   int sender_threads = 2;                     // for writing to the connections
   std::size_t connections = 4096;

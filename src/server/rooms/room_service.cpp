@@ -64,7 +64,9 @@ RoomService::RoomService(std::shared_ptr<const World> world, Transport& transpor
       clock_(std::move(clock)),
       limits_(limits),
       names_(limits.logins_of_name),
-      addresses_(limits.logins_of_address) {
+      addresses_(limits.logins_of_address),
+      failed_({.free = 1e18, .leak = limits.logins_of_address.leak}),
+      succeeded_({.free = 1e18, .leak = limits.logins_of_address.leak}) {
   if (sodium_init() < 0) throw std::runtime_error("the password library cannot start");
 }
 
@@ -196,15 +198,20 @@ void RoomService::Login(const Request& request) {
   const auto done = [this, alive, id, seq, name, address, by_password](std::optional<quorvel::server::LoggedIn> user,
                                                                        bool failed) {
     if (!alive.lock()) return;
-    if (by_password && (user || failed)) {
+    if (by_password) {
       const double now = clock_();
       if (user) names_.Clear(name);
       if (failed) names_.Refund(name, now);
-      addresses_.Refund(address, now);
+      if (user || failed) addresses_.Refund(address, now);
+      if (!failed) (user ? succeeded_ : failed_).Count(address, now);
     }
     LoggedIn(id, seq, user, failed);
   };
-  if (desk_.Submit(std::move(job), done, by_password ? LoginDesk::Cost::kPassword : LoginDesk::Cost::kCode)) return;
+  const double failures = failed_.Attempts(address, clock_()) - succeeded_.Attempts(address, clock_());
+  if (desk_.Submit(std::move(job), done, by_password ? LoginDesk::Cost::kPassword : LoginDesk::Cost::kCode, address,
+                   failures)) {
+    return;
+  }
   client.logging_in = false;
   if (by_password) {
     const double now = clock_();

@@ -50,8 +50,10 @@ class LoginDesk {
   // A password is slow to check; a login code is not, and need not wait behind passwords.
   enum class Cost { kPassword, kCode };
   virtual ~LoginDesk() = default;
-  // False, and `done` never called, when the desk has no room for the job now.
-  virtual bool Submit(Job job, Done done, Cost cost) = 0;
+  // False, and `done` never called, when the desk has no room for the job now. `from` is where the login comes from
+  // and `failures` how many more password logins from there have failed than succeeded lately, so that a desk may
+  // take those who fail less first and take turns between addresses.
+  virtual bool Submit(Job job, Done done, Cost cost, const std::string& from, double failures) = 0;
 };
 
 struct RoomLimits {
@@ -185,6 +187,7 @@ class RoomService {
   std::map<int, int> connections_of_user_;
   std::size_t logged_in_ = 0;
   Throttle names_, addresses_;
+  Throttle failed_, succeeded_;  // password logins of each address, lately; only counted
   std::map<int, Room> rooms_;
   int next_room_ = 1;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

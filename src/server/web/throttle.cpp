@@ -20,6 +20,11 @@ double Throttle::Wait(const std::string& key, double now) const {
   return found == entries_.end() ? 0 : std::max(found->second.until - now, 0.0);
 }
 
+double Throttle::Attempts(const std::string& key, double now) const {
+  const auto found = entries_.find(key);
+  return found == entries_.end() ? 0 : Leaked(found->second, now);
+}
+
 void Throttle::Count(const std::string& key, double now) {
   if (entries_.size() >= most_keys_ && !entries_.contains(key)) Prune(now);
   Entry& entry = entries_[key];

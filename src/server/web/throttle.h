@@ -22,6 +22,8 @@ class Throttle {
 
   // Seconds until the key may try again; 0 when it may now.
   double Wait(const std::string& key, double now) const;
+  // The attempts counted and not yet forgotten.
+  double Attempts(const std::string& key, double now) const;
   // Counts an attempt, and sets the wait for the next one.
   void Count(const std::string& key, double now);
   // Takes back one attempt that turned out well.
