@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/services/push_notification.h"
+#include "core/text/translate.h"
 #include "engine/base/engine_log.h"
 #include "engine/base/format.h"
 #include "engine/base/scheduler.h"
@@ -180,6 +181,14 @@ int ReqInfo::RetryAfter() const {
   if (rc == 0 || !rsp.is_object()) return 0;
   const auto payload = rsp.find("payload");
   return payload != rsp.end() && payload->is_object() ? std::max(WireInt(*payload, kRetryAfter), 0) : 0;
+}
+
+std::string FailureWords(const ReqInfo& ri) {
+  if (ri.rc == ReqInfo::kRcTimedOut) return LANG::str("NET_NO_REPLY");
+  if (ri.rc == static_cast<int>(WireError::SERVER_BUSY) && ri.RetryAfter() > 0) {
+    return Format(LANG::str(ri.err == kLoginThrottled ? "NET_LOGIN_THROTTLED" : "NET_LOGIN_BUSY"), ri.RetryAfter());
+  }
+  return "";
 }
 
 CmdMsg::CmdMsg(BATTLE_CMD cmd) : param(Json::object()) { param["cmd"] = static_cast<int>(cmd); }

@@ -52,6 +52,10 @@ struct ReqInfo {  // NOLINT(bugprone-exception-escape): only the JSON member's m
   std::string ToString() const;
 };
 
+// Why a request failed, in the player's words, when no reply came in time or a login was held back or turned away;
+// empty otherwise (a lost connection is asked about on its own).
+std::string FailureWords(const ReqInfo& ri);
+
 // Builds one battle message: {"cmd": the battle command, its entries in the order added}.
 class CmdMsg {
  public:
