@@ -36,8 +36,10 @@ constexpr std::size_t kWaitingPerThread = 12;
 // threads at most, so that guessers wait for one another and leave the machine to the rest.
 class ThreadedDesk final : public LoginDesk {
  public:
-  ThreadedDesk(asio::io_context& loop, const Path& file, PasswordCost cost, int threads, std::size_t queue)
+  ThreadedDesk(asio::io_context& loop, const Path& file, PasswordCost cost, int threads, std::size_t queue,
+               std::size_t queue_of_address)
       : loop_(loop),
+        queue_of_address_(queue_of_address),
         password_queue_(queue > 0 ? queue : kWaitingPerThread * static_cast<std::size_t>(std::max(threads, 1))) {
     passwords_.most_suspect = std::max(threads / 3, 1);
     codes_.most_suspect = 1 << 30;
@@ -66,7 +68,7 @@ class ThreadedDesk final : public LoginDesk {
       const std::lock_guard lock(mutex_);
       if (queue.size >= (cost == Cost::kCode ? kCodeQueue : password_queue_)) return false;
       Waiting& own = queue.by_address[from];
-      if (cost == Cost::kPassword && own.jobs.size() >= kWaitingOfAddress) return false;
+      if (cost == Cost::kPassword && own.jobs.size() >= queue_of_address_) return false;
       if (own.jobs.empty()) queue.turns.push_back(from);
       own.failures = failures;
       own.jobs.emplace_back(std::move(job), std::move(done));
@@ -78,8 +80,7 @@ class ThreadedDesk final : public LoginDesk {
 
  private:
   static constexpr std::size_t kCodeQueue = 4096;
-  static constexpr std::size_t kWaitingOfAddress = 16;  // passwords of one address
-  static constexpr double kSuspectFailures = 5;         // lately, of an address
+  static constexpr double kSuspectFailures = 5;  // lately, of an address
   struct Waiting {
     std::deque<std::pair<Job, Done>> jobs;
     double failures = 0;  // as of its last job
@@ -155,6 +156,7 @@ class ThreadedDesk final : public LoginDesk {
   }
 
   asio::io_context& loop_;
+  const std::size_t queue_of_address_;
   const std::size_t password_queue_;
   std::vector<std::unique_ptr<Accounts>> accounts_;
   std::vector<std::thread> workers_;
@@ -197,7 +199,8 @@ class RoomServer::Impl final : public Transport {
       : options_(options),
         acceptor_(loop_),
         timer_(loop_),
-        desk_(loop_, options.accounts, options.password_cost, options.login_threads, options.login_queue),
+        desk_(loop_, options.accounts, options.password_cost, options.login_threads, options.login_queue,
+              options.login_queue_of_address),
         battles_(loop_, options.battle_threads),
         service_(std::move(world), *this, desk_, Clock(), options.limits, &battles_) {
     asio::error_code error;

@@ -19,6 +19,7 @@ struct RoomOptions {
   Path accounts;    // the users' file
   PasswordCost password_cost = PasswordCost::Interactive();
   int login_threads = DefaultLoginThreads();  // for passwords; login codes have one of their own
+  std::size_t login_queue_of_address = 16;    // of those, from one address
   std::size_t login_queue = 0;                // password checks that may wait; 0 for twelve a thread
   int battle_threads = 4;                     // for the battles' own work; each room on one of them at a time
   int sender_threads = 2;                     // for writing to the connections
