@@ -280,6 +280,10 @@ int Run(int battles, int seconds, int armies, int pause_ms) {
   options.accounts = folder.path() / "accounts.db";
   options.password_cost = server::PasswordCost::Least();
   options.limits.rooms = static_cast<std::size_t>(battles) + 10;
+  // All its players come from this one address, at once.
+  options.connections_of_address = options.unauthenticated = options.connections;
+  options.login_queue = options.login_queue_of_address = options.connections;
+  options.limits.logins_of_address.free = 1e9;
   // QUORVEL_ROOM_PORT names a room server of its own process, whose memory is then apart.
   const char* external = std::getenv("QUORVEL_ROOM_PORT");
   std::optional<server::RoomServer> in_process;

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/services/push_notification.h"
+#include "core/text/translate.h"
 #include "engine/base/engine_log.h"
 #include "engine/base/format.h"
 #include "engine/base/scheduler.h"
@@ -174,6 +175,20 @@ constexpr std::size_t kLongestInflated = 8 * MultiplayClient::buffer_length;
 std::string ReqInfo::ToString() const {
   const std::string reply = cmd == CMD::AUTH ? (rsp.is_null() ? "null" : "(login)") : WriteJson(rsp);
   return Format("cmd={0},seq={1},time={2},rsp={3},rc={4},err={5}", static_cast<int>(cmd), seq, time, reply, rc, err);
+}
+
+int ReqInfo::RetryAfter() const {
+  if (rc == 0 || !rsp.is_object()) return 0;
+  const auto payload = rsp.find("payload");
+  return payload != rsp.end() && payload->is_object() ? std::max(WireInt(*payload, kRetryAfter), 0) : 0;
+}
+
+std::string FailureWords(const ReqInfo& ri) {
+  if (ri.rc == ReqInfo::kRcTimedOut) return LANG::str("NET_NO_REPLY");
+  if (ri.rc == static_cast<int>(WireError::SERVER_BUSY) && ri.RetryAfter() > 0) {
+    return Format(LANG::str(ri.err == kLoginThrottled ? "NET_LOGIN_THROTTLED" : "NET_LOGIN_BUSY"), ri.RetryAfter());
+  }
+  return "";
 }
 
 CmdMsg::CmdMsg(BATTLE_CMD cmd) : param(Json::object()) { param["cmd"] = static_cast<int>(cmd); }
@@ -352,7 +367,7 @@ Task<> MultiplayClient::Relogin() {
     m_reqlist.erase(ri->seq);
     Fail(*ri, ReqInfo::kRcNotSent, "not sent");
   }
-  co_await waitRsp(ri);
+  co_await AwaitReply(ri);
   if (ri->Ok()) {
     logged_in_connection_ = connection;
     if (std::optional<UserMeta> user = CovertPayload<UserMeta>(ri->payload)) usermeta = std::move(user);
@@ -377,9 +392,13 @@ Task<int> MultiplayClient::Send(Json message) {
 }
 
 Task<std::shared_ptr<ReqInfo>> MultiplayClient::reqCmd(CMD cmd, Json message) {
+  return reqCmd(cmd, std::move(message), genCmdSeq());
+}
+
+Task<std::shared_ptr<ReqInfo>> MultiplayClient::reqCmd(CMD cmd, Json message, int seq) {
   auto ri = std::make_shared<ReqInfo>();
   ri->cmd = cmd;
-  ri->seq = genCmdSeq();
+  ri->seq = seq;
   ri->time = NowText();
   m_reqlist[ri->seq] = ri;
   if (!message.is_object()) message = Json::object();
@@ -388,8 +407,25 @@ Task<std::shared_ptr<ReqInfo>> MultiplayClient::reqCmd(CMD cmd, Json message) {
     m_reqlist.erase(ri->seq);
     Fail(*ri, IsLoggin() || cmd == CMD::AUTH ? ReqInfo::kRcNotSent : ReqInfo::kRcNotLoggedIn, "not sent");
   }
-  co_await waitRsp(ri);
+  co_await AwaitReply(ri);
+  if (cmd != CMD::BATTLEMSG) (cmd == CMD::AUTH ? last_login_ : last_request_) = ri;
   co_return ri;
+}
+
+Task<> MultiplayClient::AwaitReply(std::shared_ptr<ReqInfo> ri) {
+  float waited = 0;
+  while (!ri->Finished()) {
+    co_await NextFrame();
+    waited += Scheduler::Current().DeltaTime();
+    if (!ri->Finished() && waited > request_timeout) {
+      // A reply that comes after this reaches only the listeners.
+      if (const auto found = m_reqlist.find(ri->seq); found != m_reqlist.end() && found->second == ri) {
+        m_reqlist.erase(found);
+      }
+      Fail(*ri, ReqInfo::kRcTimedOut, "no reply in time");
+      LogWarning(Format("room server: no reply in time to cmd={0},seq={1}", static_cast<int>(ri->cmd), ri->seq));
+    }
+  }
 }
 
 Task<> MultiplayClient::waitRsp(std::shared_ptr<ReqInfo> ri) {

@@ -30,6 +30,7 @@ struct ReqInfo {  // NOLINT(bugprone-exception-escape): only the JSON member's m
   static constexpr int kRcNotSent = -2;
   static constexpr int kRcNotLoggedIn = -3;
   static constexpr int kRcMalformed = -4;  // a reply without "rc"
+  static constexpr int kRcTimedOut = -5;   // no reply within the client's `request_timeout`
 
   CMD cmd = CMD::NONE;
   int seq = 0;
@@ -42,10 +43,18 @@ struct ReqInfo {  // NOLINT(bugprone-exception-escape): only the JSON member's m
 
   // Replied to, or failed without a reply.
   bool Finished() const { return failed || !rsp.is_null(); }
+  // Failed because the connection closed or could not be made: no reply can come.
+  bool Lost() const { return failed && (rc == kRcClosed || rc == kRcNotSent || rc == kRcNotLoggedIn); }
+  // The seconds after which the server said a refused request may be tried again, or 0.
+  int RetryAfter() const;
   bool Ok() const { return !failed && !rsp.is_null() && rc == 0; }
   // "cmd=..,seq=..,time=..,rsp=..,rc=..,err=.."; the reply of a login is left out, as it carries the login code.
   std::string ToString() const;
 };
+
+// Why a request failed, in the player's words, when no reply came in time or a login was held back or turned away;
+// empty otherwise (a lost connection is asked about on its own).
+std::string FailureWords(const ReqInfo& ri);
 
 // Builds one battle message: {"cmd": the battle command, its entries in the order added}.
 class CmdMsg {
@@ -91,8 +100,11 @@ class MultiplayClient : public Node {
   // connection it connects first and, when a user was logged in, logs in again before anything else.
   Task<int> Send(Json message);
   // Adds "seq" and "cmd", sends and yields the request once it is answered or has failed. It never throws: a request
-  // whose connection closes, or that cannot be sent, fails with `rc` below 0.
+  // whose connection closes, that cannot be sent or that has no reply within `request_timeout`, fails with `rc`
+  // below 0.
   Task<std::shared_ptr<ReqInfo>> reqCmd(CMD cmd, Json message);
+  // The same with a number already taken from `genCmdSeq`.
+  Task<std::shared_ptr<ReqInfo>> reqCmd(CMD cmd, Json message, int seq);
   static Task<> waitRsp(std::shared_ptr<ReqInfo> ri);
   static int genCmdSeq() { return ++m_s_seq; }
   // Adds "rid" and sends a BATTLEMSG without waiting; the reply reaches the listeners.
@@ -109,6 +121,9 @@ class MultiplayClient : public Node {
   // A login by code passes an empty password, a login by password an empty code. Yields the user or null, which
   // also becomes `usermeta`.
   Task<std::optional<UserMeta>> login(std::string username, std::string password, std::string authcode, int ver);
+  // The last login and the last lobby request that finished, to tell the player why one failed; null before any.
+  const ReqInfo* LastLogin() const { return last_login_.get(); }
+  const ReqInfo* LastRequest() const { return last_request_.get(); }
   // Empty when refused or failed.
   Task<std::vector<RoomMeta>> reqGetRooms();
   Task<bool> reqCreateRoom(MultiplayCreateRoomParam param);
@@ -127,6 +142,8 @@ class MultiplayClient : public Node {
   Event<int, const std::string&> OnErr;
 
   std::optional<UserMeta> usermeta;
+  // Seconds of frames that a request waits for its reply.
+  float request_timeout = 20;
   std::string ip = "127.0.0.1";
   int port = kDefaultPort;
   std::atomic<std::int64_t> m_bytes_send{0}, m_bytes_recv{0};
@@ -153,6 +170,8 @@ class MultiplayClient : public Node {
   Task<> Relogin();
   Task<> TimeOut(int connection, float timeout);
   Task<int> Write(std::string bytes);
+  // Waits for the reply, failing the request when `request_timeout` passes first.
+  Task<> AwaitReply(std::shared_ptr<ReqInfo> ri);
   static void Fail(ReqInfo& ri, int rc, std::string why);
 
   // What the main thread knows of the link.
@@ -175,6 +194,7 @@ class MultiplayClient : public Node {
   int relogin_ver_ = 0;
   int logged_in_connection_ = 0;
   bool relogging_ = false;
+  std::shared_ptr<const ReqInfo> last_login_, last_request_;
 };
 
 template <HasStoredFields T>

@@ -52,6 +52,7 @@ int Serve(WebOptions options, RoomOptions rooms) {
 int Main(int argc, char** argv) {
   WebOptions options{.data_dir = DefaultDataFolder("quorvel-server")};
   RoomOptions rooms;
+  double longest_wait = rooms.limits.logins_of_name.longest;
   CLI::App command("Quorvel's server: news, the player's guide and downloadable stories", "quorvel-server");
   command.option_defaults()->always_capture_default();
   command.add_option("--data-dir", options.data_dir, "Where stories, counts and feedback are kept")->type_name("DIR");
@@ -62,6 +63,49 @@ int Main(int argc, char** argv) {
   command.add_option("--room-port", rooms.port, "The room server's port, for networked battles; 0 takes any free one")
       ->type_name("N")
       ->check(CLI::Range(0, kHighestPort));
+  // Limits against strangers; docs/server.md explains each.
+  command.add_option("--connections", rooms.connections, "Room server: connections at most")->type_name("N");
+  command
+      .add_option("--connections-per-address", rooms.connections_of_address,
+                  "Room server: connections from one address at most")
+      ->type_name("N");
+  command
+      .add_option("--unauthenticated", rooms.unauthenticated,
+                  "Room server: connections on which nobody has logged in, at most")
+      ->type_name("N");
+  command.add_option("--login-seconds", rooms.login_seconds, "Room server: seconds for a new connection to log in")
+      ->type_name("S")
+      ->check(CLI::PositiveNumber);
+  command
+      .add_option("--message-seconds", rooms.message_seconds,
+                  "Room server: seconds for a message to be whole, before a login")
+      ->type_name("S")
+      ->check(CLI::PositiveNumber);
+  command.add_option("--login-threads", rooms.login_threads, "Room server: threads that check passwords")
+      ->type_name("N")
+      ->check(CLI::Range(1, 256));
+  command
+      .add_option("--login-queue", rooms.login_queue,
+                  "Room server: password checks that may wait; more are refused at once (0: twelve a thread)")
+      ->type_name("N");
+  command
+      .add_option("--failed-logins-per-name", rooms.limits.logins_of_name.free,
+                  "Room server: password logins of one name before each must wait")
+      ->type_name("N")
+      ->check(CLI::NonNegativeNumber);
+  command
+      .add_option("--failed-logins-per-address", rooms.limits.logins_of_address.free,
+                  "Room server: password logins from one address before each must wait")
+      ->type_name("N")
+      ->check(CLI::NonNegativeNumber);
+  command
+      .add_option("--writes-per-address", options.limits.writes.free,
+                  "Web service: likes, feedback and comments from one address before each must wait")
+      ->type_name("N")
+      ->check(CLI::NonNegativeNumber);
+  command.add_option("--longest-wait", longest_wait, "Seconds that a held-back login or write waits at most")
+      ->type_name("S")
+      ->check(CLI::PositiveNumber);
   try {
     command.parse(argc, argv);
   } catch (const CLI::Success& answered) {
@@ -69,6 +113,8 @@ int Main(int argc, char** argv) {
   } catch (const CLI::ParseError& error) {
     return Fail(error.what(), kUsageError);
   }
+  rooms.limits.logins_of_name.longest = rooms.limits.logins_of_address.longest = options.limits.writes.longest =
+      longest_wait;
   return Serve(std::move(options), std::move(rooms));
 }
 

@@ -25,7 +25,10 @@ struct Sink final : Transport {
 // Logs in at once, from a file of this run's own.
 struct Desk final : LoginDesk {
   Desk() : accounts(folder.path() / "accounts.db", PasswordCost::Least()) {}
-  void Submit(Job job, Done done) override { done(job(accounts), false); }
+  bool Submit(Job job, Done done, Cost /*cost*/, const std::string& /*from*/, double /*failures*/) override {
+    done(job(accounts), false);
+    return true;
+  }
   TemporaryFolder folder;
   Accounts accounts;
 };

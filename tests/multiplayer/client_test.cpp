@@ -295,6 +295,39 @@ TEST_F(RoomClient, GivesUpConnectingOnlyWhenTheTimeIsOut) {
   EXPECT_FALSE(Await(client.Connect(10)));
 }
 
+TEST_F(RoomClient, ARequestWithoutAReplyFailsWhenItsTimeIsOutAndALateReplyOnlyReachesTheListeners) {
+  server.SetScript({});
+  client.request_timeout = 3;
+  ASSERT_TRUE(Connect());
+  const double started = stage.clock().Now();
+  Task<std::shared_ptr<ReqInfo>> asked = client.reqCmd(CMD::GETROOMS, Json::object());
+  const std::shared_ptr<ReqInfo> timed_out = Await(std::move(asked));
+  EXPECT_GE(stage.clock().Now() - started, 3.0);
+  EXPECT_LT(stage.clock().Now() - started, 3.5);
+  EXPECT_EQ(timed_out->rc, ReqInfo::kRcTimedOut);
+  EXPECT_EQ(client.PendingRequests(), 0);
+  EXPECT_TRUE(client.isConnected());
+
+  server.Push(ScriptedRoomServer::Reply(server.Received().back(), Object(R"({"rooms":[]})")));
+  driver.Until([&] { return !heard.empty(); });
+  EXPECT_TRUE(timed_out->rsp.is_null());
+}
+
+TEST_F(RoomClient, ALoginHeldBackSaysWhenToTryAgain) {
+  server.SetScript([](const Json& request) -> std::vector<std::string> {
+    const bool busy = WireText(request, "username") == "busy";
+    return {WriteJson(MakeReply(CMD::AUTH, WireInt(request, "seq"), static_cast<int>(WireError::SERVER_BUSY),
+                                busy ? kLoginBusy : kLoginThrottled, Json{{kRetryAfter, busy ? 1 : 40}}))};
+  });
+  for (const auto& [name, why, seconds] :
+       {std::tuple{"guan", kLoginThrottled, 40}, std::tuple{"busy", kLoginBusy, 1}}) {
+    EXPECT_FALSE(Await(client.login(name, "pw", "", 1)));
+    ASSERT_NE(client.LastLogin(), nullptr);
+    EXPECT_EQ(client.LastLogin()->err, why);
+    EXPECT_EQ(client.LastLogin()->RetryAfter(), seconds);
+  }
+}
+
 TEST(RoomClientSeam, TakesFedTextsAsReceived) {
   Stage stage;
   StageDriver driver{stage};

@@ -198,6 +198,30 @@ TEST_F(Lobby, RefusalsLiftTheOverlayAndARefusedCodeOpensTheForm) {
   EXPECT_FALSE(game.Shown("status"));
 }
 
+TEST_F(Lobby, ALostConnectionAHeldBackLoginAndASilentServerAreToldInWords) {
+  // A dropped connection is asked about; connecting again opens the lobby anew and logs in by the code.
+  LogIn();
+  lobby.server.Drop();
+  UntilSays("The connection to the server was lost.").Tap("confirm/panel/choice/ok");
+  UntilSays("你好，刘备");
+  EXPECT_EQ(lobby.server.Connections(), 2);
+  lobby.server.Drop();
+  UntilSays("Connect again?").Tap("confirm/panel/choice/back").UntilScene("startscene");
+
+  lobby.server.SetScript([](const Json& request) -> std::vector<std::string> {
+    return {WriteJson(MakeReply(CMD::AUTH, WireInt(request, "seq"), static_cast<int>(WireError::SERVER_BUSY),
+                                kLoginThrottled, Json{{kRetryAfter, 40}}))};
+  });
+  game.Tap("multiplayer").UntilShown("login/username");
+  game.Type("login/username", "liu").Type("login/password", "pw").Tap("login/login");
+  UntilSays("Too many failed logins. Try again in 40 s.").Tap("msgbox");
+  lobby.server.SetScript({});
+  MultiplayClient::Inst->request_timeout = 2;
+  game.Type("login/password", "pw").Tap("login/login");
+  UntilSays("The server did not answer in time.").Tap("msgbox");
+  EXPECT_TRUE(game.Shown("login/username"));
+}
+
 TEST_F(Lobby, WithoutAServerSaysSoAndGoesBack) {
   ReleaseVersion::Instance().cfg->multiplay->port = ScriptedRoomServer().Port();
   game.Tap("multiplayer");

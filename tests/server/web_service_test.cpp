@@ -6,6 +6,7 @@
 #include "core/storage/encoding.h"
 #include "server/running_server.h"
 #include "server/web/database.h"
+#include "server/web/web_service.h"
 
 namespace quorvel {
 namespace {
@@ -145,6 +146,48 @@ TEST_F(WebService, TheCommentPageEscapesWhatOthersWrote) {
   const std::string page = Get(kComments + "40");
   EXPECT_THAT(page, HasSubstr("&#60;script&#62;好 &#38; more"));
   EXPECT_THAT(page, Not(testing::AnyOf(HasSubstr("<i>"), HasSubstr("xxx"))));
+}
+
+TEST(WebWrites, AnAddressThatWritesTooOftenWaitsLongerEachTimeAndIsLoggedOnceAMinute) {
+  const LogCapture log;
+  const TemporaryFolder folder;
+  double now = 1000;
+  server::WebService service(
+      folder.path(), std::nullopt,
+      {.writes = {.free = 3, .delay = 2, .longest = 300, .leak = 600}, .clock = [&] { return now; }});
+  const auto like = [&](const std::string& address) {
+    return service.Answer({"/quorvel1/client.php", false, {{"cmd", "storylike"}, {"sid", "101"}}, address});
+  };
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(FromJson<KARVResponse>(like("10.0.0.1").body).rc, 0) << i;
+  for (int i = 0; i < 20; ++i) {
+    const server::WebReply held = like("10.0.0.1");
+    EXPECT_EQ(held.status, 200);
+    EXPECT_NE(FromJson<KARVResponse>(held.body).rc, 0);
+    EXPECT_EQ(held.retry_after, 2);
+  }
+  // Reading is never held back, nor is another address.
+  EXPECT_EQ(
+      FromJson<KARVResponse>(service.Answer({"/quorvel1/client.php", false, {{"cmd", "getpatch"}}, "10.0.0.1"}).body)
+          .rc,
+      0);
+  EXPECT_EQ(FromJson<KARVResponse>(like("10.0.0.2").body).rc, 0);
+  EXPECT_EQ(std::ranges::count_if(log.warnings,
+                                  [](const std::string& line) { return line.find("held back") != std::string::npos; }),
+            1);
+
+  now += 2;
+  EXPECT_EQ(FromJson<KARVResponse>(like("10.0.0.1").body).rc, 0);
+  EXPECT_EQ(like("10.0.0.1").retry_after, 4);
+  now += 61;
+  const auto comment = [&] {
+    return service.Answer(
+        {kComments.substr(0, kComments.find('?')), true, {{"sid", "101"}, {"name", "Wen"}, {"text", "x"}}, "10.0.0.1"});
+  };
+  EXPECT_EQ(comment().status, 303);
+  EXPECT_EQ(comment().status, 429);
+  EXPECT_EQ(std::ranges::count_if(log.warnings,
+                                  [](const std::string& line) { return line.find("held back") != std::string::npos; }),
+            2);
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 namespace quorvel {
 namespace {
 
-// The reply comes through the listeners, in its place among the pushes; only a message that could not be sent is
-// answered here.
+// The reply comes through the listeners, in its place among the pushes; only a request that failed without one (not
+// sent, the connection closed, no reply in time) is answered here.
 Task<> SendOnly(MultiplayClient& client, std::weak_ptr<ClientLink*> link, int seq, Json message) {
-  const int sent = co_await client.Send(std::move(message));
+  const std::shared_ptr<ReqInfo> ri = co_await client.reqCmd(CMD::BATTLEMSG, std::move(message), seq);
   const auto alive = link.lock();
-  if (sent == 0 && alive && *alive) (*alive)->Failed(seq);
+  if (ri->failed && alive && *alive) (*alive)->Failed(seq, ri->rc);
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ int ClientLink::Send(int roomid, Json command) {
   message.addParam(CMDPARAM_KEY::CURROOMID, roomid);
   const int seq = MultiplayClient::genCmdSeq();
   pending_.insert(seq);
-  Json packed = MakeRequest(message.PackAsMsg(), seq, CMD::BATTLEMSG);
+  Json packed = message.PackAsMsg();
   StartAsync(
       [client = &client_, link = std::weak_ptr(self_), seq, packed] { return SendOnly(*client, link, seq, packed); });
   return seq;
@@ -51,8 +51,8 @@ void ClientLink::OnMessage(const Json& message) {
   if (on_message) on_message(message);
 }
 
-void ClientLink::Failed(int seq) {
-  if (pending_.erase(seq) > 0 && on_reply) on_reply(seq, ReqInfo::kRcNotSent, Json());
+void ClientLink::Failed(int seq, int rc) {
+  if (pending_.erase(seq) > 0 && on_reply) on_reply(seq, rc, Json());
 }
 
 int ClientLink::UserId() const { return client_.usermeta ? client_.usermeta->uid : 0; }

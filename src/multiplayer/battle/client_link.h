@@ -8,8 +8,8 @@
 namespace quorvel {
 
 // The battle's link through the lobby's connection. Each request is one battle message; its reply is handed on as it
-// arrives among the pushes, so that none of them overtakes it. A message that cannot be sent counts as refused, and a
-// broken connection ends the battle.
+// arrives among the pushes, so that none of them overtakes it. A request that fails without a reply is answered with
+// the client's negative `rc` (`ReqInfo`), and a broken connection is reported to the battle.
 class ClientLink : public BattleLink {
  public:
   explicit ClientLink(MultiplayClient& client);
@@ -21,7 +21,7 @@ class ClientLink : public BattleLink {
   // Null without a client.
   static std::unique_ptr<BattleLink> ToRunningClient();
 
-  void Failed(int seq);
+  void Failed(int seq, int rc);
 
  private:
   MultiplayClient& client_;

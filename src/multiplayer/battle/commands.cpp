@@ -130,7 +130,7 @@ Task<bool> MultiplayerL2::LgReqArmyMenu(l2_ui_army* army) {
   EndRequest();
   if (m_rsp_err != 0) {
     LogWarning(Format("menu refused: {0} army{1}", m_rsp_err, army->ArmyId()));
-    dialogs.m_sysinfo.ShowSysInfo(Format("Response err({0}) from server", m_rsp_err), kRefusalSeconds);
+    dialogs.m_sysinfo.ShowSysInfo(RefusalWords(m_rsp_err), kRefusalSeconds);
     co_return false;
   }
   menu_ = *m_rsp_param;
@@ -277,7 +277,7 @@ Task<bool> MultiplayerL2::LgReqL2ArmyCmd(l2_ui_army* army, int code, GRIDXY dest
   if (m_rsp_err == 0) co_return true;
   LogWarning(Format("err:{0} army{1}", m_rsp_err, army->ArmyId()));
   rollbackArmyState();
-  dialogs.m_sysinfo.ShowSysInfo(Format("Response err({0}) from server", m_rsp_err), kRefusalSeconds);
+  dialogs.m_sysinfo.ShowSysInfo(RefusalWords(m_rsp_err), kRefusalSeconds);
   co_return false;
 }
 

@@ -5,6 +5,7 @@
 #include "core/services/misc.h"
 #include "core/store/datacenter.h"
 #include "engine/base/engine_log.h"
+#include "multiplayer/client.h"
 #include "multiplayer/wire/envelope.h"
 #include "multiplayer/wire/records.h"
 
@@ -145,7 +146,34 @@ bool MultiplayerL2::isMyArmy(const l2_ui_army& army) const {
 
 void MultiplayerL2::OnErr(int code, const std::string& text) {
   LogWarning(Format("recv err:{0} from server:{1}", code, text));
-  CmdExitScene();
+  StartRoutine([this] { return ConnectionLost(LANG::str("NET_CONNECTION_LOST")); });
+}
+
+Task<> MultiplayerL2::ConnectionLost(std::string why) {
+  if (std::exchange(lost_, true)) co_return;
+  SetControlable(false);
+  m_l2status.Close();
+  dialogs.m_confirm.Close();
+  dialogs.m_confirm.AskYesOrNo();
+  why += "\n" + LANG::str("NET_CONNECT_AGAIN");
+  const bool again = co_await dialogs.m_confirm.Open(why);
+  if (again) {
+    Misc::LoadScene(kScene);
+  } else {
+    CmdExitScene();
+  }
+}
+
+Task<> MultiplayerL2::RoomGone() {
+  if (std::exchange(lost_, true)) co_return;
+  m_l2status.Close();
+  co_await dialogs.m_msgbox.Open(LANG::str("NET_ROOM_GONE"), 0);
+  DoExitScene();
+}
+
+std::string MultiplayerL2::RefusalWords(int err) {
+  if (err == ReqInfo::kRcTimedOut) return LANG::str("NET_NO_REPLY");
+  return Format("Response err({0}) from server", err);
 }
 
 // Replies come through `OnReply`; here only the pushes, which answer no request.
@@ -175,6 +203,12 @@ void MultiplayerL2::OnReply(int request, int rc, const Json& payload) {
     room_seq_ = 0;
     if (rc == 0 && payload.is_object()) return RspRoomInfo(payload);
     LogWarning(Format("room info refused: {0}", rc));
+    // Coming back after the server lost its rooms, as after a restart.
+    if (rc == static_cast<int>(WireError::NO_SUCH_ROOM)) return void(StartRoutine([this] { return RoomGone(); }));
+    if (rc == ReqInfo::kRcTimedOut) {
+      return void(StartRoutine([this] { return ConnectionLost(LANG::str("NET_NO_REPLY")); }));
+    }
+    if (rc < 0) return void(StartRoutine([this] { return ConnectionLost(LANG::str("NET_CONNECTION_LOST")); }));
     return DoExitScene();
   }
   if (request != pending_seq_) return;

@@ -35,6 +35,8 @@ class MultiplayerL2 : public BattleScreen {
   void OnData(const Json& message);
   void OnReply(int request, int rc, const Json& payload);
   void OnErr(int code, const std::string& text);
+  // A refused menu or command, in the player's words.
+  static std::string RefusalWords(int err);
   l2_ui_army* GetArmy(int armyid) const;
   bool Controlable() const { return _controlable && !InCommunicating(); }
   bool InCommunicating() const { return m_WaitingRsp || m_curaction.has_value(); }
@@ -77,6 +79,10 @@ class MultiplayerL2 : public BattleScreen {
   int Send(Json command);
   void DoExitScene();
   void CmdExitScene();
+  // Says why the room cannot be reached and asks whether to connect again, which opens the battle anew, or to leave.
+  Task<> ConnectionLost(std::string why);
+  // The room is gone, most likely with the server: says so and goes back to the lobby.
+  Task<> RoomGone();
 
   // The room information and the battle's course.
   void ReqRoomInfo();
@@ -152,6 +158,7 @@ class MultiplayerL2 : public BattleScreen {
   int m_curplayerid = 0;
   bool m_roominfo_inited = false;
   int room_seq_ = 0;
+  bool lost_ = false;  // the question of a lost connection is asked
   bool m_WaitingRsp = false;
   Pending pending_ = Pending::kNone;
   int pending_seq_ = 0;

@@ -26,6 +26,7 @@ MultiplayL1::MultiplayL1()
       m_ui_create_room(Add<ui_create_room>("create_room")),
       m_ui_join_room(Add<ui_join_room>("join_room")),
       m_ui_msgbox(Add<ui_msgbox>("msgbox")),
+      m_ui_confirm(Add<ui_confirm>("confirm")),
       m_ui_status(Add<ui_lobby_status>("status")),
       m_ui_sysinfo(Add<ui_sysinfo>("sysinfo")) {
   m_btn_back = &bar.back_button;
@@ -77,6 +78,8 @@ MultiplayL1::MultiplayL1()
   m_ui_create_room.BringToFront();
   m_ui_join_room.BringToFront();
   m_ui_msgbox.BringToFront();
+  m_ui_confirm.BringToFront();
+  m_ui_confirm.AskYesOrNo();
   m_ui_sysinfo.BringToFront();
 }
 
@@ -112,6 +115,7 @@ Task<> MultiplayL1::Run() {
   m_ui_login.close();
   m_ui_create_room.close();
   m_ui_msgbox.Close();
+  m_ui_confirm.Close();
   m_ui_sysinfo.CloseSysInfo();
   m_ui_join_room.Close();
   m_ui_status.Show(LANG::str("LOBBY_LOGGING_IN"));
@@ -126,9 +130,11 @@ Task<> MultiplayL1::Run() {
     co_return;
   }
   listening_ = client.OnData.Subscribe([this](const Json& msg) { OnNotifyMessage(msg); });
+  errors_ = client.OnErr.Subscribe([this](int, const std::string&) { lost_ = true; });
   m_text_username->text = LANG::format("LOBBY_HELLO", client.usermeta->nickname);
   m_ui_status.Show(LANG::str("LOBBY_FETCHING_ROOMS"));
   co_await FetchRoomList();
+  if (const ReqInfo* listed = client.LastRequest(); listed && listed->Lost()) lost_ = true;
   m_ui_status.Close();
   EnableInput();
   RefreshBtns();
@@ -181,7 +187,15 @@ Task<> MultiplayL1::connect() {
         m_ui_sysinfo.ShowSysInfo(LANG::str("LOBBY_LOGIN_OK"), 3);
         co_return;
       }
-      co_await m_ui_msgbox.Open(LANG::str("LOBBY_WRONG_PASSWORD"), 0);
+      const ReqInfo* refused = client.LastLogin();
+      if (refused && refused->Lost()) {
+        co_await m_ui_msgbox.Open(LANG::str("LOBBY_CONNECT_FAILED"), 0);
+        BackToStartScene();
+        co_return;
+      }
+      std::string why = refused ? FailureWords(*refused) : std::string();
+      if (why.empty()) why = LANG::str("LOBBY_WRONG_PASSWORD");
+      co_await m_ui_msgbox.Open(why, 0);
     } else if (std::exchange(m_ui_login.OnExit, false)) {
       BackToStartScene();
     } else if (std::exchange(m_ui_login.OnRegister, false)) {
@@ -200,6 +214,10 @@ Task<> MultiplayL1::FetchRoomList() {
 Task<> MultiplayL1::Loop() {
   OnRoomListMode = OnCreate = OnJoin = OnQuit = OnEnter = false;
   while (true) {
+    if (lost_) {
+      co_await ConnectionLost();
+      co_return;
+    }
     if (OnCreate) {
       co_await CreateFlow();
     } else if (OnJoin) {
@@ -235,8 +253,27 @@ Task<> MultiplayL1::Report(bool done, std::string success, std::string failure) 
   UpdateNetworkTransData();
   if (done) {
     co_await m_ui_sysinfo.Open(success, 2);
+    co_return;
+  }
+  const ReqInfo* request = MultiplayClient::Ensure().LastRequest();
+  // Also when the connection could not be made again for the request, which tells no error listener.
+  if (request && request->Lost()) lost_ = true;
+  const std::string why = request ? FailureWords(*request) : std::string();
+  if (!why.empty()) failure += "\n" + why;
+  co_await m_ui_msgbox.Open(failure, 0);
+}
+
+Task<> MultiplayL1::ConnectionLost() {
+  lost_ = false;
+  DisableInput();
+  m_ui_status.Close();
+  LogInfo("lobby: the connection is lost");
+  const bool again =
+      co_await m_ui_confirm.Open(LANG::str("NET_CONNECTION_LOST") + "\n" + LANG::str("NET_CONNECT_AGAIN"));
+  if (again) {
+    Misc::LoadScene(kScene);
   } else {
-    co_await m_ui_msgbox.Open(failure, 0);
+    BackToStartScene();
   }
 }
 

@@ -42,6 +42,7 @@ class MultiplayL1 : public Page {
   ui_create_room& m_ui_create_room;
   ui_join_room& m_ui_join_room;
   ui_msgbox& m_ui_msgbox;
+  ui_confirm& m_ui_confirm;
   ui_lobby_status& m_ui_status;
   ScrollView* m_sr;
   Button *m_btn_enter, *m_btn_back, *m_btn_logout;
@@ -66,11 +67,14 @@ class MultiplayL1 : public Page {
   Task<> QuitFlow();
   // Lifts the status overlay and tells how a flow's request ended.
   Task<> Report(bool done, std::string success, std::string failure);
+  // The connection is gone: asks whether to connect again, which opens the lobby anew, or to leave.
+  Task<> ConnectionLost();
   void OnFocus(bool focused);
   const RoomMeta* FindRoom(int roomid) const;
   int UserId() const;
 
-  Subscription listening_, focus_;
+  Subscription listening_, focus_, errors_;
+  bool lost_ = false;
 };
 
 }  // namespace quorvel

@@ -115,6 +115,12 @@ enum class WireError {
   BATTLE_OVER = 15,
 };
 
+// A login refused with SERVER_BUSY carries in its payload the seconds after which it may be tried again, and as its
+// "err" one of these reasons.
+inline constexpr const char* kRetryAfter = "retryafter";
+inline constexpr const char* kLoginThrottled = "too many failed logins";
+inline constexpr const char* kLoginBusy = "busy";
+
 // The battle grid of a networked battle.
 inline constexpr int kWireGridSize = 21;
 

@@ -58,6 +58,8 @@ bool IsUserName(std::string_view name) {
 Accounts::Accounts(const Path& file, PasswordCost cost) : database_(file), cost_(cost) {
   if (sodium_init() < 0) throw std::runtime_error("the password library cannot start");
   database_.Run("PRAGMA journal_mode=WAL");
+  // A login's new code need not wait for the disk: lost to a crash, it only makes its player give the password again.
+  database_.Run("PRAGMA synchronous=NORMAL");
   database_.Run(
       "CREATE TABLE IF NOT EXISTS users (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL UNIQUE, "
       "password TEXT NOT NULL)");

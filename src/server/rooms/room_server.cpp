@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 #include "engine/base/engine_log.h"
 #include "multiplayer/wire/envelope.h"
@@ -24,16 +25,30 @@ using namespace std::chrono_literals;
 
 constexpr auto kTickInterval = 250ms;
 constexpr std::size_t kReadBytes = 16 << 10;
+constexpr const char* kLateKey = "(late)";
+// About a second of work for each thread, as a password takes some 80 ms: a login that waits longer is better told
+// to come back.
+constexpr std::size_t kWaitingPerThread = 12;
 
-// Worker threads, each with its own connection to the users' file.
+// Worker threads, each with its own connection to the users' file: a few for passwords and one for login codes, which
+// are cheap and so never wait behind a password. Passwords wait in a bounded queue: those of addresses that fail less
+// go first, addresses that fail alike take turns, and those of addresses that have failed often get a third of the
+// threads at most, so that guessers wait for one another and leave the machine to the rest.
 class ThreadedDesk final : public LoginDesk {
  public:
-  ThreadedDesk(asio::io_context& loop, const Path& file, PasswordCost cost, int threads) : loop_(loop) {
-    for (int i = 0; i < std::max(threads, 1); ++i) accounts_.push_back(std::make_unique<Accounts>(file, cost));
-    for (auto& accounts : accounts_) {
-      workers_.emplace_back([this, &accounts] {
-        pthread_setname_np(pthread_self(), "logins");
-        Work(*accounts);
+  ThreadedDesk(asio::io_context& loop, const Path& file, PasswordCost cost, int threads, std::size_t queue,
+               std::size_t queue_of_address)
+      : loop_(loop),
+        queue_of_address_(queue_of_address),
+        password_queue_(queue > 0 ? queue : kWaitingPerThread * static_cast<std::size_t>(std::max(threads, 1))) {
+    passwords_.most_suspect = std::max(threads / 3, 1);
+    codes_.most_suspect = 1 << 30;
+    for (int i = 0; i < std::max(threads, 1) + 1; ++i) accounts_.push_back(std::make_unique<Accounts>(file, cost));
+    for (std::size_t i = 0; i < accounts_.size(); ++i) {
+      const bool codes = i == 0;
+      workers_.emplace_back([this, &accounts = *accounts_[i], codes] {
+        pthread_setname_np(pthread_self(), codes ? "login codes" : "logins");
+        Work(accounts, codes ? codes_ : passwords_);
       });
     }
   }
@@ -42,28 +57,84 @@ class ThreadedDesk final : public LoginDesk {
       const std::lock_guard lock(mutex_);
       stopping_ = true;
     }
-    wake_.notify_all();
+    codes_.wake.notify_all();
+    passwords_.wake.notify_all();
     for (std::thread& worker : workers_) worker.join();
   }
 
-  void Submit(Job job, Done done) override {
+  bool Submit(Job job, Done done, Cost cost, const std::string& from, double failures) override {
+    Queue& queue = cost == Cost::kCode ? codes_ : passwords_;
     {
       const std::lock_guard lock(mutex_);
-      jobs_.push_back({std::move(job), std::move(done)});
+      if (queue.size >= (cost == Cost::kCode ? kCodeQueue : password_queue_)) return false;
+      Waiting& own = queue.by_address[from];
+      if (cost == Cost::kPassword && own.jobs.size() >= queue_of_address_) return false;
+      if (own.jobs.empty()) queue.turns.push_back(from);
+      own.failures = failures;
+      own.jobs.emplace_back(std::move(job), std::move(done));
+      ++queue.size;
     }
-    wake_.notify_one();
+    queue.wake.notify_one();
+    return true;
   }
 
  private:
-  void Work(Accounts& accounts) {
+  static constexpr std::size_t kCodeQueue = 4096;
+  static constexpr double kSuspectFailures = 5;  // lately, of an address
+  struct Waiting {
+    std::deque<std::pair<Job, Done>> jobs;
+    double failures = 0;  // as of its last job
+  };
+  struct Queue {
+    std::condition_variable wake;
+    std::map<std::string, Waiting> by_address;
+    std::deque<std::string> turns;  // the addresses with jobs, in the order of their turns
+    std::size_t size = 0;
+    int suspect_running = 0, most_suspect = 0;
+
+    static bool Suspect(double failures) { return failures >= kSuspectFailures; }
+    // The first in turn of those that fail least, unless it is suspect and enough of those run.
+    std::optional<std::deque<std::string>::iterator> Choose() {
+      if (turns.empty()) return std::nullopt;
+      auto chosen = turns.begin();
+      double least = by_address.at(*chosen).failures;
+      for (auto turn = turns.begin(); turn != turns.end(); ++turn) {
+        if (const double failures = by_address.at(*turn).failures; failures < least) {
+          least = failures;
+          chosen = turn;
+        }
+      }
+      if (Suspect(least) && suspect_running >= most_suspect) return std::nullopt;
+      return chosen;
+    }
+    std::pair<std::pair<Job, Done>, bool> Take(std::deque<std::string>::iterator chosen) {
+      const std::string from = std::move(*chosen);
+      turns.erase(chosen);
+      Waiting& own = by_address.at(from);
+      const bool suspect = Suspect(own.failures);
+      std::pair<Job, Done> next = std::move(own.jobs.front());
+      own.jobs.pop_front();
+      if (own.jobs.empty()) {
+        by_address.erase(from);
+      } else {
+        turns.push_back(from);
+      }
+      --size;
+      if (suspect) ++suspect_running;
+      return {std::move(next), suspect};
+    }
+  };
+
+  void Work(Accounts& accounts, Queue& queue) {
     for (;;) {
       std::pair<Job, Done> next;
+      bool suspect = false;
       {
         std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        std::optional<std::deque<std::string>::iterator> chosen;
+        queue.wake.wait(lock, [this, &queue, &chosen] { return stopping_ || (chosen = queue.Choose()).has_value(); });
         if (stopping_) return;
-        next = std::move(jobs_.front());
-        jobs_.pop_front();
+        std::tie(next, suspect) = queue.Take(*chosen);
       }
       std::optional<LoggedIn> user;
       bool failed = false;
@@ -74,15 +145,23 @@ class ThreadedDesk final : public LoginDesk {
         failed = true;
       }
       asio::post(loop_, [done = std::move(next.second), user = std::move(user), failed] { done(user, failed); });
+      if (suspect) {
+        {
+          const std::lock_guard lock(mutex_);
+          --queue.suspect_running;
+        }
+        queue.wake.notify_all();
+      }
     }
   }
 
   asio::io_context& loop_;
+  const std::size_t queue_of_address_;
+  const std::size_t password_queue_;
   std::vector<std::unique_ptr<Accounts>> accounts_;
   std::vector<std::thread> workers_;
   std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::pair<Job, Done>> jobs_;
+  Queue codes_, passwords_;
   bool stopping_ = false;
 };
 
@@ -120,7 +199,8 @@ class RoomServer::Impl final : public Transport {
       : options_(options),
         acceptor_(loop_),
         timer_(loop_),
-        desk_(loop_, options.accounts, options.password_cost, options.login_threads),
+        desk_(loop_, options.accounts, options.password_cost, options.login_threads, options.login_queue,
+              options.login_queue_of_address),
         battles_(loop_, options.battle_threads),
         service_(std::move(world), *this, desk_, Clock(), options.limits, &battles_) {
     asio::error_code error;
@@ -202,6 +282,10 @@ class RoomServer::Impl final : public Transport {
       asio::error_code ignored;
       writer->socket.close(ignored);
     });
+    if (const auto of_address = addresses_.find(found->second->address);
+        of_address != addresses_.end() && --of_address->second == 0) {
+      addresses_.erase(of_address);
+    }
     // Later, since the service may be going through its clients now.
     asio::post(loop_, [this, client] {
       connections_.erase(client);
@@ -223,11 +307,14 @@ class RoomServer::Impl final : public Transport {
   };
   // Only the event loop's thread touches it.
   struct Connection {
-    Connection(tcp::socket socket, std::shared_ptr<Writer> writer, std::size_t largest)
+    Connection(tcp::socket socket, std::shared_ptr<Writer> writer, std::size_t largest, std::string address,
+               double opened)
         : socket(std::move(socket)),
           writer(std::move(writer)),
           sends(this->writer->socket.get_executor()),
-          splitter(largest) {}
+          splitter(largest),
+          address(std::move(address)),
+          opened(opened) {}
     tcp::socket socket;
     const std::shared_ptr<Writer> writer;
     const asio::any_io_executor sends;  // the writer's thread
@@ -237,6 +324,9 @@ class RoomServer::Impl final : public Transport {
     bool flushing = false;
     bool paused = false;  // not read while the service holds its messages
     bool closed = false;
+    const std::string address;
+    const double opened;    // seconds
+    double first_byte = 0;  // of the unfinished message
   };
   using Shared = std::shared_ptr<Connection>;
 
@@ -247,27 +337,58 @@ class RoomServer::Impl final : public Transport {
   void Accept() {
     acceptor_.async_accept([this](const asio::error_code& error, tcp::socket socket) {
       if (error == asio::error::operation_aborted) return;
-      if (!error) {
-        if (connections_.size() >= options_.connections) {
-          asio::error_code ignored;
-          socket.close(ignored);
-        } else {
-          asio::error_code ignored;
-          socket.set_option(tcp::no_delay(true), ignored);
-          const ClientId id = ++last_client_;
-          if (auto writer = SendingHalf(socket, id)) {
-            auto connection =
-                std::make_shared<Connection>(std::move(socket), std::move(writer), options_.message_bytes);
-            connections_.emplace(id, connection);
-            service_.OnOpen(id);
-            Read(id, connection);
-          } else {
-            socket.close(ignored);
-          }
-        }
-      }
+      if (!error) Admit(std::move(socket));
       Accept();
     });
+  }
+
+  // Whether the server has room for one more connection from this address.
+  bool Room(const std::string& address) const {
+    if (connections_.size() >= options_.connections) return false;
+    if (connections_.size() - service_.LoggedInConnections() >= options_.unauthenticated) return false;
+    const auto of_address = addresses_.find(address);
+    return of_address == addresses_.end() || of_address->second < options_.connections_of_address;
+  }
+
+  void Admit(tcp::socket socket) {
+    asio::error_code ignored;
+    const tcp::endpoint peer = socket.remote_endpoint(ignored);
+    const std::string address = peer.address().to_string(ignored);
+    if (!Room(address)) {
+      if (refusals_.ShouldLog(address, Now())) LogWarning("room server: no room for more connections from " + address);
+      socket.close(ignored);
+      return;
+    }
+    socket.set_option(tcp::no_delay(true), ignored);
+    const ClientId id = ++last_client_;
+    auto writer = SendingHalf(socket, id);
+    if (!writer) return void(socket.close(ignored));
+    auto connection =
+        std::make_shared<Connection>(std::move(socket), std::move(writer), options_.message_bytes, address, Now());
+    connections_.emplace(id, connection);
+    ++addresses_[address];
+    service_.OnOpen(id, address);
+    Read(id, connection);
+  }
+
+  static double Now() { return Clock()(); }
+
+  // Closes the connections that have not logged in in time, and those whose unfinished message is too old, unless a
+  // user is logged in on them.
+  void Sweep() {
+    const double now = Now();
+    std::vector<ClientId> late;
+    for (const auto& [id, connection] : connections_) {
+      if (connection->closed || service_.IsLoggedIn(id)) continue;
+      const bool no_login = now - connection->opened > options_.login_seconds;
+      const bool unfinished =
+          connection->splitter.Pending() > 0 && now - connection->first_byte > options_.message_seconds;
+      if (no_login || unfinished) late.push_back(id);
+    }
+    for (const ClientId id : late) Close(id);
+    if (!late.empty() && refusals_.ShouldLog(kLateKey, now)) {
+      LogInfo("room server: closed " + std::to_string(late.size()) + " connections that did not log in in time");
+    }
   }
 
   void Read(ClientId id, const Shared& connection) {
@@ -275,6 +396,7 @@ class RoomServer::Impl final : public Transport {
         asio::buffer(connection->buffer), [this, id, connection](const asio::error_code& error, std::size_t bytes) {
           if (connection->closed) return;
           if (error) return Close(id);
+          if (connection->splitter.Pending() == 0) connection->first_byte = Now();
           for (const std::string& message : connection->splitter.Feed({connection->buffer.data(), bytes})) {
             service_.OnText(id, message);
             if (connection->closed) return;
@@ -342,6 +464,7 @@ class RoomServer::Impl final : public Transport {
     timer_.async_wait([this](const asio::error_code& error) {
       if (error) return;
       service_.Tick();
+      Sweep();
       Tick();
     });
   }
@@ -358,6 +481,8 @@ class RoomServer::Impl final : public Transport {
   PooledBattles battles_;
   RoomService service_;
   std::map<ClientId, Shared> connections_;
+  std::map<std::string, std::size_t> addresses_;  // connections from each
+  Throttle refusals_{ThrottleRule{}};             // only for logging them once a minute
   ClientId last_client_ = 0;
   std::string address_;
   int port_ = 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <random>
 
 #include "engine/base/engine_log.h"
@@ -19,6 +20,8 @@ constexpr int kMostArmies = 10;
 constexpr int kShortestTurn = 5;  // minutes
 constexpr int kLongestTurn = 60;
 constexpr const char* kComputerName = "AI";
+// Not an address, so that the busy desk's line is logged once a minute too.
+constexpr const char* kBusyKey = "(busy)";
 
 int Code(WireError error) { return static_cast<int>(error); }
 
@@ -59,7 +62,11 @@ RoomService::RoomService(std::shared_ptr<const World> world, Transport& transpor
       own_battles_(battles ? nullptr : std::make_unique<InlineBattles>()),
       battles_(battles ? *battles : *own_battles_),
       clock_(std::move(clock)),
-      limits_(limits) {
+      limits_(limits),
+      names_(limits.logins_of_name),
+      addresses_(limits.logins_of_address),
+      failed_({.free = 1e18, .leak = limits.logins_of_address.leak}),
+      succeeded_({.free = 1e18, .leak = limits.logins_of_address.leak}) {
   if (sodium_init() < 0) throw std::runtime_error("the password library cannot start");
 }
 
@@ -69,7 +76,14 @@ std::size_t RoomService::BattleCount() const {
   return std::ranges::count_if(rooms_, [](const auto& entry) { return entry.second.match != nullptr; });
 }
 
-void RoomService::OnOpen(ClientId client) { clients_.try_emplace(client); }
+void RoomService::OnOpen(ClientId client, std::string address) {
+  clients_.try_emplace(client).first->second.address = std::move(address);
+}
+
+bool RoomService::IsLoggedIn(ClientId client) const {
+  const auto found = clients_.find(client);
+  return found != clients_.end() && found->second.uid != 0;
+}
 
 void RoomService::OnClose(ClientId client) {
   const auto found = clients_.find(client);
@@ -77,6 +91,7 @@ void RoomService::OnClose(ClientId client) {
   const int uid = found->second.uid;
   Watch(client, found->second, 0);
   clients_.erase(found);
+  if (uid != 0) --logged_in_;
   if (uid != 0 && --connections_of_user_[uid] == 0) {
     connections_of_user_.erase(uid);
     SetOnline(uid, false);
@@ -157,6 +172,22 @@ void RoomService::Login(const Request& request) {
   const std::string password = WireText(request.message, "password");
   const std::string code = WireText(request.message, "authcode");
   if (name.empty() || (password.empty() && code.empty())) return Reply(request, WireError::WRONG_LOGIN);
+  const bool by_password = !password.empty();
+  const std::string address = client.address;
+  if (by_password) {
+    // Counted before the check, so that guesses sent side by side are counted as well; a login that works takes its
+    // count back.
+    const double now = clock_();
+    const double wait = std::max(names_.Wait(name, now), addresses_.Wait(address, now));
+    if (wait > 0) {
+      if (addresses_.ShouldLog(address, now)) {
+        LogWarning("room server: password logins from " + address + " are held back for failing too often");
+      }
+      return RefuseLogin(request, kLoginThrottled, wait);
+    }
+    names_.Count(name, now);
+    addresses_.Count(address, now);
+  }
   client.logging_in = true;
   LoginDesk::Job job = [name, password, code](Accounts& accounts) {
     return password.empty() ? accounts.LoginWithCode(name, code) : accounts.LoginWithPassword(name, password);
@@ -164,9 +195,38 @@ void RoomService::Login(const Request& request) {
   const ClientId id = request.client;
   const int seq = request.seq;
   std::weak_ptr<bool> alive = alive_;
-  desk_.Submit(std::move(job), [this, alive, id, seq](std::optional<quorvel::server::LoggedIn> user, bool failed) {
-    if (alive.lock()) LoggedIn(id, seq, user, failed);
-  });
+  const auto done = [this, alive, id, seq, name, address, by_password](std::optional<quorvel::server::LoggedIn> user,
+                                                                       bool failed) {
+    if (!alive.lock()) return;
+    if (by_password) {
+      const double now = clock_();
+      if (user) names_.Clear(name);
+      if (failed) names_.Refund(name, now);
+      if (user || failed) addresses_.Refund(address, now);
+      if (!failed) (user ? succeeded_ : failed_).Count(address, now);
+    }
+    LoggedIn(id, seq, user, failed);
+  };
+  const double failures = failed_.Attempts(address, clock_()) - succeeded_.Attempts(address, clock_());
+  if (desk_.Submit(std::move(job), done, by_password ? LoginDesk::Cost::kPassword : LoginDesk::Cost::kCode, address,
+                   failures)) {
+    return;
+  }
+  client.logging_in = false;
+  if (by_password) {
+    const double now = clock_();
+    names_.Refund(name, now);
+    addresses_.Refund(address, now);
+  }
+  if (addresses_.ShouldLog(kBusyKey, clock_())) LogWarning("room server: too many logins wait; some are turned away");
+  RefuseLogin(request, kLoginBusy, 1);
+}
+
+void RoomService::RefuseLogin(const Request& request, std::string_view why, double wait) {
+  Json payload = Json::object();
+  payload[kRetryAfter] = static_cast<int>(std::ceil(wait));
+  transport_.Send(request.client,
+                  WriteJson(MakeReply(CMD::AUTH, request.seq, Code(WireError::SERVER_BUSY), why, std::move(payload))));
 }
 
 void RoomService::LoggedIn(ClientId id, int seq, const std::optional<quorvel::server::LoggedIn>& user, bool failed) {
@@ -183,6 +243,7 @@ void RoomService::LoggedIn(ClientId id, int seq, const std::optional<quorvel::se
       connections_of_user_.erase(client.uid);
       SetOnline(client.uid, false);
     }
+    if (client.uid == 0) ++logged_in_;
     client.uid = user->uid;
     Watch(id, client, 0);
     if (connections_of_user_[user->uid]++ == 0) SetOnline(user->uid, true);

@@ -13,6 +13,7 @@
 #include "multiplayer/wire/records.h"
 #include "server/accounts/accounts.h"
 #include "server/rooms/match.h"
+#include "server/web/throttle.h"
 
 namespace quorvel::server {
 
@@ -40,14 +41,19 @@ class BattleDesk {
   virtual void Forget(int /*room*/) {}
 };
 
-// Runs logins, which are slow, away from the event loop and hands each result back on it.
+// Runs logins away from the event loop and hands each result back on it.
 class LoginDesk {
  public:
   using Job = std::function<std::optional<LoggedIn>(Accounts&)>;
   // `failed` when the store itself failed, not the login.
   using Done = std::function<void(std::optional<LoggedIn> user, bool failed)>;
+  // A password is slow to check; a login code is not, and need not wait behind passwords.
+  enum class Cost { kPassword, kCode };
   virtual ~LoginDesk() = default;
-  virtual void Submit(Job job, Done done) = 0;
+  // False, and `done` never called, when the desk has no room for the job now. `from` is where the login comes from
+  // and `failures` how many more password logins from there have failed than succeeded lately, so that a desk may
+  // take those who fail less first and take turns between addresses.
+  virtual bool Submit(Job job, Done done, Cost cost, const std::string& from, double failures) = 0;
 };
 
 struct RoomLimits {
@@ -55,6 +61,9 @@ struct RoomLimits {
   int rooms_of_user = 8;
   std::size_t room_password = 64;  // bytes
   std::uint64_t seed = 0;          // of the battles' draws, with the room's id; 0 for a random one
+  // Password logins, counted by the name and by the address they come from; one that succeeds is not counted.
+  ThrottleRule logins_of_name = {.free = 5, .delay = 1, .longest = 300, .leak = 60};
+  ThrottleRule logins_of_address = {.free = 20, .delay = 1, .longest = 300, .leak = 10};
 };
 
 // The room server apart from its sockets: users, rooms and their battles, one message at a time, all on one thread
@@ -69,7 +78,8 @@ class RoomService {
               RoomLimits limits = {}, BattleDesk* battles = nullptr);
   ~RoomService();
 
-  void OnOpen(ClientId client);
+  // `address` is where the connection comes from, for counting logins.
+  void OnOpen(ClientId client, std::string address = {});
   // One whole message. Text that is no JSON object ends the connection.
   void OnText(ClientId client, std::string_view text);
   void OnClose(ClientId client);
@@ -79,12 +89,16 @@ class RoomService {
   void Tick();
 
   std::size_t RoomCount() const { return rooms_.size(); }
+  bool IsLoggedIn(ClientId client) const;
+  // Connections on which a user is logged in.
+  std::size_t LoggedInConnections() const { return logged_in_; }
   std::size_t BattleCount() const;
 
  private:
   struct Client {
     int uid = 0;
     std::string nickname;
+    std::string address;
     bool logging_in = false;
     int watching = 0;   // the room named by the last accepted room-information request
     bool busy = false;  // a battle request of it is away
@@ -139,6 +153,8 @@ class RoomService {
   void Reply(const Request& request, WireError error, Json payload = Json::object());
   void Login(const Request& request);
   void LoggedIn(ClientId client, int seq, const std::optional<quorvel::server::LoggedIn>& user, bool failed);
+  // Answers a login at once that may not be tried now, saying in how many seconds it may.
+  void RefuseLogin(const Request& request, std::string_view why, double wait);
   void SetOnline(int uid, bool online);
   void ListRooms(const Request& request);
   void CreateRoom(const Request& request, Client& client);
@@ -169,6 +185,9 @@ class RoomService {
   RoomLimits limits_;
   std::map<ClientId, Client> clients_;
   std::map<int, int> connections_of_user_;
+  std::size_t logged_in_ = 0;
+  Throttle names_, addresses_;
+  Throttle failed_, succeeded_;  // password logins of each address, lately; only counted
   std::map<int, Room> rooms_;
   int next_room_ = 1;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

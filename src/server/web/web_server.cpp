@@ -14,6 +14,7 @@ void Send(const WebReply& reply, httplib::Response& response) {
   response.status = reply.status;
   response.set_content(reply.body, reply.type);
   if (!reply.location.empty()) response.set_header("Location", reply.location);
+  if (reply.retry_after > 0) response.set_header("Retry-After", std::to_string(reply.retry_after));
 }
 
 // The library's own reading of forms stops at 8 KiB, and puts no bound on a body that comes in chunks.
@@ -23,7 +24,7 @@ WebReply AnswerPost(WebService& service, const httplib::Request& request, const 
     return body.append(bytes, count).size() <= WebServer::kLargestBody;
   };
   if (request.is_multipart_form_data() || !read(append)) return CommandFailure("The form is too large or unreadable.");
-  WebRequest form{request.path, true, request.params};
+  WebRequest form{request.path, true, request.params, request.remote_addr};
   httplib::detail::parse_query_text(body, form.fields);
   return service.Answer(form);
 }
@@ -32,7 +33,7 @@ void AddRoutes(httplib::Server& http, WebService& service) {
   using Handled = httplib::Server::HandlerResponse;
   http.set_pre_routing_handler([&service](const httplib::Request& request, httplib::Response& response) {
     if (request.method == "POST") return Handled::Unhandled;
-    Send(request.method == "GET" ? service.Answer({request.path, false, request.params})
+    Send(request.method == "GET" ? service.Answer({request.path, false, request.params, request.remote_addr})
                                  : CommandFailure("Only GET and POST are served."),
          response);
     return Handled::Handled;
@@ -64,7 +65,7 @@ int Bind(httplib::Server& http, const WebOptions& options) {
 }  // namespace
 
 WebServer::WebServer(const WebOptions& options)
-    : service_(std::make_unique<WebService>(options.data_dir, options.rooms)),
+    : service_(std::make_unique<WebService>(options.data_dir, options.rooms, options.limits)),
       http_(std::make_unique<httplib::Server>()) {
   AddRoutes(*http_, *service_);
   http_->set_socket_options(ReuseAddressOnly);

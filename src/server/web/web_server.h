@@ -7,6 +7,7 @@
 
 #include "core/records/server_records.h"
 #include "engine/base/files.h"
+#include "server/web/web_service.h"
 
 namespace httplib {
 class Server;
@@ -14,13 +15,12 @@ class Server;
 
 namespace quorvel::server {
 
-class WebService;
-
 struct WebOptions {
   Path data_dir;
   std::string address = "127.0.0.1";
   int port = 2568;                       // 0 takes any free one
   std::optional<ServerMultiplay> rooms;  // the room server's address, for the configuration
+  WebLimits limits;
 };
 
 // Serves the web service over HTTP, on threads of its own, for as long as it lives.

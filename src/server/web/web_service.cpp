@@ -1,6 +1,8 @@
 #include "server/web/web_service.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <limits>
 
 #include "core/records/record_json.h"
@@ -14,7 +16,7 @@
 namespace quorvel::server {
 namespace {
 
-constexpr int kOk = 200, kSeeOther = 303, kBadRequest = 400, kNotFound = 404, kServerError = 500;
+constexpr int kOk = 200, kSeeOther = 303, kBadRequest = 400, kNotFound = 404, kTooMany = 429, kServerError = 500;
 constexpr int kLargestPage = 100;
 constexpr int kLongestAddress = 254, kLongestVersion = 40, kLongestDescription = 20000;
 constexpr std::string_view kCommentPath = "/typecho/storys.html";
@@ -85,11 +87,16 @@ Path Prepared(const Path& data_dir) {
 
 WebReply CommandFailure(const std::string& reason) { return {ToJson(KARVResponse{.rc = 1, .info = reason})}; }
 
-WebService::WebService(const Path& data_dir, std::optional<ServerMultiplay> rooms)
+WebService::WebService(const Path& data_dir, std::optional<ServerMultiplay> rooms, WebLimits limits)
     : documents_(Prepared(data_dir), ResourceFolder() / "server"),
       shelf_({data_dir / "stories", ResourceFolder() / "server/stories"}),
       ledger_(data_dir / "server.db"),
-      rooms_(std::move(rooms)) {
+      rooms_(std::move(rooms)),
+      clock_(
+          limits.clock
+              ? std::move(limits.clock)
+              : [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }),
+      writes_(limits.writes) {
   // The operator hears of faulty files now, not at the first request.
   documents_.Configuration("en");
   shelf_.Stories();
@@ -97,6 +104,7 @@ WebService::WebService(const Path& data_dir, std::optional<ServerMultiplay> room
 
 WebReply WebService::Answer(const WebRequest& request) {
   const std::scoped_lock lock(mutex_);
+  if (std::optional<WebReply> held = HoldBack(request)) return *held;
   try {
     return Route(request);
   } catch (const Refusal& refusal) {
@@ -105,6 +113,25 @@ WebReply WebService::Answer(const WebRequest& request) {
     LogError(error.what());
     return Failure(request, "The server could not do that.", kServerError);
   }
+}
+
+std::optional<WebReply> WebService::HoldBack(const WebRequest& request) {
+  const std::string command = request.path == "/quorvel1/client.php" ? Field(request, "cmd") : "";
+  const bool write = command == "storylike" || command == "feedback" || (request.path == kCommentPath && request.post);
+  if (!write) return std::nullopt;
+  const double now = clock_();
+  const double wait = writes_.Wait(request.address, now);
+  if (wait <= 0) {
+    writes_.Count(request.address, now);
+    return std::nullopt;
+  }
+  if (writes_.ShouldLog(request.address, now)) {
+    LogWarning("web server: writes from " + request.address + " are held back for coming too often");
+  }
+  const int seconds = static_cast<int>(std::ceil(wait));
+  WebReply reply = Failure(request, Format("Too many requests; try again in {0} seconds.", seconds), kTooMany);
+  reply.retry_after = seconds;
+  return reply;
 }
 
 WebReply WebService::Route(const WebRequest& request) {

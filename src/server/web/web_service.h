@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "server/web/documents.h"
 #include "server/web/ledger.h"
 #include "server/web/story_shelf.h"
+#include "server/web/throttle.h"
 
 namespace quorvel::server {
 
@@ -15,6 +17,7 @@ struct WebRequest {
   std::string path;
   bool post = false;
   std::multimap<std::string, std::string> fields;  // of the query, and of a posted form
+  std::string address;                             // where it comes from
 };
 
 struct WebReply {
@@ -22,6 +25,13 @@ struct WebReply {
   std::string type = "application/json";
   int status = 200;
   std::string location;  // of a redirection
+  int retry_after = 0;   // seconds, for a write held back
+};
+
+// How often one address may write (like, send feedback, comment).
+struct WebLimits {
+  ThrottleRule writes = {.free = 30, .delay = 1, .longest = 300, .leak = 2};
+  std::function<double()> clock;  // seconds; the steady clock when empty
 };
 
 // A command's failure as the game reads it: status 200 and a non-zero "rc".
@@ -32,13 +42,15 @@ class WebService {
  public:
   // Throws with a one-line reason when the data folder or the packaged files are unusable.
   // With `rooms`, the configuration tells the game where the room server listens, which turns multiplayer on.
-  explicit WebService(const Path& data_dir, std::optional<ServerMultiplay> rooms = std::nullopt);
+  explicit WebService(const Path& data_dir, std::optional<ServerMultiplay> rooms = std::nullopt, WebLimits limits = {});
 
   // From any thread. It neither throws nor logs a request's fields.
   WebReply Answer(const WebRequest& request);
 
  private:
   WebReply Route(const WebRequest& request);
+  // A reply in place of a write that the asker's address may not make now.
+  std::optional<WebReply> HoldBack(const WebRequest& request);
   WebReply Command(const WebRequest& request);
   RspFetchStoryJson StoryList(const WebRequest& request);
   std::string Download(const WebRequest& request);
@@ -51,6 +63,8 @@ class WebService {
   StoryShelf shelf_;
   Ledger ledger_;
   std::optional<ServerMultiplay> rooms_;
+  std::function<double()> clock_;
+  Throttle writes_;
 };
 
 }  // namespace quorvel::server

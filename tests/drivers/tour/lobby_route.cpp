@@ -26,6 +26,9 @@ void Walk(TourPass& pass) {
   tour.Tap("create_room/attacker_1").Tap("create_room/attacker_1").Tap("create_room/defender_1");
   tour.Look("lobby_create").Tap("create_room/back").Tap("my_list").UntilShown("room_6").Tap("room_6");
   tour.Look("lobby_my_rooms");
+  lobby.server.Drop();
+  tour.UntilShown("confirm");
+  tour.Look("lobby_connection_lost");
 }
 
 const TourRoute route("lobby", Walk);

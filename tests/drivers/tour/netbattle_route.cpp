@@ -83,6 +83,17 @@ void Walk(TourPass& pass) {
     tour.Seconds(1);
     tour.Look(win ? "netbattle_won" : "netbattle_lost");
   }
+  battle.m_l2mpbattlers.Close();
+
+  // The connection goes; connecting again finds the room gone with the server.
+  room.Break(-1, "closed");
+  tour.UntilShown("confirm");
+  tour.Look("netbattle_connection_lost");
+  const std::size_t asked = room.Sent(REQROOMINFO).size();
+  tour.Tap("confirm/ok").Until([&] { return room.Sent(REQROOMINFO).size() > asked; });
+  room.Answer(REQROOMINFO, Json::object(), static_cast<int>(WireError::NO_SUCH_ROOM));
+  tour.UntilShown("msgbox");
+  tour.Look("netbattle_room_gone");
 }
 
 const TourRoute route("netbattle", Walk);

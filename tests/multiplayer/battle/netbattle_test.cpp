@@ -2,6 +2,7 @@
 
 #include "drivers/netbattle/fake_room.h"
 #include "engine/base/engine_log.h"
+#include "multiplayer/client.h"
 #include "multiplayer/wire/envelope.h"
 
 // The networked battle against a room whose pushes and replies the test writes.
@@ -112,15 +113,37 @@ TEST_F(NetBattle, TheRoomInformationBuildsTheBattleOnce) {
   EXPECT_EQ(battle.m_l2mpinfo.m_text_curplayer.text, "p1");
 }
 
-TEST_F(NetBattle, ARefusedRoomOrABrokenConnectionLeavesTheBattle) {
+TEST_F(NetBattle, ARefusedRoomLeavesAndABrokenConnectionAsksToConnectAgain) {
   room.Answer(REQROOMINFO, Json::object(), 3);
   game.UntilScene(MultiplayerL2::kLobby);
 
+  constexpr const char* kLost = "The connection to the server was lost.";
+  constexpr const char* kYes = "netbattle/dialogs/confirm/panel/choice/ok";
+  constexpr const char* kNo = "netbattle/dialogs/confirm/panel/choice/back";
   EnterBattle(game);
   room.Answer(REQROOMINFO, Info());
   room.Break(-1, "closed");
-  game.UntilScene("startscene");
+  room.Break(-1, "closed");
+  game.Until([&] { return game.Says(kLost); });
   EXPECT_TRUE(log.Contains("recv err:-1 from server:closed"));
+  game.Tap(kNo).UntilScene("startscene");
+
+  // Connecting again opens the battle anew; a room that the server no longer has is said to be over.
+  EnterBattle(game);
+  room.Answer(REQROOMINFO, Info());
+  room.Break(-1, "closed");
+  game.Until([&] { return game.Says(kLost); });
+  const std::size_t asked = room.Sent(REQROOMINFO).size();
+  game.Tap(kYes).Until([&] { return room.Sent(REQROOMINFO).size() > asked; });
+  room.Answer(REQROOMINFO, Json::object(), static_cast<int>(WireError::NO_SUCH_ROOM));
+  game.Until([&] { return game.Says("This room no longer exists"); });
+  game.Tap("netbattle/dialogs/msgbox").UntilScene(MultiplayerL2::kLobby);
+
+  // A request that the connection fails asks the same.
+  EnterBattle(game);
+  room.Answer(REQROOMINFO, Json::object(), ReqInfo::kRcTimedOut);
+  game.Until([&] { return game.Says("The server did not answer in time."); });
+  EXPECT_TRUE(game.CanTap(kYes));
 }
 
 TEST_F(NetBattle, PushesArePlayedOneAfterTheOtherInArrivalOrder) {

@@ -12,13 +12,23 @@
 
 namespace quorvel {
 
-RoomClient::RoomClient(int port) {
+RoomClient::RoomClient(int port, const std::string& source) {
   socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (!source.empty()) {
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    if (::inet_pton(AF_INET, source.c_str(), &from.sin_addr) != 1 ||
+        ::bind(socket_, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
+      ::close(socket_);
+      throw std::runtime_error("cannot connect from " + source);
+    }
+  }
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(socket_);
     throw std::runtime_error("cannot connect to the room server");
   }
 }

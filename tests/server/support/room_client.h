@@ -15,7 +15,8 @@ namespace quorvel {
 // for a reply are kept for `NextPush`.
 class RoomClient {
  public:
-  explicit RoomClient(int port);
+  // From `source`, an address of this machine such as 127.0.0.2, when one is given.
+  explicit RoomClient(int port, const std::string& source = "");
   ~RoomClient();
   RoomClient(const RoomClient&) = delete;
   RoomClient& operator=(const RoomClient&) = delete;
