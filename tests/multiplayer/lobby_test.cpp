@@ -203,7 +203,7 @@ TEST_F(Lobby, ALostConnectionAHeldBackLoginAndASilentServerAreToldInWords) {
   LogIn();
   lobby.server.Drop();
   UntilSays("The connection to the server was lost.").Tap("confirm/panel/choice/ok");
-  UntilSays("你好，刘备");
+  UntilSays("Hello, 刘备");
   EXPECT_EQ(lobby.server.Connections(), 2);
   lobby.server.Drop();
   UntilSays("Connect again?").Tap("confirm/panel/choice/back").UntilScene("startscene");
