@@ -111,6 +111,7 @@ class TreeBuilder {
       throw Abandoned{SyntaxErrorAt(at.line, at.column, ", nested too deeply"), false};
     }
     NodePtr node = Convert(source);
+    Mark(node);
     --depth_;
     return node;
   }
@@ -168,11 +169,16 @@ class TreeBuilder {
       node->column = children[0]->column;
     }
     node->children = std::move(children);
+    Mark(node);
     return node;
   }
 
+  // Every node passes through here once its children are marked. The tree is still ours to change.
+  static void Mark(const NodePtr& node) { const_cast<Node&>(*node).may_wait = CanWait(*node); }
+
   NodePtr ConstLiteral(Source literal) {
     auto node = MakeNode<ConstValueNode>(CONST_VALUE);
+    node->may_wait = false;
     const Token* token = literal.GetToken();
     switch (literal.Kind()) {
       case NUMBER_LITERATE:

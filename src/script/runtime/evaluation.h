@@ -39,9 +39,11 @@ class [[nodiscard]] Evaluation {
   Task<Value> task_;
 };
 
+// The value of an evaluation that cannot wait, or that is to be finished without waiting.
+inline Value Finished(Value value) { return value; }
+inline Value Finished(Evaluation evaluation) { return evaluation.Finish(); }
+
 // Evaluates a node to a value or a signal. The caller keeps the tree and the context alive until it has ended.
 Evaluation ParseNode(const Node& node, ScriptContext& context, Form form);
-// Evaluates the children in order, up to the first signal, and gives the last one's value.
-Evaluation ParseChildNodes(const Node& node, ScriptContext& context, Form form);
 
 }  // namespace quorvel::script

@@ -2,6 +2,7 @@
 
 #include "script/runtime/access.h"
 #include "script/runtime/conversions.h"
+#include "script/runtime/evaluators.h"
 #include "script/runtime/host_interop.h"
 #include "script/runtime/machine.h"
 
@@ -53,13 +54,6 @@ void BindVariables(CallScope& scope, ScriptContext& context, const FunctionInfo&
   Meter::Charge(bound);
   for (std::size_t i = 0; i < bound; ++i) scope.Variables.Set(info.Args[i], (*args)[i]);
   scope.Variables.Set(KEY_ARGS, args ? MakeRef<HostList>(std::move(*args)) : nullptr);
-}
-
-Task<Value> RunBody(ScriptContext& context, Ref<CallScope> scope, const FunctionInfo& info, Form form) {
-  const ScriptContext::Activation activation(context, std::move(scope), /*link_ends=*/info.IsInner);
-  Value result = co_await ParseNode(*info.BodyTree, context, form);
-  if (result.signal() != Signal::Return) co_return Value();
-  co_return std::move(result).WithSignal(Signal::None);
 }
 
 }  // namespace
@@ -128,7 +122,8 @@ Evaluation Invoke(ScriptContext& context, Value owner, Value function, OptionalA
     auto scope = MakeRef<CallScope>(std::move(owner), script);
     if (script->Info->IsInner) scope->Outer = context.CurrentCallScope();
     BindVariables(*scope, context, *script->Info, std::move(args));
-    return RunBody(context, std::move(scope), *script->Info, form);
+    if (form == Form::Blocking) return blocking::RunFunctionBody(context, std::move(scope), *script->Info);
+    return awaiting::RunFunctionBody(context, std::move(scope), *script->Info);
   }
   if (auto* native = function.As<NativeFunctionObject>()) {
     const ScriptContext::Nesting nesting(context);
