@@ -17,15 +17,20 @@ struct Meter {
   static void ChargeBytes(std::size_t size) { steps += size / kBytesPerStep; }
 
   static void* Allocate(std::size_t size) {
-    void* block = ::operator new(size);
     bytes += size;
     ChargeBytes(size);
-    return block;
+    return size <= kLargestPooled ? TakePooled(size) : ::operator new(size);
   }
   static void Free(void* block, std::size_t size) noexcept {
     bytes -= size;
+    if (size <= kLargestPooled) return KeepPooled(block, size);
     ::operator delete(block);
   }
+
+  // Calls, objects and lists make and free small blocks all the time; those are kept for reuse on their thread.
+  static constexpr std::size_t kLargestPooled = 256;
+  static void* TakePooled(std::size_t size);
+  static void KeepPooled(void* block, std::size_t size) noexcept;
 
   static inline std::uint64_t steps = 0;
   static inline std::size_t bytes = 0;

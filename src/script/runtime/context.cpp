@@ -31,6 +31,9 @@ void CallScope::VisitReferences(ReferenceVisitor& visit) {
   visit(CurrentFunction);
   visit(Outer);
   Variables.VisitReferences(visit);
+  if (kept_arguments_) {
+    for (Value& argument : *kept_arguments_) visit(argument);
+  }
 }
 
 void CallScopeObject::VisitReferences(ReferenceVisitor& visit) {

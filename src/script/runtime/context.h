@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "script/runtime/errors.h"
@@ -28,6 +29,20 @@ class CallScope final : public Cell {
 
   void VisitReferences(ReferenceVisitor& visit) override;
 
+  // A call keeps its arguments aside, and makes its "__args__" list only when something looks for that name.
+  void KeepArguments(std::optional<ValueList> args) {
+    kept_arguments_ = std::move(args);
+    arguments_kept_ = true;
+  }
+  // The "__args__" variable, made now if it is still kept aside; null if this scope never had it.
+  Value* FindArguments() {
+    if (!arguments_kept_) return nullptr;
+    arguments_kept_ = false;
+    Variables.Set(KEY_ARGS, kept_arguments_ ? MakeRef<HostList>(std::move(*kept_arguments_)) : nullptr);
+    kept_arguments_.reset();
+    return Variables.Find(KEY_ARGS);
+  }
+
   Value ThisObject;
   Ref<AbstractFunctionObject> CurrentFunction;
   // Where name lookup goes on: an anonymous function's closure, or the caller of a named inner function.
@@ -36,6 +51,10 @@ class CallScope final : public Cell {
   // Of the last call made from here, or of the error raised here.
   int Line = 0;
   int CharIndex = 0;
+
+ private:
+  std::optional<ValueList> kept_arguments_;
+  bool arguments_kept_ = false;
 };
 
 // A frame of an error's "stack".
@@ -107,6 +126,9 @@ class ScriptContext final : public Cell {
     for (CallScope* scope = current_; scope; scope = scope->Outer.get()) {
       Meter::Charge(1);
       if (Value* value = scope->Variables.Find(name, hint)) return {scope, scope->Variables, value};
+      if (name == KEY_ARGS) {
+        if (Value* value = scope->FindArguments()) return {scope, scope->Variables, value};
+      }
     }
     return {nullptr, global_->Members, global_->Members.Find(name, hint)};
   }
@@ -118,8 +140,8 @@ class ScriptContext final : public Cell {
   }
 
   // These two act on the current scope, or on the global object at the top level.
-  void SetVariable(const Name& name, Value value) { Locals().Set(name, std::move(value)); }
-  void RemoveVariable(const Name& name) { Locals().Remove(name); }
+  void SetVariable(const Name& name, Value value) { Locals(name).Set(name, std::move(value)); }
+  void RemoveVariable(const Name& name) { Locals(name).Remove(name); }
 
   // Every object that `new`, a literal or a built-in makes comes from here. The constructor always runs blocking.
   Value CreateNewObject(AbstractFunctionObject& constructor, bool invoke_constructor = true,
@@ -133,7 +155,11 @@ class ScriptContext final : public Cell {
   void VisitReferences(ReferenceVisitor& visit) override;
 
  private:
-  MemberTable& Locals() const { return current_ ? current_->Variables : global_->Members; }
+  MemberTable& Locals(const Name& name) const {
+    if (!current_) return global_->Members;
+    if (name == KEY_ARGS) current_->FindArguments();
+    return current_->Variables;
+  }
 
   ScriptRunningMachine& srm_;
   std::weak_ptr<const void> machine_life_;

@@ -43,7 +43,7 @@ Task<Value> AwaitBody(Ref<NativeFunctionObject>, const NativeFunctionObject::Asy
 
 void BindVariables(CallScope& scope, ScriptContext& context, const FunctionInfo& info, OptionalArguments args) {
   const std::size_t locals = info.InnerScope ? info.InnerScope->Variables.size() : 0;
-  scope.Variables.Reserve(info.Args.size() + locals + 1);
+  scope.Variables.Reserve(info.Args.size() + locals);
   if (info.InnerScope) {
     for (const auto& inner : info.InnerScope->Functions) {
       Budget::Spend(1);
@@ -53,7 +53,7 @@ void BindVariables(CallScope& scope, ScriptContext& context, const FunctionInfo&
   const std::size_t bound = args ? std::min(args->size(), info.Args.size()) : 0;
   Meter::Charge(bound);
   for (std::size_t i = 0; i < bound; ++i) scope.Variables.Set(info.Args[i], (*args)[i]);
-  scope.Variables.Set(KEY_ARGS, args ? MakeRef<HostList>(std::move(*args)) : nullptr);
+  scope.KeepArguments(std::move(args));
 }
 
 }  // namespace
