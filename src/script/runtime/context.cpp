@@ -50,6 +50,7 @@ ScriptContext::Activation::Activation(ScriptContext& context, Ref<CallScope> sco
 }
 
 ScriptContext::Activation::~Activation() {
+  if (!scope_) return;
   auto& stack = context_.call_stack_;
   stack.pop_back();
   context_.current_ = stack.size() > 1 ? stack.back().get() : nullptr;

@@ -86,12 +86,15 @@ class ScriptContext final : public Cell {
    public:
     // With `link_ends`, the scope's link to its caller ends with the call.
     Activation(ScriptContext& context, Ref<CallScope> scope, bool link_ends = false);
+    // A call that waits hands its activation to the coroutine that waits for it.
+    Activation(Activation&& other) noexcept
+        : context_(other.context_), scope_(std::move(other.scope_)), link_ends_(other.link_ends_) {}
     Activation(const Activation&) = delete;
     ~Activation();
 
    private:
     ScriptContext& context_;
-    Ref<CallScope> scope_;
+    Ref<CallScope> scope_;  // null once handed on
     bool link_ends_;
   };
 

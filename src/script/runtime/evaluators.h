@@ -63,7 +63,7 @@ Value RunFunctionBody(ScriptContext& context, Ref<CallScope> scope, const Functi
 
 namespace awaiting {
 Evaluation Evaluate(const Node& node, ScriptContext& context);
-Task<Value> RunFunctionBody(ScriptContext& context, Ref<CallScope> scope, const FunctionInfo& info);
+Evaluation RunFunctionBody(ScriptContext& context, Ref<CallScope> scope, const FunctionInfo& info);
 }  // namespace awaiting
 
 }  // namespace quorvel::script
