@@ -35,11 +35,9 @@ void InRealTime(benchmark::internal::Benchmark* timing) {
 // Each program's rows stand together, so that a change in the machine's load touches all of them alike.
 const int registered = [] {
   for (const std::string program : {"recursion", "records", "text", "sorting", "closures", "methods"}) {
-    benchmark::RegisterBenchmark(("Interpreter/" + program + "_blocking").c_str(), Interpreter, program,
-                                 Form::Blocking)
+    benchmark::RegisterBenchmark(("Interpreter/" + program + "_blocking").c_str(), Interpreter, program, Form::Blocking)
         ->Apply(InRealTime);
-    benchmark::RegisterBenchmark(("Interpreter/" + program + "_awaiting").c_str(), Interpreter, program,
-                                 Form::Awaiting)
+    benchmark::RegisterBenchmark(("Interpreter/" + program + "_awaiting").c_str(), Interpreter, program, Form::Awaiting)
         ->Apply(InRealTime);
     for (const std::string interpreter : {"duk", "mujs"}) {
       benchmark::RegisterBenchmark(("Yardstick/" + program + "/" + interpreter).c_str(), Yardstick, program,

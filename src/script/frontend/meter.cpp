@@ -65,9 +65,7 @@ thread_local Pool pool;
 
 }  // namespace
 
-void* Meter::TakePooled(std::size_t size) {
-  return kPooling && !Pool::gone ? pool.Take(size) : ::operator new(size);
-}
+void* Meter::TakePooled(std::size_t size) { return kPooling && !Pool::gone ? pool.Take(size) : ::operator new(size); }
 
 void Meter::KeepPooled(void* block, std::size_t size) noexcept {
   if (kPooling && !Pool::gone) return pool.Keep(block, size);

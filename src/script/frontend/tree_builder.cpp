@@ -168,6 +168,11 @@ class TreeBuilder {
       node->line = children[0]->line;
       node->column = children[0]->column;
     }
+    // Errors and stack lines need a place even for `for (;;) {}`, which holds no token: the last one before it.
+    if (node->line == 0 && last_token_) {
+      node->line = last_token_->line;
+      node->column = last_token_->column;
+    }
     node->children = std::move(children);
     Mark(node);
     return node;
@@ -180,6 +185,10 @@ class TreeBuilder {
     auto node = MakeNode<ConstValueNode>(CONST_VALUE);
     node->may_wait = false;
     const Token* token = literal.GetToken();
+    if (token) {
+      node->line = token->line;
+      node->column = token->column;
+    }
     switch (literal.Kind()) {
       case NUMBER_LITERATE:
         node->ConstValue = ReadDecimal(token->text);
@@ -215,6 +224,7 @@ class TreeBuilder {
     function->CharIndex = first_token.GetToken()->column;
     function->Filename = filename_;
     function->OuterScope = scopes_.back();
+    last_token_ = first_token.GetToken();
     const bool has_scope = body.Kind() != RETURN;
     if (has_scope) PushLocalStack();
     function->BodyTree = Build(body);
@@ -233,6 +243,8 @@ class TreeBuilder {
     function->ScopeModifier = GetScopeModifier(first_token.Kind());
     auto node = MakeNode<FunctionDefineNode>(FUNCTION_DEFINE);
     node->Function = function;
+    node->line = function->Line;
+    node->column = function->CharIndex;
     return node;
   }
 
@@ -242,6 +254,9 @@ class TreeBuilder {
     function->IsAnonymous = true;
     auto node = MakeNode<FunctionDefineNode>(ANONYMOUS_FUNCTION);
     node->Function = function;
+    // Also the place of a call that it stands first in, such as `(() => 1)()`.
+    node->line = function->Line;
+    node->column = function->CharIndex;
     return node;
   }
 
@@ -252,6 +267,8 @@ class TreeBuilder {
     scopes_.back()->Variables.push_back(variable);
     auto node = MakeNode<VariableDefineNode>(LOCAL_DECLARE_ASSIGNMENT);
     node->Variable = variable;
+    node->line = name.line;
+    node->column = name.column;
     return node;
   }
 

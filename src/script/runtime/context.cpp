@@ -100,13 +100,13 @@ Ref<ArrayObject> ScriptContext::CreateNewArray(Arguments elements) {
   return array;
 }
 
-Ref<ErrorObject> ScriptContext::CreateErrorObject(const Node& node, Text message) {
+Ref<ErrorObject> ScriptContext::CreateErrorObject(int line, int column, Text message) {
   Ref error = CreateNewObject(*srm_.Builtins().ErrorFunction, false).As<ErrorObject>();
   error->Message = std::move(message);
-  error->Line = node.line;
-  error->CharIndex = node.column;
+  error->Line = line;
+  error->CharIndex = column;
   error->CallStack = MakeRef<HostList>();
-  TopScope().PointAt(&node);
+  TopScope().PointAt(line, column);
   for (auto scope = call_stack_.rbegin(); scope != call_stack_.rend(); ++scope) {
     error->CallStack->Elements.push_back(MakeRef<CallScopeObject>(*scope));
   }

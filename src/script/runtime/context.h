@@ -21,8 +21,11 @@ class CallScope final : public Cell {
         Outer(function ? function->OuterCallScope() : nullptr) {}
 
   void PointAt(const Node* node) {
-    Line = node ? node->line : 0;
-    CharIndex = node ? node->column : 0;
+    if (node) PointAt(node->line, node->column);
+  }
+  void PointAt(int line, int column) {
+    Line = line;
+    CharIndex = column;
   }
   // "at name(file) (line:char)"
   std::string ToString() const;
@@ -152,7 +155,19 @@ class ScriptContext final : public Cell {
   Ref<ObjectValue> CreateNewObject();
   Ref<ArrayObject> CreateNewArray(Arguments elements = {});
 
-  Ref<ErrorObject> CreateErrorObject(const Node& node, Text message);
+  // Notes where evaluation has got to, for an error that its thrower cannot place.
+  void Reached(const Node& node) {
+    if (node.line != 0) reached_ = {node.line, node.column};
+  }
+  // Gives an error without a place the place last reached, with the call stack as it is now.
+  void PlaceError(QelScriptException& error) {
+    if (!error.Error) error.Error = CreateErrorObject(reached_.line, reached_.column, Text(error.what()));
+  }
+
+  Ref<ErrorObject> CreateErrorObject(const Node& node, Text message) {
+    return CreateErrorObject(node.line, node.column, std::move(message));
+  }
+  Ref<ErrorObject> CreateErrorObject(int line, int column, Text message);
   QelScriptRuntimeException CreateRuntimeError(const Node& node, const std::string& message);
 
   void VisitReferences(ReferenceVisitor& visit) override;
@@ -170,6 +185,10 @@ class ScriptContext final : public Cell {
   MeteredVector<Ref<CallScope>> call_stack_;
   CallScope* current_ = nullptr;
   std::size_t nesting_ = 0;
+  struct {
+    int line = 0;
+    int column = 0;
+  } reached_;
 };
 
 }  // namespace quorvel::script

@@ -69,7 +69,7 @@ class Budget {
   static inline std::uint64_t next_check_ = 0;
 };
 
-// These three throw script errors.
+// These three throw script errors, which take the place of the node last evaluated (`ScriptContext::PlaceError`).
 void CheckTextLength(std::size_t length);
 void CheckArrayLength(std::size_t length);
 // Leaves room for the deepest tree and for parsing one.
