@@ -28,6 +28,18 @@ void Yardstick(benchmark::State& state, const std::string& program, const std::s
   }
 }
 
+// How long an endless loop holds the game before its budget stops it.
+void EndlessLoop(benchmark::State& state, const std::string& source, Form form) {
+  for (auto _ : state) {
+    ScriptRunningMachine srm;
+    try {
+      form == Form::Blocking ? srm.Run(source, "loop.js") : srm.RunAsync(source, "loop.js").Result();
+      return state.SkipWithError("the loop ended");
+    } catch (const ScriptAbortedException&) {
+    }
+  }
+}
+
 void InRealTime(benchmark::internal::Benchmark* timing) {
   timing->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 }
@@ -44,6 +56,14 @@ const int registered = [] {
                                    interpreter)
           ->Apply(InRealTime);
     }
+  }
+  for (const Form form : {Form::Blocking, Form::Awaiting}) {
+    const std::string name = form == Form::Blocking ? "blocking" : "awaiting";
+    benchmark::RegisterBenchmark(("EndlessLoop/" + name).c_str(), EndlessLoop,
+                                 "var o = {n: 0}; function f() {} while (true) { o.n = o.n + 1; f(); }", form)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
   }
   return 0;
 }();
