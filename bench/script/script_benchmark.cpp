@@ -16,6 +16,8 @@ void Interpreter(benchmark::State& state, const std::string& program, Form form)
   const std::string text = ReadFile(ProgramPath(program)).value();
   for (auto _ : state) {
     ScriptRunningMachine srm;
+    // Each program runs for longer than a story may between two waits.
+    srm.Limits.steps = std::uint64_t{1} << 50;
     form == Form::Blocking ? srm.Run(text, program) : srm.RunAsync(text, program).Result();
   }
 }

@@ -147,6 +147,15 @@ class ScriptContext final : public Cell {
 
   // These two act on the current scope, or on the global object at the top level.
   void SetVariable(const Name& name, Value value) { Locals(name).Set(name, std::move(value)); }
+  // The same, trying the slot where `hint` last found the name.
+  void SetVariable(const Name& name, Value value, std::uint32_t& hint) {
+    MemberTable& locals = Locals(name);
+    if (Value* stored = locals.Find(name, hint)) {
+      *stored = std::move(value);
+    } else {
+      locals.Set(name, std::move(value));
+    }
+  }
   void RemoveVariable(const Name& name) { Locals(name).Remove(name); }
 
   // Every object that `new`, a literal or a built-in makes comes from here. The constructor always runs blocking.

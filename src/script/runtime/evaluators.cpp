@@ -12,24 +12,6 @@ Evaluation ParseNode(const Node& node, ScriptContext& context, Form form) {
   return form == Form::Blocking ? Evaluation(blocking::Evaluate(node, context)) : awaiting::Evaluate(node, context);
 }
 
-Value ConstantOf(const Node& literal) {
-  switch (literal.kind) {
-    case CONST_VALUE: {
-      const auto& constant = static_cast<const ConstValueNode&>(literal).ConstValue;
-      const double* number = std::get_if<double>(&constant);
-      return number ? Value(*number) : Value(std::get<Text>(constant));
-    }
-    case LIT_TRUE:
-      return true;
-    case LIT_FALSE:
-      return false;
-    case LIT_NAN:
-      return Value::NaN();
-    default:
-      return {};
-  }
-}
-
 Value AnonymousFunctionNodeParser(const Node& node, ScriptContext& context) {
   const Ref<FunctionObject> function =
       CreateAndInitFunction(context, static_cast<const FunctionDefineNode&>(node).Function);

@@ -46,7 +46,24 @@ class TemplateConstructorObject final : public TypedNativeFunctionObject {
 };
 
 // ---- The parts that are the same in both forms (evaluators.cpp) ----
-Value ConstantOf(const Node& literal);
+inline Value ConstantOf(const Node& literal) {
+  switch (literal.kind) {
+    case NodeKind::CONST_VALUE: {
+      const auto& constant = static_cast<const ConstValueNode&>(literal).ConstValue;
+      const double* number = std::get_if<double>(&constant);
+      return number ? Value(*number) : Value(std::get<Text>(constant));
+    }
+    case NodeKind::LIT_TRUE:
+      return true;
+    case NodeKind::LIT_FALSE:
+      return false;
+    case NodeKind::LIT_NAN:
+      return Value::NaN();
+    default:
+      return {};
+  }
+}
+
 Value AnonymousFunctionNodeParser(const Node& node, ScriptContext& context);
 // The branch of a `?:` node that its condition's value chooses.
 const Node& ChooseBranch(const Node& node, ScriptContext& context, const Value& condition);
