@@ -75,7 +75,7 @@ Task<Value> EvaluatePlacingErrors(const Node& tree, ScriptContext& context, Form
 
 Task<Value> EvaluateTree(NodePtr tree, ScriptContext& context, Form form) {
   const ScriptContext::Nesting nesting(context);
-  co_return co_await EvaluatePlacingErrors(*tree, context, form);
+  co_return co_await Evaluation(EvaluatePlacingErrors(*tree, context, form));
 }
 
 Task<Value> AsScriptRun(Ref<ScriptContext> context, std::function<Evaluation(ScriptContext&)> start) {
@@ -172,7 +172,7 @@ Task<Value> ScriptRunningMachine::EvaluateScript(CompiledScript script, Ref<Scri
   for (const auto& function : script.RootScope->Functions) {
     if (!function->IsAnonymous) global_->SetOwnProperty(function->Name, CreateAndInitFunction(*context, function));
   }
-  Value result = co_await EvaluatePlacingErrors(*script.RootNode, *context, form);
+  Value result = co_await Evaluation(EvaluatePlacingErrors(*script.RootNode, *context, form));
   co_return UnboxAnything(std::move(result));
 }
 
