@@ -48,14 +48,18 @@ inline Value Finished(Evaluation evaluation) { return evaluation.Finish(); }
 // Goes on with `then` once `first` has its value: at once when it has one, and in a coroutine only when it must wait.
 // `then` takes a value and gives a value or an evaluation; what it captures lives until it has run.
 // The frame holds the lambda that an evaluator passes; both belong to this program alone.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wsubobject-linkage"
+#endif
 template <typename Continuation>
 Task<Value> AwaitThen(Evaluation first, Continuation then) {
   Value value = co_await std::move(first);
   co_return co_await Evaluation(then(std::move(value)));
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 template <typename Continuation>
 Evaluation Then(Evaluation first, Continuation then) {
   if (first.Ready()) return then(first.Finish());
