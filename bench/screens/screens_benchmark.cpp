@@ -6,11 +6,13 @@
 #include "drivers/battle/battle_driver.h"
 #include "engine/canvas/renderer.h"
 
-// Whole frames of the real scenes at 1008 x 768 on the software renderer; the target is 33 ms at the 99th percentile.
+// Whole frames of the real scenes at 1008 x 768 on the software renderer, with the time that the window gives each
+// frame. The target is 33 ms for every frame, the first included.
 namespace quorvel {
 namespace {
 
 constexpr int kFrames = 600;
+constexpr double kFrameBudgetMs = 33.3;
 
 void MeasureScrolling(benchmark::State& state, GameDriver& game, MapScroll& map) {
   game.stage().SetPortrait(false);
@@ -20,12 +22,13 @@ void MeasureScrolling(benchmark::State& state, GameDriver& game, MapScroll& map)
     const auto start = std::chrono::steady_clock::now();
     const auto frame = static_cast<float>(milliseconds.size());
     map.Scrolling((1 + std::sin(frame * 0.1f)) / 2, (1 + std::cos(frame * 0.073f)) / 2, false);
-    screen.Render(Painter::Paint(game.Frames().stage()));
+    screen.Render(Painter::Paint(game.Frames().stage(), Painter::FrameDeadline()));
     milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   std::ranges::sort(milliseconds);
   state.counters["p99_ms"] = milliseconds[milliseconds.size() * 99 / 100];
   state.counters["worst_ms"] = milliseconds.back();
+  state.counters["target_ms"] = kFrameBudgetMs;
 }
 
 void CampaignScene(benchmark::State& state) {

@@ -78,7 +78,7 @@ bool CusGroupCfg::GroupCfg() {
 void CusGroupCfg::ShowChoices() {
   head_->SetFaceId(herolist[m_dp_master->Value()]->faceid);
   banner_->color = PaletteColour(color_uints[m_dp_color->Value()]);
-  m_btn_heros->label.text = Format("{0}員", members_.size());
+  m_btn_heros->label.text = LANG::format("CUSTOM_FACTION_COUNT", members_.size());
 }
 
 Task<> CusGroupCfg::PickMembers() {

@@ -22,7 +22,7 @@ void GenSkill(DataHero& hero, Random& random) {
 }
 
 void GenCommon(DataHero& hero, Random& random) {
-  hero.SetName("新武將");
+  hero.SetName(LANG::str("EDITOR_NEW_NAME"));
   hero.byear = random.Range(18, 41);
   hero.life = random.Range(0, kLifeClasses);
   hero.kind = random.Range(0, kKindClasses);

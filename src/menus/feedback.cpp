@@ -68,11 +68,11 @@ FeedbackForm::FeedbackForm()
 }
 
 void FeedbackForm::ListSaves() {
-  std::vector<std::string> entries{"無"};
+  std::vector<std::string> entries{LANG::str("FEEDBACK_NO_SAVE")};
   slots_ = {0};
   for (int slot = 1; slot <= SysConfig::SAVE_SLOT_NUM; ++slot) {
     if (!GameDB::SaveExist(slot)) continue;
-    entries.push_back(Format("存檔{0}", slot));
+    entries.push_back(LANG::format("FEEDBACK_SAVE_SLOT", slot));
     slots_.push_back(slot);
   }
   m_dp_save_idx->SetOptions(std::move(entries));
@@ -81,16 +81,16 @@ void FeedbackForm::ListSaves() {
 void FeedbackForm::Open() {
   m_tg_send_save->SetOn(false);
   ui_tool::setButtonState(*m_dp_save_idx, false);
-  m_if_descript->SetValue("1)問題描述:\n2)如何操作:");
+  m_if_descript->SetValue(LANG::str("FEEDBACK_TEMPLATE"));
   Present();
 }
 
 Task<> FeedbackForm::Submit() {
   if (!CheckEmailValid(m_if_email->Value()) || m_if_descript->Value().empty()) {
-    m_ui_sysinfo.ShowSysInfo("請填寫“聯系email“和”詳細說明“。", kHintSeconds);
+    m_ui_sysinfo.ShowSysInfo(LANG::str("FEEDBACK_INCOMPLETE"), kHintSeconds);
     co_return;
   }
-  const bool sure = co_await m_uiconfirm.Open("確定提交嗎？");
+  const bool sure = co_await m_uiconfirm.Open(LANG::str("FEEDBACK_SURE"));
   if (!sure) co_return;
   // One report at a time, however impatient the player.
   ui_tool::setButtonState(*m_btn_submit, false);
@@ -109,17 +109,19 @@ FormFields FeedbackForm::Fields() const {
 }
 
 Task<> FeedbackForm::DoSubmit() {
-  m_ui_sysinfo.ShowSysInfo("正在準備數據...", 0);
+  m_ui_sysinfo.ShowSysInfo(LANG::str("FEEDBACK_PREPARING"), 0);
   const FormFields fields = Fields();
-  m_ui_sysinfo.ShowSysInfo("正在提交數據...", 0);
+  m_ui_sysinfo.ShowSysInfo(LANG::str("FEEDBACK_SENDING"), 0);
   const std::optional<std::string> body = co_await KARVWWWHelper::Post("/quorvel1/client.php?cmd=feedback", fields);
 
-  std::string outcome = "網絡異常...";
+  std::string outcome = LANG::str("FEEDBACK_NETWORK_FAILED");
   bool taken = false;
   if (body && !body->empty()) {
     const std::optional<KARVWWWResponse> reply = ReadServerReply(*body);
     taken = reply && reply->rc == 0;
-    outcome = taken ? "提交成功!感謝您的反饋。" : reply ? Format("服務器錯誤{0}", reply->rc) : "服務器响应錯誤";
+    outcome = taken   ? LANG::str("FEEDBACK_THANKS")
+              : reply ? LANG::format("FEEDBACK_SERVER_ERROR", reply->rc)
+                      : LANG::str("FEEDBACK_BAD_REPLY");
   }
   co_await m_ui_sysinfo.Open(outcome, kResultSeconds);
   if (taken) Dismiss();

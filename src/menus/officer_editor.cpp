@@ -284,13 +284,13 @@ Task<> ui_heroeditor::PickFormations() {
 }
 
 Task<> ui_heroeditor::Delete() {
-  const bool sure = co_await m_confirm.Open(Format("確定要刪除{0}嗎?", m_hero.ToColorStr()));
+  const bool sure = co_await m_confirm.Open(LANG::format("EDITOR_SURE_TO_DELETE", m_hero.ToColorStr()));
   if (!sure) co_return;
   DeleteCustomOfficer(m_hero.id) ? Close() : Tell("MSG_WRITE_FAILED");
 }
 
 Task<> ui_heroeditor::Discard() {
-  const bool sure = co_await m_confirm.Open("確定要放棄嗎?");
+  const bool sure = co_await m_confirm.Open(LANG::str("EDITOR_SURE_TO_DISCARD"));
   if (sure) Close();
 }
 

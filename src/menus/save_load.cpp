@@ -23,10 +23,7 @@ std::string SaveTime(const DataPlayer& player) {
                 t.tm_min, t.tm_sec);
 }
 
-std::string GameDate(const DataPlayer& player) {
-  const bool english = Translate::Instance().Lang() == Translate::LANGUAGE::ENG;
-  return Format(english ? "{0}/{1}" : "{0}年{1}月", player.year, player.month);
-}
+std::string GameDate(const DataPlayer& player) { return LANG::format("SAVE_DATE", player.year, player.month); }
 
 const DataHero* HumanLord(const DataStory& save) {
   const DataGroup* faction = save.GetGroup(save.player.groupid);

@@ -21,7 +21,7 @@ Datacenter& Store() { return Datacenter::Instance(); }
 bool ListsDownloads() { return SelectStory::mode == SelectStory::StoryMode::DOWNLOAD; }
 
 std::string SlotLabel(const StoryInfo& info) {
-  return Format("{0,3}年 {1,2}月 {2,-4}", info.year, info.month, LANG::phrase(info.title));
+  return LANG::format("STORY_SLOT", info.year, info.month, LANG::phrase(info.title));
 }
 
 std::vector<int> SlotsSavedFrom(int sid) {
@@ -36,8 +36,8 @@ std::vector<int> SlotsSavedFrom(int sid) {
 std::string DeleteQuestion(const std::string& title, const std::vector<int>& slots) {
   std::string numbers;
   for (const int slot : slots) numbers += Format(numbers.empty() ? "{0}" : ",{0}", slot);
-  const std::string warning = slots.empty() ? "" : "第" + numbers + "號存檔與該劇本關聯，刪除時會聯動刪除存檔。";
-  return warning + "確定要刪除<" + title + ">嗎?";
+  const std::string warning = slots.empty() ? "" : LANG::format("STORY_SAVES_GO_TOO", numbers);
+  return warning + LANG::format("STORY_SURE_TO_DELETE", title);
 }
 
 }  // namespace

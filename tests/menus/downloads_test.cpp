@@ -207,7 +207,7 @@ TEST_F(Downloads, DeletingAStoryTakesItsSavesAlong) {
   }
   OpenList();
   game.Tap("story_0").Tap("delete");
-  EXPECT_TRUE(game.Says("第1,3號存檔與該劇本關聯，刪除時會聯動刪除存檔。確定要刪除<Salt>嗎?"));
+  EXPECT_TRUE(game.Says("Its saves go with it (1,3). Delete \"Salt\"?"));
   game.Tap("confirm/back").Tap("story_0").Tap("delete").Tap("confirm/ok").Frames();
 
   EXPECT_FALSE(ReadFile(GameDB::GetStoryPath(101)) || game.CanTap("ok") || game.Says("Salt"));

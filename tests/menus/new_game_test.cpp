@@ -181,9 +181,9 @@ TEST_F(NewGame, TheLordJoinsHisFactionEvenWhenHeIsNotPicked) {
   AddOfficers(3);
   game.Tap("story_mode").Tap("custom_faction").Tap("ok");
   game.Tap("members").Tap("row_0").Tap("members_table/back");
-  EXPECT_EQ(game.Get<Button>("members").label.text, "3員");
+  EXPECT_EQ(game.Get<Button>("members").label.text, "Officers: 3");
   game.Tap("members").Tap("row_0").Tap("row_1").Tap("members_table/ok");
-  EXPECT_EQ(game.Get<Button>("members").label.text, "1員");
+  EXPECT_EQ(game.Get<Button>("members").label.text, "Officers: 1");
   game.Tap("ok");
   EXPECT_EQ(CurrentStory().Config().m_cusheroid, (std::vector{2002, 2000}));
 }

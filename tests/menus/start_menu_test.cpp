@@ -100,11 +100,11 @@ struct Feedback : testing::Test {
 
 TEST_F(Feedback, SendsTheReportWithTheChosenSave) {
   server.Answer("feedback", {{R"({"rc":0})"}});
-  EXPECT_TRUE(game.Tap("submit").Says("請填寫"));
+  EXPECT_TRUE(game.Tap("submit").Says("Please give your e-mail address"));
   EXPECT_FALSE(game.CanTap("save"));
-  EXPECT_EQ(game.Get<Dropdown>("save").Options(), (std::vector<std::string>{"無", "存檔3", "存檔5"}));
+  EXPECT_EQ(game.Get<Dropdown>("save").Options(), (std::vector<std::string>{"None", "Save 3", "Save 5"}));
   game.Type("email", "wen@example.org").Type("description", "a&b\n城").Tap("attach").Tap("save").Tap("option_2");
-  SendUntil("提交成功");
+  SendUntil("Thank you");
   EXPECT_FALSE(game.Shown("feedback_panel"));
 
   const std::vector<httplib::Request> requests = server.TakeRequests();
@@ -115,12 +115,13 @@ TEST_F(Feedback, SendsTheReportWithTheChosenSave) {
 }
 
 TEST_F(Feedback, EachFailureHasItsMessageAndKeepsTheForm) {
-  const std::pair<LoopbackServer::Reply, const char*> cases[] = {{{"", 500}, "網絡異常..."},
-                                                                 {{""}, "網絡異常..."},
-                                                                 {{R"({"rc":7})"}, "服務器錯誤7"},
-                                                                 {{"<html>"}, "服務器响应錯誤"},
-                                                                 {{R"({"info":"x"})"}, "服務器响应錯誤"},
-                                                                 {{R"({"rc":null})"}, "服務器响应錯誤"}};
+  const std::pair<LoopbackServer::Reply, const char*> cases[] = {
+      {{"", 500}, "The network failed..."},
+      {{""}, "The network failed..."},
+      {{R"({"rc":7})"}, "Server error 7"},
+      {{"<html>"}, "The server gave a reply that cannot be read"},
+      {{R"({"info":"x"})"}, "The server gave a reply that cannot be read"},
+      {{R"({"rc":null})"}, "The server gave a reply that cannot be read"}};
   game.Type("email", "wen@example.org");
   for (const auto& [reply, message] : cases) {
     server.Answer("feedback", {reply});

@@ -40,7 +40,7 @@ class Lobby : public testing::Test {
   void LogIn() {
     game.Tap("multiplayer").UntilShown("login/username");
     game.Type("login/username", "liu").Type("login/password", "pw").Tap("login/login");
-    UntilSays("你好，刘备");
+    UntilSays("Hello, 刘备");
   }
 
   FakeLobby lobby;
@@ -50,10 +50,10 @@ class Lobby : public testing::Test {
 TEST_F(Lobby, LogsInByHandAndKeepsTheNameAndTheCode) {
   game.Tap("multiplayer").UntilShown("login/username");
   game.Type("login/username", "liu").Type("login/password", "wrong").Tap("login/login");
-  UntilSays("用户名或者密码错误").Tap("msgbox");
+  UntilSays("Wrong user name or password").Tap("msgbox");
   EXPECT_TRUE(game.Shown("login/username"));
   game.Type("login/password", "pw").Tap("login/login");
-  UntilSays("你好，刘备");
+  UntilSays("Hello, 刘备");
   EXPECT_FALSE(game.Shown("login/username"));
   EXPECT_EQ(PreferenceStore::Current().GetString(MultiplayL1::DB_AUTH_USERNAME), "liu");
   EXPECT_EQ(credentials::Load(MultiplayL1::DB_AUTH_AUTHCODE), FakeLobby::kCode);
@@ -78,14 +78,14 @@ TEST_F(Lobby, JoinsQuitsCreatesAndEntersRoomsByTaps) {
   game.UntilShown("room_4").Tap("room_4");
   EXPECT_TRUE(game.CanTap("join") && !game.CanTap("quit") && !game.CanTap("enter"));
   game.Tap("join").UntilShown("join_room/attacker_2");
-  EXPECT_EQ(game.Get<Text>("join_room/title").text, "加入\"曹操\"的房间");
+  EXPECT_EQ(game.Get<Text>("join_room/title").text, "Join 曹操's room");
   EXPECT_EQ(Label("join_room/attacker_1"), "玩家9");
-  EXPECT_EQ(Label("join_room/defender_2"), "关闭");
-  EXPECT_EQ(Label("join_room/attacker_2"), "加入");
+  EXPECT_EQ(Label("join_room/defender_2"), "Closed");
+  EXPECT_EQ(Label("join_room/attacker_2"), "Join");
   EXPECT_FALSE(game.CanTap("join_room/attacker_1") || game.CanTap("join_room/defender_2") ||
                game.CanTap("join_room/password"));
   game.Tap("join_room/attacker_2");
-  UntilSays("加入房间成功");
+  UntilSays("You have joined the room");
   game.Until([&] { return game.Get<Text>("my_game_num").text == "2"; });
   EXPECT_FALSE(game.Shown("room_4") || game.CanTap("join"));
   ASSERT_EQ(Sent(CMD::JOINGAME).size(), 1u);
@@ -96,19 +96,19 @@ TEST_F(Lobby, JoinsQuitsCreatesAndEntersRoomsByTaps) {
   game.Tap("my_list").UntilShown("room_4").Tap("room_4");
   EXPECT_TRUE(game.CanTap("quit") && !game.CanTap("join") && !game.CanTap("enter"));
   game.Tap("quit");
-  UntilSays("退出房间成功");
+  UntilSays("You have left the room");
   game.Until([&] { return !game.Shown("room_4"); });
 
   // Creating: OK waits for the user's seat and both first seats.
   game.Seconds(3).Tap("create").UntilShown("create_room/attacker_1");
-  EXPECT_EQ(Label("create_room/attacker_1"), "空闲");
+  EXPECT_EQ(Label("create_room/attacker_1"), "Open");
   game.Tap("create_room/attacker_1").Tap("create_room/attacker_1");
-  EXPECT_EQ(Label("create_room/attacker_1"), "我");
+  EXPECT_EQ(Label("create_room/attacker_1"), "Me");
   EXPECT_FALSE(game.CanTap("create_room/ok"));
   game.Tap("create_room/defender_1").Tap("create_room/defender_1").Tap("create_room/defender_1");
   EXPECT_EQ(Label("create_room/defender_1"), "AI");
   game.Type("create_room/armynum", "25").Type("create_room/turntime", "3").Tap("create_room/ok");
-  UntilSays("成功新建房间");
+  UntilSays("The room is open");
   game.UntilShown("room_20");
   const Json created = Sent(CMD::CREATEGAME).at(0);
   EXPECT_EQ(created["userids"], Json::parse("[7,1,0,0]"));
@@ -143,7 +143,7 @@ TEST_F(Lobby, LeavingTheFormKeepsTheConnectionAndTheNextVisitAsksAgain) {
   game.Tap("multiplayer").UntilShown("login/username");
   EXPECT_EQ(lobby.server.Connections(), 1);
   game.Type("login/username", "liu").Type("login/password", "pw").Tap("login/login");
-  UntilSays("你好，刘备");
+  UntilSays("Hello, 刘备");
 
   // A connection lost meanwhile is noticed when the game comes back to the front.
   lobby.server.Drop();
@@ -157,7 +157,7 @@ TEST_F(Lobby, LogsInByCodeAndForgetsTheCodeOnLogout) {
   PreferenceStore::Current().SetString(MultiplayL1::DB_AUTH_USERNAME, "liu");
   credentials::Store(MultiplayL1::DB_AUTH_AUTHCODE, FakeLobby::kCode);
   game.Tap("multiplayer");
-  UntilSays("你好，刘备");
+  UntilSays("Hello, 刘备");
   EXPECT_FALSE(game.Shown("login/username"));
   EXPECT_EQ(Sent(CMD::AUTH).at(0)["password"], "");
 
@@ -180,13 +180,13 @@ TEST_F(Lobby, RefusalsLiftTheOverlayAndARefusedCodeOpensTheForm) {
   game.Tap("multiplayer").UntilShown("login/username");
   EXPECT_TRUE(credentials::Load(MultiplayL1::DB_AUTH_AUTHCODE).empty());
   game.Type("login/password", "pw").Tap("login/login");
-  UntilSays("你好，刘备");
+  UntilSays("Hello, 刘备");
 
   lobby.Refuse(CMD::CREATEGAME);
   game.Tap("create").Tap("create_room/attacker_1").Tap("create_room/attacker_1");
   game.Tap("create_room/defender_1").Tap("create_room/defender_1").Tap("create_room/defender_1");
   game.Tap("create_room/ok");
-  UntilSays("新建房间失败").Tap("msgbox");
+  UntilSays("The room could not be created").Tap("msgbox");
   EXPECT_FALSE(game.Shown("status"));
   EXPECT_TRUE(game.CanTap("create"));
 
@@ -194,14 +194,14 @@ TEST_F(Lobby, RefusalsLiftTheOverlayAndARefusedCodeOpensTheForm) {
   lobby.server.SetScript({});
   game.Tap("room_4").Tap("join").Tap("join_room/attacker_2").UntilShown("status");
   lobby.server.Drop();
-  UntilSays("加入房间失败").Tap("msgbox");
+  UntilSays("You could not join the room").Tap("msgbox");
   EXPECT_FALSE(game.Shown("status"));
 }
 
 TEST_F(Lobby, WithoutAServerSaysSoAndGoesBack) {
   ReleaseVersion::Instance().cfg->multiplay->port = ScriptedRoomServer().Port();
   game.Tap("multiplayer");
-  UntilSays("连接失败").Tap("msgbox").UntilScene("startscene");
+  UntilSays("The room server cannot be reached").Tap("msgbox").UntilScene("startscene");
 }
 
 }  // namespace
@@ -230,19 +230,22 @@ TEST(RoomPanels, RowsCountTheSidesAndTheTakenSeats) {
     ROOMSTATE state;
     std::string vs, players;
   } cases[] = {{{7, 1, -1, 0}, ROOMSTATE::WAITING, "1/2", "2/3"},
-               {{7, 1, -1, 0}, ROOMSTATE::BATTLE, "1/2", "进行"},
+               {{7, 1, -1, 0}, ROOMSTATE::BATTLE, "1/2", "Fighting"},
                {{-1, -1, -1, -1}, ROOMSTATE::WAITING, "0/0", "0/0"}};
   for (const auto& [seats, state, vs, players] : cases) {
     cell.SetRoomInfo(FakeLobby::Room(3, "甲", false, seats, state));
     EXPECT_EQ(cell.m_text_vs->text, vs);
     EXPECT_EQ(cell.m_text_players->text, players);
-    EXPECT_EQ(cell.m_text_pub->text, "私有");
+    EXPECT_EQ(cell.m_text_pub->text, "Private");
   }
 }
 
 TEST(RoomPanels, TheDetailDialogListsBothSides) {
   GameDriver game;
-  auto& detail = game.Boot().stage().Canvas().Add<ui_room_detail>("detail");
+  game.Boot();
+  // In Chinese the dialog says what it always said.
+  Translate::Instance().SetLang(Translate::LANGUAGE::CN_T);
+  auto& detail = game.stage().Canvas().Add<ui_room_detail>("detail");
   RoomMeta room = FakeLobby::Room(3, "甲", false, {7, 1, 9, 0}, ROOMSTATE::WAITING);
   Task<bool> joining = detail.open(room, true);
   game.Frames();

@@ -39,7 +39,7 @@ class RealRoomServer : public testing::Test {
   void LogIn(const std::string& name, const std::string& password) {
     game.Tap("multiplayer").UntilShown("login/username");
     game.Type("login/username", name).Type("login/password", password).Tap("login/login");
-    UntilSays("你好，" + name);
+    UntilSays("Hello, " + name);
   }
 
   TemporaryFolder folder;
@@ -55,9 +55,9 @@ TEST_F(RealRoomServer, LogsInCreatesAndJoinsRoomsByTaps) {
   game.Tap("logout").UntilScene("startscene");
   game.Tap("multiplayer").UntilShown("login/username");
   game.Type("login/password", "red hare").Tap("login/login");
-  UntilSays("用户名或者密码错误").Tap("msgbox");
+  UntilSays("Wrong user name or password").Tap("msgbox");
   game.Type("login/password", "green dragon").Tap("login/login");
-  UntilSays("你好，guan");
+  UntilSays("Hello, guan");
 
   // Another player opens a room with a free second seat, and the room comes to the lobby by its push.
   RoomClient zhang(rooms->Port());
@@ -74,7 +74,7 @@ TEST_F(RealRoomServer, LogsInCreatesAndJoinsRoomsByTaps) {
   game.UntilShown(row).Tap(row).Tap("join").UntilShown("join_room/attacker_2");
   EXPECT_FALSE(game.CanTap("join_room/attacker_1") || game.CanTap("join_room/defender_2"));
   game.Tap("join_room/attacker_2");
-  UntilSays("加入房间成功");
+  UntilSays("You have joined the room");
   // No seat is free any more: the battle runs, and the room can be entered from the user's list.
   game.Tap("my_list").UntilShown(row).Tap(row);
   game.Until([&] { return game.CanTap("enter"); });
@@ -84,7 +84,7 @@ TEST_F(RealRoomServer, LogsInCreatesAndJoinsRoomsByTaps) {
   game.Tap("create_room/attacker_1").Tap("create_room/attacker_1");
   game.Tap("create_room/defender_1").Tap("create_room/defender_1").Tap("create_room/defender_1");
   game.Tap("create_room/attacker_2").Tap("create_room/defender_2").Tap("create_room/ok");
-  UntilSays("成功新建房间");
+  UntilSays("The room is open");
   game.Until([&] { return game.Get<Text>("my_game_num").text == "2"; });
 
   game.Seconds(3).Tap(row).Tap("enter").UntilScene("multiplayl2");
@@ -96,13 +96,13 @@ TEST_F(RealRoomServer, KeepsTheLoginAcrossVisitsAndLogsInByTheStoredCode) {
   game.Tap("back").UntilScene("startscene");
   // The next visit finds the client connected and logged in: no new login.
   game.Tap("multiplayer");
-  UntilSays("你好，zhao");
+  UntilSays("Hello, zhao");
   game.Tap("back").UntilScene("startscene");
 
   // A new run of the game logs in by the stored code.
   MultiplayClient::Inst->logout();
   game.Tap("multiplayer");
-  UntilSays("你好，zhao");
+  UntilSays("Hello, zhao");
   EXPECT_FALSE(game.Shown("login/username"));
 }
 

@@ -11,8 +11,9 @@
 namespace quorvel::art {
 namespace {
 
-constexpr int kOfficerFaces = 500;
-constexpr int kLastSpeaker = 507;
+constexpr int kOfficerFaces = 500;  // drawn whether or not an officer has the number, for the officer editor
+constexpr int kFirstSpeaker = 500, kLastSpeaker = 507;
+constexpr int kLastOfficer = 999;
 // A pack's face overrides the packaged one of the same number, so the pack keeps clear of those.
 constexpr int kFirstPackFace = 1000;
 constexpr int kPackFaces = 48;
@@ -50,10 +51,12 @@ void DrawPortraits(const Studio& studio, const Path& content, Pictures& pictures
   for (int id = 0; id < kOfficerFaces; ++id) cast[id] = {};
   for (int i = 0; i < kPackFaces; ++i) cast[kFirstPackFace + i] = {{"sex", (i + 1) % kOneWomanIn == 0 ? "f" : "m"}};
   for (const SourceRow& officer : ReadSourceTable(content / "officers.csv")) {
-    cast[officer.Number("id", 1, kOfficerFaces - 1)] = RosterTraits(officer);
+    const int id = officer.Number("id", 1, kLastOfficer);
+    if (id >= kFirstSpeaker && id <= kLastSpeaker) throw ArtError("officers.csv: no officer takes a speaker's face");
+    cast[id] = RosterTraits(officer);
   }
   for (const SourceRow& chosen : ReadSourceTable(content / "art/faces.csv")) {
-    Variables& traits = cast[chosen.Number("id", 0, kLastSpeaker)];
+    Variables& traits = cast[chosen.Number("id", 0, kLastOfficer)];
     for (const std::string& trait : chosen.Words("traits")) {
       const size_t equals = trait.find('=');
       if (equals == std::string::npos) throw ArtError("faces.csv: '" + trait + "' is not name=value");

@@ -6,7 +6,10 @@
 namespace quorvel::world {
 namespace {
 
-constexpr int kLastOfficerId = 499;
+// The ageing rules follow a father only up to this id. The portraits from 500 to 507 are the faces of those who speak
+// in stories without being officers (the emperor and the common people), so no officer takes those numbers.
+constexpr int kLastOfficerId = 999;
+constexpr int kFirstSpeaker = 500, kLastSpeaker = 507;
 constexpr int kComingOfAge = 20;
 // A life-span class stands for 40 + 5 x class years.
 constexpr int kShortestLife = 40;
@@ -50,6 +53,7 @@ Officer ReadOfficer(const SourceRow& row, int lowest_id, const Cities& cities, c
   });
   DataHero& hero = officer.record;
   hero.id = row.Number("id", lowest_id, kLastOfficerId);
+  row.line.Require(hero.id < kFirstSpeaker || hero.id > kLastSpeaker, "500 to 507 are the speakers' portraits");
   hero.names = NamesOf(row);
   row.line.Require(row.Text("sex") == "m" || row.Text("sex") == "f", "the sex is m or f");
   hero.female = row.Text("sex") == "f";
@@ -112,7 +116,10 @@ void Roster::LinkFamilies(const std::vector<SourceRow>& rows) {
 Personal CompileBiographies(const Path& path, const Roster& roster) {
   Personal biographies;
   for (const SourceRow& row : ReadSourceTable(path, '|')) {
-    const Names texts{{DataNamesKey::ZH, row.Text("zh")}, {DataNamesKey::EN, row.Text("en")}};
+    const Names texts{{DataNamesKey::ZH, row.Text("zh")},
+                      {DataNamesKey::EN, row.Text("en")},
+                      {DataNamesKey::JP, row.Text("jp")},
+                      {DataNamesKey::KR, row.Text("kr")}};
     const int id = roster.Named(row.Text("officer"), row.line).record.id;
     row.line.Require(biographies.legends.try_emplace(id, texts).second, "this officer already has a biography");
   }

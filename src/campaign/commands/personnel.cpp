@@ -61,7 +61,7 @@ Task<> BaojiangCoroutine(CommandSteps& steps) {
   for (DataHero* officer : chosen) {
     PlayEffect(EFFECT::SUCESS);
     const int growth = CalcZhongGrow(*officer, kRewardPrice);
-    co_await steps.logic.Say(*officer, "多謝！");
+    co_await steps.logic.Say(*officer, LANG::str("TLK_BAOJIANG_THANKS"));
     officer->zhong += std::clamp(growth, 0, DataHero::ZhongMax - officer->zhong);
     faction.gold -= kRewardPrice;
   }

@@ -60,11 +60,19 @@ Task<DataHero*> CampaignSteps::PickOfficer(std::vector<DataHero*> officers, Choi
 }
 
 Task<DataCity*> CampaignSteps::PickCity(CityList range) {
+  // The only city starts selected: OK takes it, and so does a tap on it.
+  DataCity* const only = range.size() == 1 ? range.front() : nullptr;
   m_l1_map.WaitingSelect(std::move(range), 1, 1);
-  m_yesno.Show(false, true);
-  while (m_l1_map.SelectedCity.empty() && !m_yesno.NoClicked) co_await NextFrame();
+  m_yesno.Show(only != nullptr, true);
+  const auto answered = [&] {
+    return m_yesno.YesClicked || m_yesno.NoClicked ||
+           (only ? m_l1_map.m_select_cityid != 0 : !m_l1_map.SelectedCity.empty());
+  };
+  while (!answered()) co_await NextFrame();
+  const bool backed_out = m_yesno.NoClicked;
   const CityList picked = EndMapPick();
-  co_return picked.empty() ? nullptr : picked.front();
+  if (backed_out) co_return nullptr;
+  co_return only ? only : picked.empty() ? nullptr : picked.front();
 }
 
 Task<CityList> CampaignSteps::PickCities(CityList range, int most) {

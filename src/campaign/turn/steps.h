@@ -38,7 +38,7 @@ class CampaignSteps : public CampaignScreen {
   Task<std::vector<DataHero*>> PickOfficers(std::vector<DataHero*> officers, int most, Choice choice,
                                             std::string title);
   Task<DataHero*> PickOfficer(std::vector<DataHero*> officers, Choice choice, std::string title);
-  // On the map: the first tap on one of the cities picks it.
+  // On the map: the first tap on one of the cities picks it; the only city of the range can also be taken by OK.
   Task<DataCity*> PickCity(CityList range);
   // On the map: one to `most` of the cities, then OK.
   Task<CityList> PickCities(CityList range, int most);

@@ -79,23 +79,6 @@ bool Bitmap::Opaque() const {
   return std::ranges::all_of(pixels_, [](Color pixel) { return pixel.a == 255; });
 }
 
-Color Bitmap::Sample(Vec2 place) const {
-  constexpr int kOne = 256;
-  const int x = static_cast<int>(std::clamp(place.x, 0.f, width_ - 1.f) * kOne);
-  const int y = static_cast<int>(std::clamp(place.y, 0.f, height_ - 1.f) * kOne);
-  const int left = x / kOne, right = std::min(left + 1, width_ - 1), across = x % kOne;
-  const int top = y / kOne, bottom = std::min(top + 1, height_ - 1), down = y % kOne;
-  const Color first = At(left, top);
-  if (first == At(right, top) && first == At(left, bottom) && first == At(right, bottom)) return first;
-  const auto mix = [&](std::uint8_t Color::*channel) {
-    const auto along = [&](int row) {
-      return At(left, row).*channel * (kOne - across) + At(right, row).*channel * across;
-    };
-    return static_cast<std::uint8_t>((along(top) * (kOne - down) + along(bottom) * down) / (kOne * kOne));
-  };
-  return {mix(&Color::r), mix(&Color::g), mix(&Color::b), mix(&Color::a)};
-}
-
 void Bitmap::Blend(const Bitmap& source, int x, int y, Color tint) {
   const int right = std::min(width_, x + source.width_), bottom = std::min(height_, y + source.height_);
   for (int row = std::max(y, 0); row < bottom; ++row) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -32,7 +33,23 @@ class Bitmap {
   const std::vector<Color>& pixels() const { return pixels_; }
   bool Opaque() const;
   // The colour between pixels, whose centres are at whole numbers; the edges go on outward. Not for an empty bitmap.
-  Color Sample(Vec2 place) const;
+  // Here, since maps call it for every pixel.
+  Color Sample(Vec2 place) const {
+    constexpr int kOne = 256;
+    const int x = static_cast<int>(std::clamp(place.x, 0.f, width_ - 1.f) * kOne);
+    const int y = static_cast<int>(std::clamp(place.y, 0.f, height_ - 1.f) * kOne);
+    const int left = x / kOne, right = std::min(left + 1, width_ - 1), across = x % kOne;
+    const int top = y / kOne, bottom = std::min(top + 1, height_ - 1), down = y % kOne;
+    const Color top_left = At(left, top), top_right = At(right, top);
+    const Color bottom_left = At(left, bottom), bottom_right = At(right, bottom);
+    if (top_left == top_right && top_left == bottom_left && top_left == bottom_right) return top_left;
+    const auto mix = [&](std::uint8_t Color::*channel) {
+      const int upper = top_left.*channel * (kOne - across) + top_right.*channel * across;
+      const int lower = bottom_left.*channel * (kOne - across) + bottom_right.*channel * across;
+      return static_cast<std::uint8_t>((upper * (kOne - down) + lower * down) / (kOne * kOne));
+    };
+    return {mix(&Color::r), mix(&Color::g), mix(&Color::b), mix(&Color::a)};
+  }
 
   // Lays `source` over this bitmap with its top left corner at (x, y).
   void Blend(const Bitmap& source, int x, int y, Color tint = kWhite);

@@ -11,6 +11,8 @@ namespace {
 constexpr int kLargestRasterSide = 4096;
 constexpr int kBlindCount = 12;
 constexpr Color kCoverColour = Color::Rgb(0x1B1714);
+// Of a frame's 33 ms: the rest goes to the frame's other work and to copying the picture to the screen.
+constexpr auto kWorkThatCanWait = std::chrono::milliseconds(10);
 
 // Edges are rounded, not sizes, so that neighbouring rectangles leave no seam.
 int NearestPixel(float coordinate) { return FloorToInt(std::clamp(coordinate, -1e8f, 1e8f) + 0.51f); }
@@ -24,8 +26,11 @@ bool Turned(const Transform& transform) { return transform.x_axis.y != 0 || tran
 
 }  // namespace
 
-DrawList Painter::Paint(Stage& stage) {
+Painter::Clock::time_point Painter::FrameDeadline() { return Clock::now() + kWorkThatCanWait; }
+
+DrawList Painter::Paint(Stage& stage, Deadline deadline) {
   Painter painter;
+  painter.deadline_ = deadline;
   painter.canvas_to_pixels_ = stage.CanvasToWindow();
   painter.state_.clip = stage.Screen();
   painter.PaintTree(stage.Root(), stage.Root().Locate());
@@ -33,11 +38,12 @@ DrawList Painter::Paint(Stage& stage) {
   return std::move(painter.list_);
 }
 
-DrawList Painter::Paint(Node& node, int width, int height) {
+DrawList Painter::Paint(Node& node, int width, int height, Deadline deadline) {
   const Placement placement = node.Locate();
   if (placement.Local().Empty()) return {};
   const Vec2 pixels{static_cast<float>(width), static_cast<float>(height)};
   Painter painter;
+  painter.deadline_ = deadline;
   painter.canvas_to_pixels_ = {{pixels.x / placement.size.x, 0}, {0, -pixels.y / placement.size.y}, {0, pixels.y}};
   painter.state_.clip = Rect::At({}, pixels);
   painter.PaintTree(node, {{}, placement.size});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <vector>
 
 #include "engine/canvas/sprite.h"
@@ -33,10 +35,18 @@ using DrawList = std::vector<DrawCommand>;
 // What a node's `Draw` paints with, in the node's own space.
 class Painter {
  public:
+  using Clock = std::chrono::steady_clock;
+  // Work that a node may leave to later frames, such as painting a map, stops at the deadline. Without one, as for
+  // a capture, everything is drawn complete.
+  using Deadline = std::optional<Clock::time_point>;
+
+  // The deadline of a frame shown in the window, which leaves room for the rest of the frame within its budget.
+  static Clock::time_point FrameDeadline();
+
   // The whole window, with the cover of a scene change.
-  static DrawList Paint(Stage& stage);
+  static DrawList Paint(Stage& stage, Deadline deadline = std::nullopt);
   // One node and its children, filling a target of that many pixels.
-  static DrawList Paint(Node& node, int width, int height);
+  static DrawList Paint(Node& node, int width, int height, Deadline deadline = std::nullopt);
 
   void FillRect(const Rect& rect, Color colour);
   void StrokeRect(const Rect& rect, float thickness, Color colour);
@@ -54,6 +64,10 @@ class Painter {
   // The part of the node's space that can be seen.
   Rect Visible() const { return state_.to_pixels.Inverse().Bounds(state_.clip); }
   bool Grey() const { return state_.grey; }
+  // Whether work that could wait still fits in this frame.
+  bool TimeLeft() const { return !deadline_ || Clock::now() < *deadline_; }
+  // Whether this is a frame that ends at a deadline, which may then prepare what later frames are likely to show.
+  bool Timed() const { return deadline_.has_value(); }
 
  private:
   struct State {
@@ -69,6 +83,7 @@ class Painter {
   void Add(SharedBitmap bitmap, const PixelRect& target, Color colour);
 
   Transform canvas_to_pixels_;
+  Deadline deadline_;
   State state_;
   DrawList list_;
 };

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <future>
 #include <map>
 #include <sstream>
 #include <unordered_map>
@@ -60,6 +61,7 @@ class RasterCache {
     young_bytes_ += bitmap->pixels().size() * sizeof(Color);
     return young_[key] = bitmap;
   }
+  bool Holds(const RasterKey& key) const { return young_.contains(key) || old_.contains(key); }
 
  private:
   static constexpr std::size_t kGenerationBytes = 20 << 20;
@@ -67,6 +69,17 @@ class RasterCache {
   std::unordered_map<RasterKey, SharedBitmap, RasterKeyHash> young_, old_;
   std::size_t young_bytes_ = 0;
 };
+
+RasterCache& Cache() {
+  static RasterCache cache;
+  return cache;
+}
+
+// Pictures being rastered on threads of their own, until they are wanted. Only the main thread uses the table.
+std::unordered_map<RasterKey, std::future<Bitmap>, RasterKeyHash>& Ahead() {
+  static std::unordered_map<RasterKey, std::future<Bitmap>, RasterKeyHash> ahead;
+  return ahead;
+}
 
 std::string Attribute(std::string_view tag, const std::string& name) {
   for (std::size_t at = tag.find(name + '='); at != tag.npos; at = tag.find(name + '=', at + 1)) {
@@ -180,8 +193,8 @@ SharedBitmap Sprite::Raster(const RasterRequest& wanted) const {
   RasterRequest request = wanted;
   if (!picture_->slice) request.pixels_per_unit = 0;
 
-  static RasterCache cache;
-  return cache.Get({picture_->id, request}, [&] {
+  return Cache().Get({picture_->id, request}, [&] {
+    if (auto ahead = Ahead().extract({picture_->id, request})) return ahead.mapped().get();
     if (request.tint != kWhite || request.grey) {
       Bitmap coloured = *Raster({request.width, request.height, kWhite, false, request.pixels_per_unit});
       coloured.Tint(request.tint);
@@ -192,6 +205,29 @@ SharedBitmap Sprite::Raster(const RasterRequest& wanted) const {
     const Vec2 whole = picture_->size * request.pixels_per_unit;
     return NineSlice(*Raster({CeilToInt(whole.x), CeilToInt(whole.y)}), *picture_->slice, request);
   });
+}
+
+void Sprite::RasterAhead(const RasterRequest& wanted) const {
+  if (!picture_ || wanted.width <= 0 || wanted.height <= 0) return;
+  // Tints and slices are quick to make from a plain picture, which is what takes long.
+  if (wanted.tint != kWhite || wanted.grey || picture_->slice) return;
+  const RasterKey key{picture_->id, {wanted.width, wanted.height}};
+  if (Cache().Holds(key) || Ahead().contains(key)) return;
+  // The picture never changes, and the thread holds it until it is done.
+  Ahead().emplace(key,
+                  std::async(std::launch::async, [picture = picture_, width = wanted.width, height = wanted.height] {
+                    return picture->Stretched(width, height);
+                  }));
+}
+
+bool Sprite::Rastered(const RasterRequest& wanted) const {
+  if (!picture_ || wanted.width <= 0 || wanted.height <= 0) return true;
+  RasterRequest request = wanted;
+  if (!picture_->slice) request.pixels_per_unit = 0;
+  const RasterKey key{picture_->id, request};
+  if (Cache().Holds(key)) return true;
+  const auto ahead = Ahead().find(key);
+  return ahead != Ahead().end() && ahead->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 }  // namespace quorvel

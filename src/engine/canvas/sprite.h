@@ -43,6 +43,11 @@ class Sprite {
 
   // The picture at exactly the requested size; recent results are cached.
   SharedBitmap Raster(const RasterRequest& request) const;
+  // Starts rastering an untinted picture on a thread of its own, for a frame to come: a large picture can take
+  // longer than a frame. `Raster` then takes the result, waiting for it if need be.
+  void RasterAhead(const RasterRequest& request) const;
+  // Whether `Raster` would give the picture at once, without rastering it or waiting for it.
+  bool Rastered(const RasterRequest& request) const;
 
  private:
   struct Picture;

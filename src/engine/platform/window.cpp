@@ -83,7 +83,7 @@ void Window::Run() {
 }
 
 void Window::Draw() {
-  DrawList list = Painter::Paint(stage_);
+  DrawList list = Painter::Paint(stage_, Painter::FrameDeadline());
   if (list == shown_) return;
   renderer_.Render(list, kSurround);
   SDL_RenderPresent(renderer_.sdl());

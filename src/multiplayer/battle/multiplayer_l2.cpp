@@ -88,7 +88,7 @@ void MultiplayerL2::Start() {
   m_l2bottominfo.Show("");
   m_l2uisys.SetActive(true);
   RefreshButtons();
-  m_l2status.Show("正在加入房间...");
+  m_l2status.Show(LANG::str("NET_JOINING"));
   if (MakeLink) link_ = MakeLink();
   if (!link_ || !story_) {
     LogWarning("multiplayer: no connection to the room server");
@@ -190,7 +190,7 @@ void MultiplayerL2::OnReply(int request, int rc, const Json& payload) {
 // --- The room information ---
 
 void MultiplayerL2::ReqRoomInfo() {
-  m_l2status.Show("获取战场信息...");
+  m_l2status.Show(LANG::str("NET_FETCHING"));
   room_seq_ = Send(Json{{"cmd", static_cast<int>(BATTLE_CMD::REQROOMINFO)}});
   if (room_seq_ == 0) CmdExitScene();
 }
@@ -338,7 +338,7 @@ Task<> MultiplayerL2::LgTurnChange(int cur_uid, bool init) {
   const DataMultiPlayer* player = found == m_players.end() ? nullptr : found->second.get();
   const std::string nickname = player ? player->m_nickname : "";
   SoundManager::Instance().PlayBG(player && player->m_attacker ? BGM::BATTLE_1 : BGM::BATTLE_2);
-  const std::string text = Format("{0}' 的回合", nickname);
+  const std::string text = LANG::format("NET_TURN_OF", nickname);
   m_l2mpinfo.SetCurPlayerName(nickname);
   LogInfo(Format("{0}:{1}", text, cur_uid));
   dialogs.m_sysinfo.ShowSysInfo(text, static_cast<int>(kBannerSeconds));
@@ -347,7 +347,7 @@ Task<> MultiplayerL2::LgTurnChange(int cur_uid, bool init) {
 
 Task<> MultiplayerL2::ReqTurnEnd() {
   ui_confirm& question = dialogs.m_confirm;
-  question.Show("确定要结束本回合吗?");
+  question.Show(UITextTranslate("CFM_SURE_TO_END_TURN", "确定要结束本回合吗?"));
   while (true) {
     if (question.YesClicked) {
       SetControlable(false);
@@ -364,14 +364,14 @@ void MultiplayerL2::OnUserOnline(const Json& payload) {
   if (found == m_players.end()) return;
   DataMultiPlayer& player = *found->second;
   player.m_online = WireBool(payload, P::ONLINE);
-  m_l2Online.text = Format(player.m_online ? "{0} 上线了!" : "{0} 下线了!", player.m_nickname);
+  m_l2Online.text = LANG::format(player.m_online ? "NET_CAME_ONLINE" : "NET_WENT_OFFLINE", player.m_nickname);
   m_l2Online.SetActive(true);
   timers.Cancel("online");
   timers.Invoke("online", kOnlineSeconds, [this] { m_l2Online.SetActive(false); });
 }
 
 Task<> MultiplayerL2::ReqQuitRoom() {
-  m_l2status.Show("离开...");
+  m_l2status.Show(LANG::str("NET_LEAVING"));
   co_await WaitSeconds(2);
 }
 

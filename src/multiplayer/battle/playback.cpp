@@ -243,7 +243,8 @@ Task<> MultiplayerL2::PlayAtom(Json atom) {
       const int target_id = WireInt(atom, A::DESTID_KEY);
       l2_ui_army* target = target_id != 0 ? GetArmy(target_id) : nullptr;
       SetPointer((target ? target : unit)->GridXY(), false);
-      dialogs.m_sysinfo.ShowSysInfo(unit->ToColorStr() + " 的计谋失败", static_cast<int>(kFailurePause));
+      dialogs.m_sysinfo.ShowSysInfo(LANG::format("NET_STRATAGEM_FAILED", unit->ToColorStr()),
+                                    static_cast<int>(kFailurePause));
       SoundManager::Instance().PlayEF(EFFECT::FAILD);
       co_await WaitSeconds(kFailurePause);
       break;
@@ -268,7 +269,7 @@ Task<> MultiplayerL2::OnNewDayV2(Json payload) {
   applyArmyInfo(payload.contains(CMDPARAM_KEY::ARMYS) ? payload[CMDPARAM_KEY::ARMYS] : Json::array(), false);
   if (payload.contains(CMDPARAM_KEY::TURNINFO)) applyTurnInfo(payload[CMDPARAM_KEY::TURNINFO]);
   UpdateGameInfo();
-  dialogs.m_sysinfo.ShowSysInfo(Format("第{0}日", m_maxday - m_daysremian), static_cast<int>(kBannerSeconds));
+  dialogs.m_sysinfo.ShowSysInfo(LANG::format("TIPS_DAY", m_maxday - m_daysremian), static_cast<int>(kBannerSeconds));
   co_await WaitSeconds(kBannerSeconds);
   co_await OnTurnChange(m_curplayerid);
 }

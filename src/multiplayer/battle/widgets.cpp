@@ -70,7 +70,7 @@ void l2_ui_MP_info::Init() {
   SetWindDir(0);
 }
 
-void l2_ui_MP_info::SetTimeRemain(int days) { m_text_timeremain.text = Format("剩餘{0}日", days); }
+void l2_ui_MP_info::SetTimeRemain(int days) { m_text_timeremain.text = LANG::format("DAY_REMAIN", days); }
 
 void l2_ui_MP_info::SetTurnRemain(int seconds) {
   m_turnremain = seconds;
@@ -236,7 +236,7 @@ void ui_mp_detail::Show(const PlayerMap& players, const std::string& current) {
     for (Text* text : *texts) text->text.clear();
   }
   for (const auto& [uid, player] : players) SetPlayerInfo(SeatSlot(*player), *player);
-  m_cur_player.text = "当前回合:" + current;
+  m_cur_player.text = LANG::format("NET_IN_TURN", current);
   Present();
 }
 
@@ -244,7 +244,7 @@ void ui_mp_detail::SetPlayerInfo(int pos, const DataMultiPlayer& player) {
   if (pos < 0 || pos >= kSeats) return;
   const int soldiers = player.GetShibing(false);
   m_text_nickname[pos]->text = player.m_nickname;
-  m_text_status[pos]->text = player.m_online ? "在线" : "离线";
+  m_text_status[pos]->text = LANG::str(player.m_online ? "NET_ONLINE" : "NET_OFFLINE");
   m_text_shibing[pos]->text = std::to_string(soldiers);
   m_text_shangbing[pos]->text = std::to_string(player.GetShibing(true) - soldiers);
 }

@@ -114,20 +114,20 @@ Task<> MultiplayL1::Run() {
   m_ui_msgbox.Close();
   m_ui_sysinfo.CloseSysInfo();
   m_ui_join_room.Close();
-  m_ui_status.Show("正在登录");
+  m_ui_status.Show(LANG::str("LOBBY_LOGGING_IN"));
   DisableInput();
   MultiplayClient& client = MultiplayClient::Ensure();
   // A client that is connected without a login (the login form was left by its exit) logs in as well.
   if (!client.isConnected() || !client.IsLoggin()) co_await connect();
   if (!client.isConnected() || !client.IsLoggin()) {
     m_ui_status.Close();
-    co_await m_ui_msgbox.Open("连接失败", 0);
+    co_await m_ui_msgbox.Open(LANG::str("LOBBY_CONNECT_FAILED"), 0);
     BackToStartScene();
     co_return;
   }
   listening_ = client.OnData.Subscribe([this](const Json& msg) { OnNotifyMessage(msg); });
-  m_text_username->text = "你好，" + client.usermeta->nickname;
-  m_ui_status.Show("正在获取房间信息...");
+  m_text_username->text = LANG::format("LOBBY_HELLO", client.usermeta->nickname);
+  m_ui_status.Show(LANG::str("LOBBY_FETCHING_ROOMS"));
   co_await FetchRoomList();
   m_ui_status.Close();
   EnableInput();
@@ -150,14 +150,14 @@ Task<> MultiplayL1::connect() {
     }
   }
   if (!username.empty() && !code.empty()) {
-    m_ui_sysinfo.ShowSysInfo("正在登录", 0);
+    m_ui_sysinfo.ShowSysInfo(LANG::str("LOBBY_LOGGING_IN"), 0);
     const std::optional<UserMeta> user = co_await client.login(username, "", code, ver);
     if (user) {
-      m_ui_sysinfo.ShowSysInfo("登录成功", 3);
+      m_ui_sysinfo.ShowSysInfo(LANG::str("LOBBY_LOGIN_OK"), 3);
       LogInfo("login success:");
       co_return;
     }
-    m_ui_sysinfo.ShowSysInfo("登录失败", 3);
+    m_ui_sysinfo.ShowSysInfo(LANG::str("LOBBY_LOGIN_FAILED"), 3);
     LogInfo("login faild");
     if (!client.isConnected()) co_return;  // the connection went; there is nobody to log in to
   }
@@ -168,7 +168,7 @@ Task<> MultiplayL1::connect() {
   while (true) {
     if (std::exchange(m_ui_login.OnLogin, false)) {
       m_ui_login.DisableInput();
-      m_ui_sysinfo.ShowSysInfo("正在登录", 0);
+      m_ui_sysinfo.ShowSysInfo(LANG::str("LOBBY_LOGGING_IN"), 0);
       const std::string typed = m_ui_login.m_ip_username.Value();
       const std::string password = m_ui_login.m_ip_password.Value();
       const std::optional<UserMeta> user = co_await client.login(typed, password, "", ver);
@@ -178,10 +178,10 @@ Task<> MultiplayL1::connect() {
         PreferenceStore::Current().SetString(DB_AUTH_USERNAME, typed);
         credentials::Store(DB_AUTH_AUTHCODE, user->authcode);
         m_ui_login.close();
-        m_ui_sysinfo.ShowSysInfo("登录成功", 3);
+        m_ui_sysinfo.ShowSysInfo(LANG::str("LOBBY_LOGIN_OK"), 3);
         co_return;
       }
-      co_await m_ui_msgbox.Open("用户名或者密码错误", 0);
+      co_await m_ui_msgbox.Open(LANG::str("LOBBY_WRONG_PASSWORD"), 0);
     } else if (std::exchange(m_ui_login.OnExit, false)) {
       BackToStartScene();
     } else if (std::exchange(m_ui_login.OnRegister, false)) {
@@ -225,9 +225,9 @@ Task<> MultiplayL1::CreateFlow() {
   OnCreate = false;
   const std::optional<MultiplayCreateRoomParam> param = co_await m_ui_create_room.open();
   if (!param) co_return;
-  m_ui_status.Show("正在创建房间...");
+  m_ui_status.Show(LANG::str("LOBBY_CREATING"));
   const bool created = co_await MultiplayClient::Ensure().reqCreateRoom(*param);
-  co_await Report(created, "成功新建房间", "新建房间失败");
+  co_await Report(created, LANG::str("LOBBY_CREATE_OK"), LANG::str("LOBBY_CREATE_FAILED"));
 }
 
 Task<> MultiplayL1::Report(bool done, std::string success, std::string failure) {
@@ -249,20 +249,20 @@ Task<> MultiplayL1::JoinFlow() {
   if (seat < 0 || seat >= kSeats) co_return;
   if (!FindRoom(room.roomid)) {
     // It went while the dialog was open.
-    co_await m_ui_msgbox.Open("加入房间失败", 0);
+    co_await m_ui_msgbox.Open(LANG::str("LOBBY_JOIN_FAILED"), 0);
     co_return;
   }
-  m_ui_status.Show("正在加入" + room.hostname + "...");
+  m_ui_status.Show(LANG::format("LOBBY_JOINING", room.hostname));
   const bool joined =
       co_await MultiplayClient::Ensure().reqJoinRoom(room.roomid, m_ui_join_room.m_ip_password.Value(), seat);
-  co_await Report(joined, "加入房间成功", "加入房间失败");
+  co_await Report(joined, LANG::str("LOBBY_JOIN_OK"), LANG::str("LOBBY_JOIN_FAILED"));
 }
 
 Task<> MultiplayL1::QuitFlow() {
   OnQuit = false;
-  m_ui_status.Show("正在退出房间");
+  m_ui_status.Show(LANG::str("LOBBY_QUITTING"));
   const bool quit = co_await MultiplayClient::Ensure().reqQuitRoom(m_selected_room_id);
-  co_await Report(quit, "退出房间成功", "退出房间失败");
+  co_await Report(quit, LANG::str("LOBBY_QUIT_OK"), LANG::str("LOBBY_QUIT_FAILED"));
 }
 
 void MultiplayL1::OnNotifyMessage(const Json& msg) {

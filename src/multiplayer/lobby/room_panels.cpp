@@ -98,16 +98,16 @@ void hall_room_cell::SetRoomInfo(const RoomMeta& roommeta) {
   m_room_id = roommeta.roomid;
   name = Format("room_{0}", roommeta.roomid);
   m_text_roomid->text = std::to_string(roommeta.roomid);
-  m_text_turntime->text = Format("回合时间:{0}分钟", roommeta.turntime);
+  m_text_turntime->text = LANG::format("LOBBY_TURN_TIME", roommeta.turntime);
   m_text_room_name->text = roommeta.hostname;
-  m_text_pub->text = roommeta.pub ? "公开" : "私有";
-  m_text_armys->text = Format("{0}部队", roommeta.armynum);
+  m_text_pub->text = LANG::str(roommeta.pub ? "LOBBY_PUBLIC" : "LOBBY_PRIVATE");
+  m_text_armys->text = LANG::format("LOBBY_ARMY_COUNT", roommeta.armynum);
   m_text_observer->SetActive(roommeta.observer);
   const std::vector<int>& seats = roommeta.userids;
   m_text_vs->text = Format("{0}/{1}", OpenSeats(seats, {kFirstAttacker, kSecondAttacker}),
                            OpenSeats(seats, {kFirstDefender, kSecondDefender}));
   if (roommeta.state != static_cast<int>(ROOMSTATE::WAITING)) {
-    m_text_players->text = "进行";
+    m_text_players->text = LANG::str("LOBBY_IN_BATTLE");
   } else {
     int taken = 0;
     for (const int seat : seats) taken += seat > 0;
@@ -189,10 +189,10 @@ int ui_create_room::NextPlayer(int value) {
 }
 
 std::string ui_create_room::Player2Str(int value) {
-  if (value == kSeatClosed) return "关闭";
+  if (value == kSeatClosed) return LANG::str("SEAT_CLOSED");
   if (value == kSeatComputer) return "AI";
-  if (value == kSeatFree) return "空闲";
-  if (value == UserId()) return "我";
+  if (value == kSeatFree) return LANG::str("SEAT_FREE");
+  if (value == UserId()) return LANG::str("SEAT_ME");
   return std::to_string(value);
 }
 
@@ -270,10 +270,10 @@ ui_join_room::ui_join_room()
 void ui_join_room::SetButtonState(Button& btn, int uid, const std::string& displayname) {
   if (uid == kSeatClosed) {
     ui_tool::setButtonState(btn, false);
-    btn.label.text = "关闭";
+    btn.label.text = LANG::str("SEAT_CLOSED");
   } else if (uid <= kSeatFree) {
     ui_tool::setButtonState(btn, true);
-    btn.label.text = "加入";
+    btn.label.text = LANG::str("LOBBY_JOIN");
   } else {
     ui_tool::setButtonState(btn, true);
     btn.interactable = false;
@@ -284,7 +284,7 @@ void ui_join_room::SetButtonState(Button& btn, int uid, const std::string& displ
 Task<int> ui_join_room::Open(RoomMeta rm) {
   Present();
   OnBack = OnAttacker1 = OnAttacker2 = OnDefender1 = OnDefender2 = false;
-  m_text_title.text = "加入\"" + rm.hostname + "\"的房间";
+  m_text_title.text = LANG::format("ROOM_JOIN_TITLE", rm.hostname);
   m_ip_password.SetValue("");
   m_ip_password.interactable = !rm.pub;
   m_ip_password.grey = rm.pub;
@@ -337,15 +337,16 @@ ui_room_detail::ui_room_detail()
 Task<bool> ui_room_detail::open(RoomMeta room, bool join) {
   OnOk = OnBack = false;
   Present();
-  m_btn_ok->label.text = join ? "加入" : "进入";
-  m_text_title.text = SeatName(room, kFirstAttacker) + "的房间";
-  std::string detail = Format("部队数:{0}\n", room.armynum) + Format("回合时间:{0}分钟\n", room.turntime) + "攻方：\n";
+  m_btn_ok->label.text = join ? LANG::str("LOBBY_JOIN") : UITextTranslate("LOBBY_ENTER", "进入");
+  m_text_title.text = LANG::format("ROOM_OF", SeatName(room, kFirstAttacker));
+  std::string detail = LANG::format("ROOM_ARMY_COUNT", room.armynum) + "\n" +
+                       LANG::format("LOBBY_TURN_TIME", room.turntime) + "\n" + LANG::str("ROOM_ATTACKER_LIST") + "\n";
   const auto line = [&](int seat) {
     if (seat < static_cast<int>(room.displaynames.size())) detail += room.displaynames[seat] + "\n";
   };
   line(kFirstAttacker);
   line(kSecondAttacker);
-  detail += "守方\n";
+  detail += LANG::str("ROOM_DEFENDER_LIST") + "\n";
   line(kFirstDefender);
   line(kSecondDefender);
   m_text_detail.text = detail;

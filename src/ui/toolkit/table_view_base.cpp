@@ -100,6 +100,14 @@ void TableViewBase::Show(TableModel celllist, int select_num_min, int select_num
   for (Node* row : m_ui_cells) row->SetActive(false);
   OnShow();
   if (AutoLayout) InitUI();
+  // A single choice starts chosen, as if tapped; OK still confirms it.
+  if (select_num_min >= 1 && select_num_max >= 1 && m_celllist->RowCount() == 1) {
+    LastClicked = m_celllist->GetOrgIdx(0);
+    m_selected_idx = {LastClicked};
+    CellClicked = true;
+    RefreshUISelected();
+    RefreshUIYesNo();
+  }
 }
 
 void TableViewBase::Update() {

@@ -28,7 +28,8 @@ class TableViewBase : public Panel {
  public:
   using SORT_METHO = listv3_celllist::SORT_METHO;
 
-  // With a maximum of 0 rows can only be browsed. A forced choice has no Back.
+  // With a maximum of 0 rows can only be browsed. A forced choice has no Back. The only row of a table that asks for
+  // at least one starts selected.
   void Show(TableModel celllist, int select_num_min, int select_num_max, bool force_select = false);
   void Close() { SetActive(false); }
   // Right after `Show`.

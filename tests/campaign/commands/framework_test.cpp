@@ -123,6 +123,36 @@ TEST_F(Commands, ACommandThatCannotRunSaysWhyOnce) {
   EXPECT_EQ(State(), before);
 }
 
+TEST_F(Commands, TheOnlyChoiceStartsSelectedAndOkConfirmsIt) {
+  // Cities chosen with OK, with the first city fully developed.
+  DataCity& full = city(1);
+  std::tie(full.shangye, full.nongye, full.zhishui, full.chengfang) =
+      std::tuple(full.ShangyeMax, full.NongyeMax, DataCity::MaxZhishui, DataCity::MaxChengfang);
+  Play("domestic menu/1");
+  EXPECT_TRUE(game.CanTap("yesno/yes"));
+  Finish("yesno/yes confirm/ok msgbox");
+  EXPECT_EQ(std::tuple(city(2).shangye, faction().gold, faction().m_cmdnum), std::tuple(306, 9900, 4));
+
+  // A city taken at the first tap, which OK takes as well.
+  Play("personnel menu/4");
+  ASSERT_EQ(Offered(), std::vector{2});
+  Play("yesno/yes");
+  EXPECT_EQ(Rows(), 3) << "the city's officers, none of them chosen";
+  EXPECT_FALSE(game.CanTap("list/ok"));
+  Finish("#15 list/ok msgbox");
+  EXPECT_EQ(city(2).Taishou(), &hero(15));
+
+  // A row of a table.
+  for (const int officer : {11, 12, 14, 15, 16}) hero(officer).zhong = DataHero::ZhongMax;
+  Play("personnel menu/3");
+  ASSERT_EQ(Rows(), 1);
+  EXPECT_TRUE(game.Shown("pickers/officer_panel")) << "the officer's details, as after a tap";
+  Play("list/ok");
+  Read("talk", "TLK_BAOJIANG_THANKS");
+  Finish("");
+  EXPECT_EQ(faction().gold, 9800);
+}
+
 TEST_F(Commands, TheInformationListsShowTheLivingAndTheirDetails) {
   const int rows[] = {3, 6, 6, 2, 13, 3};  // the hermit is in none
   for (int row = 1; row <= 6; ++row) {

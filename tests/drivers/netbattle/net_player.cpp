@@ -5,6 +5,7 @@
 #include "battle/rules/geometry.h"
 #include "core/services/preference.h"
 #include "core/services/release_version.h"
+#include "core/text/translate.h"
 #include "engine/base/engine_log.h"
 #include "engine/platform/credentials.h"
 #include "multiplayer/wire/envelope.h"
@@ -54,17 +55,17 @@ int NetPlayer::CreateRoom(std::array<int, kSeats> seats, int armynum) {
   constexpr const char* kSeatNames[] = {"attacker_1", "defender_1", "attacker_2", "defender_2"};
   for (int seat = 0; seat < kSeats; ++seat) {
     const std::string button = Format("create_room/{0}", kSeatNames[seat]);
-    const std::string wanted = seats[seat] == kSeatClosed     ? "关闭"
+    const std::string wanted = seats[seat] == kSeatClosed     ? LANG::str("SEAT_CLOSED")
                                : seats[seat] == kSeatComputer ? "AI"
-                               : seats[seat] == kSeatFree     ? "空闲"
-                                                              : "我";
+                               : seats[seat] == kSeatFree     ? LANG::str("SEAT_FREE")
+                                                              : LANG::str("SEAT_ME");
     for (int taps = 0; game_.Get<Button>(button).label.text != wanted; ++taps) {
       if (taps == 6) throw game_.Failure("the seat never shows " + wanted);
       game_.Tap(button);
     }
   }
   game_.Type("create_room/armynum", std::to_string(armynum)).Type("create_room/turntime", "1");
-  game_.Tap("create_room/ok").Until([&] { return game_.Says("成功新建房间"); }, kPatience);
+  game_.Tap("create_room/ok").Until([&] { return game_.Says(LANG::str("LOBBY_CREATE_OK")); }, kPatience);
   int newest = 0;
   for (const RoomMeta& room : Await(client().reqGetRooms())) {
     if (room.containUser(uid())) newest = std::max(newest, room.roomid);
@@ -77,7 +78,8 @@ void NetPlayer::Join(int room, int seat) {
   constexpr const char* kSeatNames[] = {"attacker_1", "defender_1", "attacker_2", "defender_2"};
   const std::string row = Format("room_{0}", room);
   game_.UntilShown(row, kPatience).Tap(row).Tap("join");
-  game_.Tap(Format("join_room/{0}", kSeatNames[seat])).Until([&] { return game_.Says("加入房间成功"); }, kPatience);
+  game_.Tap(Format("join_room/{0}", kSeatNames[seat]))
+      .Until([&] { return game_.Says(LANG::str("LOBBY_JOIN_OK")); }, kPatience);
 }
 
 MultiplayerL2& NetPlayer::Enter(int room) {

@@ -20,13 +20,16 @@ void Report(Spectator& spectator) {
   const DataStory& story = spectator.story();
   size_t largest = 0;
   for (const DataGroup* group : story.groups) largest = std::max(largest, group->GetCities().size());
-  std::cout << Format("{0}-{1:D2}: wars={2} cities_taken={3} settled={4} factions={5} largest={6} starved={7}\n",
-                      story.Year(), story.Month(), spectator.wars, spectator.cities_taken, spectator.cities_settled,
-                      story.groups.size(), largest, spectator.starved.size());
+  const auto serving = std::ranges::count_if(story.heros, [](const DataHero* hero) { return hero->isWork(); });
+  std::cout << Format(
+      "{0}-{1:D2}: wars={2} cities_taken={3} settled={4} factions={5} largest={6} starved={7} serving={8}\n",
+      story.Year(), story.Month(), spectator.wars, spectator.cities_taken, spectator.cities_settled,
+      story.groups.size(), largest, spectator.starved.size(), serving);
 }
 
 int Run(const Options& options) {
   Spectator spectator(options.story, options.seed);
+  if (options.report_every > 0) Report(spectator);  // the first year's officers, to compare the last with
   for (int year = 1; year <= options.years; ++year) {
     spectator.Watch(12);
     if (year < options.years && options.report_every > 0 && year % options.report_every == 0) Report(spectator);

@@ -27,6 +27,11 @@ bool Matches(const Node& node, std::string_view path) {
   return false;
 }
 
+// Han ideographs; kana, Hangul and the CJK punctuation are not.
+bool IsHan(char32_t c) {
+  return (c >= 0x3400 && c < 0x4DC0) || (c >= 0x4E00 && c < 0xA000) || (c >= 0xF900 && c < 0xFB00) || c >= 0x20000;
+}
+
 bool IsClipped(const Node& node) { return node.Parent() && (node.Parent()->clip || IsClipped(*node.Parent())); }
 
 void ScrollIntoView(Node& node) {
@@ -182,6 +187,34 @@ std::vector<std::string> StageDriver::LayoutFaults() {
     if (seen.width < area.width - kTolerance || seen.height < area.height - kTolerance) {
       faults.push_back("off the screen: " + PathOf(node));
     }
+  });
+  return faults;
+}
+
+std::vector<std::string> StageDriver::HanOutside(const std::set<std::string>& names) {
+  std::vector<std::u32string> known;
+  for (const std::string& name : names) {
+    std::u32string wide = DecodeUtf8(name);
+    if (std::ranges::any_of(wide, IsHan)) known.push_back(std::move(wide));
+  }
+  // The longest first, so that a name that holds another is taken whole.
+  std::ranges::sort(known, std::ranges::greater{}, &std::u32string::size);
+  std::vector<std::string> faults;
+  stage_.Root().ForEachActive([&](Node& node) {
+    const auto* text = dynamic_cast<Text*>(&node);
+    if (!text) return;
+    std::u32string shown;
+    for (const StyledCharacter& character : text->rich ? ParseRichText(text->text) : PlainText(text->text)) {
+      shown += character.code;
+    }
+    const auto first = shown.find_first_not_of(U' '), last = shown.find_last_not_of(U' ');
+    const std::u32string whole = first == shown.npos ? U"" : shown.substr(first, last - first + 1);
+    if (std::ranges::any_of(known, [&](const std::u32string& name) { return name.find(whole) != name.npos; })) return;
+    for (const std::u32string& name : known) {
+      for (auto at = shown.find(name); at != shown.npos; at = shown.find(name, at))
+        shown.replace(at, name.size(), U" ");
+    }
+    if (std::ranges::any_of(shown, IsHan)) faults.push_back("Han characters in " + PathOf(node) + ": " + text->text);
   });
   return faults;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -62,6 +63,9 @@ class StageDriver {
 
   // Texts that overflow their boxes and controls that lie off the screen.
   std::vector<std::string> LayoutFaults();
+  // Texts with Han characters outside the given names. A text that is a piece of one name, such as a lord's first
+  // letter on a banner, is of that name.
+  std::vector<std::string> HanOutside(const std::set<std::string>& names);
   void SaveFrame(const Path& file);
 
   DriverError Failure(const std::string& what);

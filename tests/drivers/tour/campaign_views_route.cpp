@@ -67,6 +67,15 @@ void LookAtWar(Tour& tour, CampaignScreen& screen, DataGroup& faction) {
   tour.Look("panel_report").Tap("report/ok");
 }
 
+// Those who come of age in the story's later years: their rows, and the first of them with his portrait and life.
+void LookAtLaterGenerations(Tour& tour, CampaignScreen& screen, const DataStory& story) {
+  constexpr int kFirstOfLaterGenerations = 508;
+  const auto later = story.GetHeroByFilter([](const DataHero& hero) { return hero.id >= kFirstOfLaterGenerations; });
+  screen.m_uilistv3.Show(Listv3Helper::FromHerolist(later), 1, 1);
+  screen.m_l1_heroinfo.Show(*later.front());
+  tour.Look("panel_later_officers").Tap("list/back");
+}
+
 void Walk(TourPass& pass) {
   Tour tour(pass);
   DataStory& story = tour.StartBareStory(2);
@@ -75,6 +84,7 @@ void Walk(TourPass& pass) {
   story.curGroup = story.GetGroup(6);
   LookAtPanels(tour, screen, *story.curGroup);
   LookAtWar(tour, screen, *story.curGroup);
+  LookAtLaterGenerations(tour, screen, story);
 }
 
 const TourRoute route("campaign_views", Walk);

@@ -59,6 +59,31 @@ class CommandWalk {
     Play("confirm/ok msgbox");
   }
 
+  // A picker that offers one choice starts with it selected, on the map and in a table.
+  void OnlyChoices() {
+    const DataCity* home = own_.Master()->city;
+    std::vector<std::pair<DataCity*, DataCity>> developed;
+    for (DataCity* city : own_.GetCities()) {
+      if (city == home) continue;
+      developed.emplace_back(city, *city);
+      std::tie(city->shangye, city->nongye, city->zhishui, city->chengfang) =
+          std::tuple(city->ShangyeMax, city->NongyeMax, DataCity::MaxZhishui, DataCity::MaxChengfang);
+    }
+    Start("develop_only", "domestic menu/1");
+    for (auto& [city, before] : developed) {
+      std::tie(city->shangye, city->nongye, city->zhishui, city->chengfang) =
+          std::tuple(before.shangye, before.nongye, before.zhishui, before.chengfang);
+    }
+    std::vector<std::pair<DataHero*, int>> loyal;
+    for (DataHero* officer : own_.GetDataHeros()) {
+      if (officer == own_.Master() || officer->zhong == DataHero::ZhongMax) continue;
+      loyal.emplace_back(officer, officer->zhong);
+      if (loyal.size() > 1) officer->zhong = DataHero::ZhongMax;
+    }
+    Start("reward_only", "personnel menu/3");
+    for (auto& [officer, zhong] : loyal) officer->zhong = zhong;
+  }
+
   void Personnel() {
     DataHero& hermit =
         *story_.GetHeroByFilter([](const DataHero& hero) { return hero.state == HEROSTATE::DAIMING; })[0];
@@ -170,6 +195,7 @@ void Walk(TourPass& pass) {
   CommandWalk walk(pass);
   walk.Menus();
   walk.Domestic();
+  walk.OnlyChoices();
   walk.Personnel();
   walk.Diplomacy();
   walk.Military();

@@ -11,6 +11,7 @@ namespace {
 void Walk(TourPass& pass) {
   credentials::UseMemoryOnly();
   FakeLobby lobby;
+  for (const std::string& name : lobby.Nicknames()) pass.outside_names.insert(name);
   Tour tour(pass);
   tour.stage().RegisterScene("multiplayl2", [](Node&) {});
   tour.awaits_network = [] { return MultiplayClient::Inst && MultiplayClient::Inst->AwaitsNetwork(); };

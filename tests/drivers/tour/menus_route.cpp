@@ -48,6 +48,7 @@ void Downloads(Tour& tour, LoopbackServer& server) {
       {.sid = 101, .title = "The Salt Road", .auth = "Wen", .size = 48000, .star_counts = 120, .pub = PUBLIC},
       {.sid = 102, .title = std::string(90, 'W'), .auth = std::string(60, 'm'), .size = 1 << 21, .pub = PRE},
       {.sid = 103, .title = "來年的劇本", .auth = "白鷺", .size = 900, .reqminexver = 99999, .pub = PUBLIC}};
+  for (const MetaDataStory& entry : entries) tour.Pass().outside_names.insert({entry.title, entry.auth});
   server.Answer("getstorylist", {{StoryListReply(1, 3, entries)}});
   server.Answer("getbysid", {{ReplyWith(PublishedStory(101, "The Salt Road"))}});
   tour.Tap("new_game").Tap("download_mode");

@@ -72,7 +72,7 @@ void Walk(TourPass& pass) {
   room.Push({{"cmd", static_cast<int>(NOTIFYUSERSTATE)}, {"uid", kFoeAlly}, {"ol", true}});
   tour.Seconds(0.5f);
   tour.Look("netbattle_playback");
-  tour.Until([&] { return tour.Says("的计谋失败"); });
+  tour.Until([&] { return tour.Says(LANG::format("NET_STRATAGEM_FAILED", "")); });
   tour.Look("netbattle_failed_stratagem");
   tour.Until([&] { return !battle.InCommunicating(); });
 

@@ -48,7 +48,7 @@ void LookAtTables(Tour& tour, Node& page, DataStory& story) {
 
   page.Add<ui_listv2>("simple").Show(listv2_celllist::FromHerolist(faction.GetDataHeros()), 1, 1);
   tour.Tap("row_0").Tap("right");
-  tour.Look("table_simple").Tap("ok");
+  tour.Look("table_simple", Readers::Developers).Tap("ok");
 }
 
 void LookAtDialogs(Tour& tour, Node& page, DataStory& story) {

@@ -1,6 +1,7 @@
 #include "drivers/tour/tour.h"
 
 #include "core/services/preference.h"
+#include "core/store/datacenter.h"
 #include "engine/base/format.h"
 #include "engine/canvas/painter.h"
 
@@ -33,17 +34,44 @@ std::string Tour::FullName(const std::string& screen) const {
   return Format("{0}-{1}-{2}", screen, pass_.portrait ? "portrait" : "landscape", pass_.language);
 }
 
-Tour& Tour::Look(const std::string& screen) {
+Tour& Tour::Look(const std::string& screen, Readers readers) {
   Frames().Until([&] { return !stage().Covering(); });
   if (pass_.out.empty()) {
     Painter::Paint(stage());
   } else {
     SaveFrame(pass_.out / (FullName(screen) + ".png"));
   }
-  for (const std::string& fault : LayoutFaults()) pass_.findings.push_back(FullName(screen) + ": " + fault);
+  std::vector<std::string> faults = LayoutFaults();
+  // Japanese is written with Han characters too.
+  if ((pass_.language == "en" || pass_.language == "kr") && readers == Readers::Players) {
+    std::ranges::move(HanOutside(RecordNames()), std::back_inserter(faults));
+  }
+  for (const std::string& fault : faults) pass_.findings.push_back(FullName(screen) + ": " + fault);
   ReadLog(screen);
   ++pass_.screens;
   return *this;
+}
+
+std::set<std::string> Tour::RecordNames() const {
+  std::set<std::string> names = pass_.outside_names;
+  if (!Datacenter::Initialized()) return names;
+  const Datacenter& store = Datacenter::Instance();
+  const auto add_officers = [&](const RecordTable<DataHero>& officers) {
+    for (const DataHero* officer : officers) names.insert(officer->Name());
+  };
+  const auto add_story = [&](const DataStory* story) {
+    if (!story) return;
+    add_officers(story->heros);
+    for (const DataCity* city : story->cities) names.insert(city->Name());
+    for (const DataItem* item : story->items) names.insert(item->Name());
+    names.insert(LANG::phrase(story->info.title));
+  };
+  add_story(store.CurStory.get());
+  for (const auto& [sid, story] : store.m_storylist) add_story(story.get());
+  for (const auto& save : store.m_saves) add_story(save.get());
+  add_officers(store.m_customHeros.heros);
+  add_officers(store.m_playerheros.heros);
+  return names;
 }
 
 void Tour::ReadLog(const std::string& screen) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "drivers/stage/stage_driver.h"
 #include "engine/base/engine_log.h"
 #include "engine/base/utf8.h"
@@ -128,6 +130,28 @@ TEST_F(Canvas, TextShrinksThenOverflowsOrIsCutAndMissingGlyphsAreLogged) {
   EXPECT_EQ(log.warnings, std::vector<std::string>{"missing glyph U+0E01"});
 }
 
+TEST_F(Canvas, HanCharactersAreFoundOutsideTheNamesOfRecords) {
+  const std::set<std::string> names{"雲中鶴", "Guan Yu", "中"};
+  const struct {
+    std::string text;
+    bool found;
+  } cases[] = {{"Choose", false},
+               {"請選擇", true},
+               {"<color=#DEB957FF>雲中鶴</color> joins you", false},
+               {"Delete 雲中鶴?", false},
+               {"確定要刪除雲中鶴嗎?", true},
+               {" 雲", false},  // a lord's first letter on his banner
+               {"雲中", false},
+               {"雲 鶴", true},
+               {"かな한글、", false}};
+  auto& text = canvas.Add<Text>("text");
+  text.size = {200, 12};
+  for (const auto& [words, found] : cases) {
+    text.text = words;
+    EXPECT_EQ(game.HanOutside(names).size(), found ? 1u : 0u) << words;
+  }
+}
+
 TEST_F(Canvas, PicturesAreSlicedTintedFilledAndClipped) {
   const Sprite framed =
       Sprite::FromSvg(R"(<svg width="6" height="6" data-slice="2 2 2 2"><rect width="6" height="6" fill="#f00"/>)"
@@ -142,6 +166,18 @@ TEST_F(Canvas, PicturesAreSlicedTintedFilledAndClipped) {
   EXPECT_EQ(picture.At(5, 10), (Color{255, 0, 255}));
   EXPECT_EQ(picture.At(41, 10).a, 0);
   EXPECT_FALSE(Sprite::FromPng("\x89PNG but not really a picture at all"));
+}
+
+TEST_F(Canvas, APictureRasteredAheadIsThePictureRasteredAtOnce) {
+  const std::string svg =
+      R"(<svg width="30" height="20"><circle cx="12" cy="9" r="8" fill="#3a7" opacity=".6"/></svg>)";
+  const Sprite ahead = Sprite::FromSvg(svg);
+  ahead.RasterAhead({90, 60});
+  ahead.RasterAhead({90, 60});
+  while (!ahead.Rastered({90, 60})) std::this_thread::yield();
+  EXPECT_TRUE(ahead.Raster({90, 60, Color{255, 0, 0}})->pixels() ==
+              Sprite::FromSvg(svg).Raster({90, 60, Color{255, 0, 0}})->pixels());
+  EXPECT_FALSE(ahead.Rastered({91, 60}));
 }
 
 TEST_F(Canvas, OnlyAChangeMakesADifferentFrame) {

@@ -81,7 +81,7 @@ class NetBattle : public testing::Test {
 };
 
 TEST_F(NetBattle, TheRoomInformationBuildsTheBattleOnce) {
-  EXPECT_TRUE(game.Says("获取战场信息..."));
+  EXPECT_TRUE(game.Says("Loading the battlefield..."));
   room.Push({{"cmd", static_cast<int>(NOTIFYTURNCHANGE)}, {CMDPARAM_KEY::CURPLAYERID, kFoe}});  // before: dropped
   std::vector<int> tiles(size_t{kWireGridSize} * kWireGridSize);
   tiles[cell(3).x + kWireGridSize * cell(3).y] = 3;
@@ -103,7 +103,7 @@ TEST_F(NetBattle, TheRoomInformationBuildsTheBattleOnce) {
   EXPECT_EQ(std::pair(unit(kEnemy).Hunluan(), unit(kEnemy).Zhenxing()), std::pair(true, 5));
   EXPECT_TRUE(battle.Grid()->GetFire(cell(3)));
   EXPECT_FALSE(battle.Grid()->GetL2Tile(cell(3)).m_occput) << "only a castle cell takes a flag";
-  EXPECT_EQ(battle.m_l2mpinfo.m_text_timeremain.text, "剩餘12日");
+  EXPECT_EQ(battle.m_l2mpinfo.m_text_timeremain.text, "12 days left");
   EXPECT_EQ(battle.m_l2mpinfo.m_text_turnremain.text, "01:02:05");
   EXPECT_EQ(battle.m_l2mpinfo.m_image_winddir.rotation, 90);
   EXPECT_EQ(battle.m_l2mpinfo.m_text_attacker1shibing.text, "3000");
@@ -139,7 +139,7 @@ TEST_F(NetBattle, PushesArePlayedOneAfterTheOtherInArrivalOrder) {
   EXPECT_EQ(unit(kEnemy).Shibing(), 3000) << "the new day waits for the move";
   game.Until([&] { return unit(kEnemy).Shibing() == 2500; });
   EXPECT_EQ(unit(kEnemy).GridXY(), cell(3));
-  EXPECT_TRUE(game.Says("第3日"));
+  EXPECT_TRUE(game.Says("Day 3"));
   game.Until([&] { return !battle.InCommunicating(); }, 10);
   EXPECT_EQ(battle.CurPlayerId(), kFoe);
   EXPECT_FALSE(battle.Controlable()) << "the last turn change was to the foe";
@@ -186,7 +186,7 @@ TEST_F(NetBattle, AnAttackGoesToTheChosenTargetAndMarksTheArmy) {
   Join();
   OpenMenu(kOwn, Menu({0, 3, 2}));
   EXPECT_EQ(room.Only(REQARMYMENU).command, (Json{{"cmd", 3}, {"id", kOwn}, {"xy", cell(0).Code()}}));
-  EXPECT_EQ(game.TextOf("army_menu"), "移动\n攻击\n方向");
+  EXPECT_EQ(game.TextOf("army_menu"), "Move\nAttack\nFace");
   game.Tap("army_menu/TONGCHANG");
   TapCell(cell(2));
   EXPECT_EQ(room.Only(REQARMYCMD).command, (Json{{"cmd", 4},
@@ -214,7 +214,7 @@ TEST_F(NetBattle, OneRequestAtATimeAndARefusedMenuEndsTheCommand) {
   EXPECT_TRUE(game.Says("Response err(5) from server"));
   EXPECT_TRUE(game.CanTap("end_turn") && game.CanTap("quit"));
   OpenMenu(kSecond, Menu({0}));
-  EXPECT_EQ(game.TextOf("army_menu"), "移动");
+  EXPECT_EQ(game.TextOf("army_menu"), "Move");
 }
 
 TEST_F(NetBattle, AMoveWithItsFacingIsOneRequestAndCancelTakesItBack) {
@@ -295,7 +295,7 @@ TEST_F(NetBattle, ATurnChangeRightBehindAnAcceptedMoveKeepsTheMove) {
 TEST_F(NetBattle, AreaAndFormationCommands) {
   Join();
   OpenMenu(kOwn, Menu({16}));
-  EXPECT_EQ(game.TextOf("army_menu"), "鼓舞");
+  EXPECT_EQ(game.TextOf("army_menu"), "Cheer");
   game.Tap("army_menu/GUWU");
   EXPECT_TRUE(game.Shown(Format("cell_{0}_{1}", cell(1).x, cell(1).y)));
   game.Tap("order_bar/ok");
@@ -306,7 +306,7 @@ TEST_F(NetBattle, AreaAndFormationCommands) {
   EXPECT_TRUE(unit(kOwn).Acted());
 
   OpenMenu(kSecond, Menu({30, 14, 31}));
-  EXPECT_EQ(game.TextOf("army_menu"), "布阵\n祈雨\nerr");
+  EXPECT_EQ(game.TextOf("army_menu"), "Deploy\nCall Rain\nerr");
   EXPECT_EQ(log.errors.size(), 1u);
   log.errors.clear();
   game.Tap("army_menu/QIYU");
@@ -337,9 +337,9 @@ TEST_F(NetBattle, TheTurnEndsOnlyWhenAskedAndTheGameOverLeadsToTheLobby) {
 
   room.Push({{"cmd", static_cast<int>(NOTIFYUSERSTATE)}, {"uid", kFoe}, {"ol", false}});
   game.Frames(1);
-  EXPECT_TRUE(game.Says("p2 下线了!"));
+  EXPECT_TRUE(game.Says("p2 has gone offline!"));
   game.Seconds(5.5f);
-  EXPECT_FALSE(game.Says("p2 下线了!"));
+  EXPECT_FALSE(game.Says("p2 has gone offline!"));
 
   room.Push({{"cmd", static_cast<int>(NOTIFYGAMEOVER)}, {CMDPARAM_KEY::GAMEWINRS, false}});
   game.UntilShown("result");
@@ -347,7 +347,7 @@ TEST_F(NetBattle, TheTurnEndsOnlyWhenAskedAndTheGameOverLeadsToTheLobby) {
   game.Seconds(3);
   EXPECT_EQ(game.Scene(), MultiplayerL2::kScene) << "until OK is pressed";
   game.Tap("result/ok");
-  EXPECT_TRUE(game.Says("离开..."));
+  EXPECT_TRUE(game.Says("Leaving..."));
   game.UntilScene(MultiplayerL2::kLobby);
 }
 

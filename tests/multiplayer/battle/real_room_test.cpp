@@ -122,9 +122,9 @@ TEST_F(RealRoom, TwoPlayersFightToTheEndAndOneDropsOutAndComesBack) {
   player.Play([&] { return player.turns == 2; });
   ASSERT_FALSE(player.over) << "the battle ended before anyone dropped out";
   KillPeer();
-  game.Until([&] { return game.Says(std::string(kPeerName) + " 下线了!"); }, NetPlayer::kPatience);
+  game.Until([&] { return game.Says(std::string(kPeerName) + " has gone offline!"); }, NetPlayer::kPatience);
   StartPeer(room, kSecondDefender, true);
-  game.Until([&] { return game.Says(std::string(kPeerName) + " 上线了!"); }, NetPlayer::kPatience);
+  game.Until([&] { return game.Says(std::string(kPeerName) + " is back online!"); }, NetPlayer::kPatience);
   player.Play();
 
   const Json peer = AwaitPeer();

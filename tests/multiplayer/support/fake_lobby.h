@@ -57,6 +57,17 @@ class FakeLobby {
     refused_.push_back(static_cast<int>(cmd));
   }
 
+  // The hosts' and players' names of the rooms.
+  std::vector<std::string> Nicknames() {
+    const std::scoped_lock lock(mutex_);
+    std::vector<std::string> names;
+    for (const RoomMeta& room : rooms_) {
+      names.push_back(room.hostname);
+      names.insert(names.end(), room.displaynames.begin(), room.displaynames.end());
+    }
+    return names;
+  }
+
   ScriptedRoomServer server;
 
  private:

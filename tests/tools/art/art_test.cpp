@@ -80,7 +80,7 @@ TEST(Art, NoTwoPortraitsAreAlikeAndThePackKeepsToItsOwnNumbers) {
   std::vector<std::pair<std::string, SharedBitmap>> faces;
   for (const std::string& name : ListResources("face/"))
     faces.emplace_back(name, Sprite::Load(name).Raster({kWidth, kHeight}));
-  ASSERT_EQ(faces.size(), 508u);
+  ASSERT_EQ(faces.size(), 709u);  // 0 to 499, the speakers 501 to 507, the default, and the officers from 508 on
   for (const auto& [id, picture] : DecodeRecord<DataResPack>(ReadResource("database/res_pack_1").value()).faces) {
     EXPECT_GE(id, 1000);
     const Sprite face = Sprite::FromPng(DecodeDataUri(picture, pngbase_head).value());

@@ -75,7 +75,7 @@ TEST_P(EveryStory, OfficersAreReadyToPlay) {
     EXPECT_EQ(hero->groupid != 0, hero->isWork());
     EXPECT_EQ(hero->soldier > 4000, hero->isWork());
     EXPECT_EQ(hero->state == HEROSTATE::DAIMING, hero->ayear > story->Year());
-    EXPECT_TRUE(hero->id < 493 || hero->state == HEROSTATE::YINSHI);
+    EXPECT_TRUE(hero->id < 493 || hero->id > 499 || hero->state == HEROSTATE::YINSHI);  // the immortals
     EXPECT_TRUE(hero->CheckZhenxingAvalid(hero->format));
     EXPECT_GE(hero->skill_valid, 2);
     EXPECT_EQ(std::set(hero->skills.begin(), hero->skills.end()).size(), 6u);

@@ -60,7 +60,7 @@ void l1_ui_map::SetCityGroup(int cityid, const DataGroup* group) {
   SetCityMastername(cityid, lord ? EncodeUtf8(DecodeUtf8(lord->Name()).substr(0, 1)) : "");
 }
 
-void l1_ui_map::WaitingSelect(std::vector<DataCity*> range, int /*min*/, int max) {
+void l1_ui_map::WaitingSelect(std::vector<DataCity*> range, int min, int max) {
   m_select_cityid = 0;
   m_citylist = std::move(range);
   m_max = std::min(max, static_cast<int>(m_citylist.size()));
@@ -73,6 +73,7 @@ void l1_ui_map::WaitingSelect(std::vector<DataCity*> range, int /*min*/, int max
     SetCitySelectable(city->id, true);
     SetCityFlash(city->id, true);
   }
+  if (min >= 1 && m_max >= 1 && m_citylist.size() == 1) Toggle(*m_citylist.front());
   BringOneIntoView(m_citylist);
 }
 

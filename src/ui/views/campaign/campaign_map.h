@@ -39,8 +39,8 @@ class l1_ui_map : public l1_ui_mapscroll {
   void SetCityFlash(int cityid, bool on) { Tell(cityid, &l1_ui_city::SetFlash, on); }
   void SetCityShake(int cityid, bool on) { Tell(cityid, &l1_ui_city::SetShake, on); }
 
-  // Lets the player pick up to `max` cities of the range. `SelectedCity` keeps them after `StopSelect`, which leaves
-  // the other markers unselectable.
+  // Lets the player pick up to `max` cities of the range; the only city of a range that asks for at least one starts
+  // selected. `SelectedCity` keeps them after `StopSelect`, which leaves the other markers unselectable.
   void WaitingSelect(std::vector<DataCity*> range, int min, int max);
   void StopSelect();
 

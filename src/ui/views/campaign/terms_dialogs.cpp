@@ -126,7 +126,8 @@ void TermsDialog::ReFreshUI() {
   panel.SetActive(true);
 }
 
-ui_jiemeng::ui_jiemeng(ui_listv3& table, l1_ui_calc& picker) : TermsDialog("UI_ALLIANCE", "請選擇", table, picker) {
+ui_jiemeng::ui_jiemeng(ui_listv3& table, l1_ui_calc& picker)
+    : TermsDialog("UI_ALLIANCE", LANG::str("BTN_SELECT"), table, picker) {
   AddFaction("faction", "GROUP", m_jiemeng.m_dest_group, [this](auto& other) { return IsRival(other, *faction_); });
   AddGift(Amount::JIN, m_jiemeng.m_jin);
   AddGift(Amount::LIANG, m_jiemeng.m_liang);

@@ -28,6 +28,13 @@ std::pair<int, float> Neighbour(float place) {
   return {place < 0.5f ? -1 : 1, away * away * (3 - 2 * away)};
 }
 
+// The tileset in cells of `cell` pixels. It takes longer than a frame to raster.
+RasterRequest TilesetRequest(const ui_mapcfg& config, int cell) {
+  const int columns = ToInt(config.autotile_tex.Size().x) / config.tileset_tilesize;
+  const int rows = ToInt(config.autotile_tex.Size().y) / config.tileset_tilesize;
+  return {cell * columns, cell * rows};
+}
+
 bool Overlap(const PixelRect& a, const PixelRect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
@@ -42,8 +49,7 @@ MapPainter::MapPainter(const MapLayers& layers, float pixels_per_unit)
       tile_pixels_(layers.tile_size() * pixels_per_unit),
       cell_(CeilToInt(tile_pixels_)),
       tileset_columns_(ToInt(config_.autotile_tex.Size().x) / config_.tileset_tilesize) {
-  const int tileset_rows = ToInt(config_.autotile_tex.Size().y) / config_.tileset_tilesize;
-  tileset_ = config_.autotile_tex.Raster({cell_ * tileset_columns_, cell_ * tileset_rows});
+  tileset_ = config_.autotile_tex.Raster(TilesetRequest(config_, cell_));
   water_ = config_.water.Raster({cell_ * kWaterTiles, cell_ * kWaterTiles});
   for (const Sprite& tufts : config_.spr_grass) grass_.push_back(tufts.Raster({cell_, cell_}));
   if (config_.meanders) warp_.emplace(layers);
@@ -52,6 +58,12 @@ MapPainter::MapPainter(const MapLayers& layers, float pixels_per_unit)
   GenBridges();
   GenBuilding();
   ResortObjects();
+}
+
+bool MapPainter::PicturesReady(const MapLayers& layers, float pixels_per_unit) {
+  const RasterRequest tileset = TilesetRequest(layers.config(), CeilToInt(layers.tile_size() * pixels_per_unit));
+  layers.config().autotile_tex.RasterAhead(tileset);
+  return layers.config().autotile_tex.Rastered(tileset);
 }
 
 void MapPainter::AddStamp(const Sprite& picture, Vec2 centre, Vec2 size, Color tint, float foot) {
@@ -159,6 +171,16 @@ void MapPainter::PaintTile(int x, int y, const PixelRect& area, Bitmap& target) 
       Random(static_cast<std::uint64_t>(x) << 16 | y).Range(0, kGrassRarity * static_cast<int>(grass_.size()));
   const bool grassy = layers_.terrain().At(x, y) == TERRAIN::PING && tufts < grass_.size();
 
+  const int first_column = std::max(0, area.x - left);
+  const int end_column = std::min(width, area.x + area.width - left);
+  // The same for every row: the nearer neighbour of each column, and its share.
+  std::vector<std::pair<int, float>> across(std::max(end_column, 0));
+  for (int column = first_column; column < end_column; ++column) across[column] = Neighbour((column + 0.5f) / width);
+  // The rows of the pieces, each starting at this tile's column 0; a missing piece is clear.
+  const auto piece_row = [&](int id, int row) -> const Color* {
+    return id == 0 ? nullptr : &tileset_->At(id % tileset_columns_ * cell_, id / tileset_columns_ * cell_ + row);
+  };
+
   for (int row = std::max(0, area.y - top); row < std::min(height, area.y + area.height - top); ++row) {
     const auto [down, row_share] = Neighbour((row + 0.5f) / height);
     // The wash along this row of pixels, at the centres of the tile and of its left and right neighbours.
@@ -169,20 +191,24 @@ void MapPainter::PaintTile(int x, int y, const PixelRect& area, Bitmap& target) 
       water_shades[dx + 1] =
           wash_.water.Nearest(x + dx, y) * (1 - row_share) + wash_.water.Nearest(x + dx, y - down) * row_share;
     }
-    for (int column = std::max(0, area.x - left); column < std::min(width, area.x + area.width - left); ++column) {
-      const auto [side, share] = Neighbour((column + 0.5f) / width);
-      Color pixel = Piece(land_id, column, row);
+    const Color* land = piece_row(land_id, row);
+    const Color* road = piece_row(road_id, row);
+    const Color* water = &water_->At(x % kWaterTiles * cell_, from_top % kWaterTiles * cell_ + row);
+    const Color* grass = grassy ? &grass_[tufts]->At(0, row) : nullptr;
+    Color* out = &target.At(0, top + row - area.y);
+    for (int column = first_column; column < end_column; ++column) {
+      const auto [side, share] = across[column];
+      Color pixel = land ? land[column] : kClear;
       if (pixel.a == 255) {
         pixel = Shaded(pixel, land_shades[1] * (1 - share) + land_shades[1 + side] * share);
-        if (grassy) pixel = Over(grass_[tufts]->At(column, row), pixel);
+        if (grass) pixel = Over(grass[column], pixel);
       } else {
-        const Color water = water_->At(x % kWaterTiles * cell_ + column, from_top % kWaterTiles * cell_ + row);
-        pixel = Over(pixel, Shaded(water, water_shades[1] * (1 - share) + water_shades[1 + side] * share));
+        pixel = Over(pixel, Shaded(water[column], water_shades[1] * (1 - share) + water_shades[1 + side] * share));
       }
-      if (road_id != 0) pixel = Over(Piece(road_id, column, row), pixel);
+      if (road) pixel = Over(road[column], pixel);
       if (config_.grid_lines && (row == 0 || column == 0)) pixel = Over(kGridLine, pixel);
       pixel.a = 255;
-      target.At(left + column - area.x, top + row - area.y) = pixel;
+      out[left - area.x + column] = pixel;
     }
   }
 }

@@ -15,6 +15,9 @@ class MapPainter {
   // `layers` must outlive the painter.
   MapPainter(const MapLayers& layers, float pixels_per_unit);
 
+  // Whether a painter at this magnification can be made at once; if not, what it waits for is started.
+  static bool PicturesReady(const MapLayers& layers, float pixels_per_unit);
+
   // `area` counts pixels from the map's top left corner. The result is opaque.
   Bitmap Paint(const PixelRect& area) const;
 

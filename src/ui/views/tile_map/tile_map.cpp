@@ -70,7 +70,8 @@ void ui_map::SetSeason(int season) {
   } else if (layers_ && season >= static_cast<int>(SEASON::SPRING) && season <= static_cast<int>(SEASON::WINTER)) {
     layers_->SetSeason(static_cast<SEASON>(season));
   }
-  ForgetChunks();
+  Retire();
+  map_painter_.reset();
 }
 
 Sprite ui_map::SeasonPicture(int season) {
@@ -89,7 +90,7 @@ void ui_map::SetColor(float r, float g, float b, float a) {
     return static_cast<std::uint8_t>(RoundToInt(255 * std::clamp(share, 0.f, 1.f)));
   };
   const Color tint{level(r), level(g), level(b), level(a)};
-  if (std::exchange(tint_, tint) != tint) chunks_.clear();
+  if (std::exchange(tint_, tint) != tint) Retire();
 }
 
 Vec2 ui_map::TileXY2Position(int x, int y, bool center) const {
@@ -102,9 +103,19 @@ Vec2 ui_map::LocalTileXY2Position(int x, int y, bool center) const {
   return Vec2{x + inside, y + inside} * map_tilesize;
 }
 
-void ui_map::ForgetChunks() {
+void ui_map::Retire() {
+  const float chunk_units = kChunkPixels / pixels_per_unit_;
+  std::vector<StaleChunk> stale;
+  for (auto& [index, pixels] : chunks_) {
+    const Vec2 size =
+        Vec2{static_cast<float>(pixels->width()), static_cast<float>(pixels->height())} / pixels_per_unit_;
+    const Vec2 top_left{index.first * chunk_units, map_size_height - index.second * chunk_units};
+    stale.push_back({std::move(pixels), {top_left.x, top_left.y - size.y, size.x, size.y}});
+  }
+  // What was already stale is what the window shows, so it stays on top.
+  std::ranges::move(stale_, std::back_inserter(stale));
+  stale_ = std::move(stale);
   chunks_.clear();
-  map_painter_.reset();
 }
 
 int ui_map::PixelsIn(float units) const { return FloorToInt(units * pixels_per_unit_); }
@@ -114,6 +125,26 @@ void ui_map::OnViewUpdate(ChunkIndex first, ChunkIndex last) {
     const auto [column, row] = chunk.first;
     return std::max({first.first - column, column - last.first, first.second - row, row - last.second}) > kKeptChunks;
   });
+}
+
+ui_map::ChunkIndex ui_map::LastChunk() const {
+  return {(PixelsIn(map_size_width) - 1) / kChunkPixels, (PixelsIn(map_size_height) - 1) / kChunkPixels};
+}
+
+bool ui_map::PaintChunks(Painter& painter, ChunkIndex first, ChunkIndex last, bool at_least_one) {
+  const ChunkIndex end = LastChunk();
+  for (int row = std::max(first.second, 0); row <= std::min(last.second, end.second); ++row) {
+    for (int column = std::max(first.first, 0); column <= std::min(last.first, end.first); ++column) {
+      if (chunks_.contains({column, row})) continue;
+      if (!std::exchange(at_least_one, false) && !painter.TimeLeft()) return false;
+      // Rather than wait for the tileset, a frame shows what it has; without a deadline, as for a capture, it waits.
+      if (layers_ && !map_painter_ && painter.Timed() && !MapPainter::PicturesReady(*layers_, pixels_per_unit_)) {
+        return false;
+      }
+      Chunk({column, row});
+    }
+  }
+  return true;
 }
 
 const SharedBitmap& ui_map::Chunk(ChunkIndex index) {
@@ -140,7 +171,11 @@ const SharedBitmap& ui_map::Chunk(ChunkIndex index) {
 void ui_map::Draw(Painter& painter, Vec2 /*own_size*/) {
   const Rect seen = painter.Visible().Intersection({0, 0, map_size_width, map_size_height});
   if (seen.Empty() || (!layers_ && !picture_)) return;
-  if (std::exchange(pixels_per_unit_, painter.PixelsPerUnit()) != painter.PixelsPerUnit()) ForgetChunks();
+  if (pixels_per_unit_ != painter.PixelsPerUnit()) {
+    if (pixels_per_unit_ > 0) Retire();
+    map_painter_.reset();
+    pixels_per_unit_ = painter.PixelsPerUnit();
+  }
   const float tile_pixels = map_tilesize * pixels_per_unit_;
   if (tile_pixels < kSmallestTilePixels || tile_pixels > kLargestTilePixels) return;
 
@@ -150,11 +185,24 @@ void ui_map::Draw(Painter& painter, Vec2 /*own_size*/) {
   const ChunkIndex first{chunk_at(seen.x, map_size_width), chunk_at(map_size_height - seen.Top(), map_size_height)};
   const ChunkIndex last{chunk_at(seen.Right(), map_size_width), chunk_at(map_size_height - seen.y, map_size_height)};
   OnViewUpdate(first, last);
+  const bool complete = PaintChunks(painter, first, last, true);
   const float chunk_units = kChunkPixels / pixels_per_unit_;
   for (int row = first.second; row <= last.second; ++row) {
     for (int column = first.first; column <= last.first; ++column) {
-      painter.DrawPixels(Chunk({column, row}), {column * chunk_units, map_size_height - row * chunk_units});
+      const auto chunk = chunks_.find({column, row});
+      if (chunk != chunks_.end()) {
+        painter.DrawPixels(chunk->second, {column * chunk_units, map_size_height - row * chunk_units});
+      }
     }
+  }
+  if (!complete) {
+    for (const auto& [pixels, place] : stale_) painter.DrawBitmap(pixels, place);
+    return;
+  }
+  stale_.clear();
+  // The ring around the window, which scrolling shows next.
+  if (painter.Timed()) {
+    PaintChunks(painter, {first.first - 1, first.second - 1}, {last.first + 1, last.second + 1}, false);
   }
 }
 

@@ -11,7 +11,9 @@ namespace quorvel {
 
 // Shows one tile map: either drawn from its terrain (a system map) or the story's own picture of the season. Its
 // pivot is its bottom left corner and its size is the map's. It paints what can be seen of it in square chunks and
-// keeps those near the window, so an owner scrolls it simply by moving it.
+// keeps those near the window, so an owner scrolls it simply by moving it. A frame paints only as many chunks as its
+// deadline leaves time for; until the window is painted, what it showed before a change of season, tint or
+// magnification stays over the new chunks.
 class ui_map : public Node {
  public:
   explicit ui_map(ui_mapcfg config = ui_mapcfg::Campaign());
@@ -39,13 +41,23 @@ class ui_map : public Node {
 
  private:
   using ChunkIndex = std::pair<int, int>;  // column, and row from the top
+  // A chunk of an earlier look of the map, where it lay.
+  struct StaleChunk {
+    SharedBitmap pixels;
+    Rect place;
+  };
 
   void NumberTilesDirectly();
   Sprite SeasonPicture(int season);
-  void ForgetChunks();
+  // The map's look changes: the chunks painted so far become stale.
+  void Retire();
   // Frees the chunks that the window has left well behind.
   void OnViewUpdate(ChunkIndex first, ChunkIndex last);
+  // Paints the missing chunks from `first` to `last` while the frame has time, and one at least if `at_least_one`;
+  // false when some are left for later.
+  bool PaintChunks(Painter& painter, ChunkIndex first, ChunkIndex last, bool at_least_one);
   const SharedBitmap& Chunk(ChunkIndex index);
+  ChunkIndex LastChunk() const;
   int PixelsIn(float units) const;
 
   std::unique_ptr<MapLayers> layers_;
@@ -55,6 +67,7 @@ class ui_map : public Node {
   Color tint_;
   float pixels_per_unit_ = 0;
   std::map<ChunkIndex, SharedBitmap> chunks_;
+  std::vector<StaleChunk> stale_;  // drawn in order, over the chunks
 };
 
 }  // namespace quorvel

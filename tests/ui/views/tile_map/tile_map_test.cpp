@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <set>
+#include <thread>
 
 #include "core/storage/encoding.h"
 #include "core/store/datacenter.h"
@@ -169,6 +170,42 @@ TEST(TileMap, ScrollingReusesChunksUntilTheWeatherOrSeasonChanges) {
   EXPECT_TRUE(first_chunk()->pixels() == fine->pixels());
   map.SetSeason(3);
   EXPECT_FALSE(first_chunk()->pixels() == fine->pixels());
+}
+
+// With no time to spare a frame paints one chunk, and waits for nothing.
+TEST(TileMap, FramesOnADeadlineSettleOnTheWholePictureAndChangeSeasonAllAtOnce) {
+  const MapData data = MapOf(kEveryTerrain);
+  // Each season draws the colours of the trees from the map's own random source.
+  const auto whole = [&](std::initializer_list<SEASON> seasons, float scale) {
+    ui_map map;
+    map.LoadMap(data);
+    for (const SEASON season : seasons) map.SetSeason(static_cast<int>(season));
+    return Capture(map, scale);
+  };
+  ui_map map;
+  map.LoadMap(data);
+  map.SetSeason(static_cast<int>(SEASON::SUMMER));
+  // The frames until the map shows `after`, each of them `before` or, with none, anything.
+  const auto frames_until = [&](const Bitmap& after, const Bitmap* before, float scale) {
+    for (int frame = 0; frame < 1000; ++frame) {
+      OffscreenRenderer target(ToInt(map.size.x * scale), ToInt(map.size.y * scale), true);
+      target.Render(Painter::Paint(map, ToInt(map.size.x * scale), ToInt(map.size.y * scale), Painter::Clock::now()));
+      const Bitmap shown = target.Read();
+      if (shown.pixels() == after.pixels()) return frame;
+      if (before) {
+        EXPECT_TRUE(shown.pixels() == before->pixels()) << "frame " << frame << " mixes two looks";
+      }
+      // The tileset is rastered on a thread of its own.
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ADD_FAILURE() << "the map never settled";
+    return -1;
+  };
+  const Bitmap summer = whole({SEASON::SUMMER}, 3), winter = whole({SEASON::SUMMER, SEASON::WINTER}, 3);
+  EXPECT_GE(frames_until(summer, nullptr, 3), 14) << "15 chunks, one a frame";
+  map.SetSeason(static_cast<int>(SEASON::WINTER));
+  EXPECT_GE(frames_until(winter, &summer, 3), 14);
+  frames_until(whole({SEASON::SUMMER, SEASON::WINTER}, 2), nullptr, 2);
 }
 
 TEST(TileMap, APictureMapShowsTheStorysPictureOfTheSeasonOrNone) {
