@@ -1,28 +1,44 @@
-// Times each program in both forms, and under `duk` as the yardstick: the aim is at most 3 times its time.
+// Times each program in both forms, and under `duk` and `mujs` as yardsticks: the aim is to take less time than both.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "script/runtime/machine.h"
 
 namespace quorvel::script {
 namespace {
 
-Path ProgramPath(const char* name) { return Path(SCRIPT_PROGRAMS) / name; }
+Path ProgramPath(const std::string& name) { return Path(SCRIPT_PROGRAMS) / (name + ".js"); }
 
-void Interpreter(benchmark::State& state, const char* program, Form form) {
+void Interpreter(benchmark::State& state, const std::string& program, Form form) {
   const std::string text = ReadFile(ProgramPath(program)).value();
   for (auto _ : state) {
     ScriptRunningMachine srm;
+    // Each program runs for longer than a story may between two waits.
+    srm.Limits.steps = std::uint64_t{1} << 50;
     form == Form::Blocking ? srm.Run(text, program) : srm.RunAsync(text, program).Result();
   }
 }
 
-void Yardstick(benchmark::State& state, const char* program) {
-  const std::string command = "duk '" + ProgramPath(program).string() + "'";
+void Yardstick(benchmark::State& state, const std::string& program, const std::string& interpreter) {
+  const std::string command = interpreter + " '" + ProgramPath(program).string() + "' >/dev/null 2>&1";
+  const std::string failure = interpreter + " failed or is not installed";
   for (auto _ : state) {
-    if (std::system(command.c_str()) != 0) return state.SkipWithError("duk is not installed");
+    if (std::system(command.c_str()) != 0) return state.SkipWithError(failure.c_str());
+  }
+}
+
+// How long an endless loop holds the game before its budget stops it.
+void EndlessLoop(benchmark::State& state, const std::string& source, Form form) {
+  for (auto _ : state) {
+    ScriptRunningMachine srm;
+    try {
+      form == Form::Blocking ? srm.Run(source, "loop.js") : srm.RunAsync(source, "loop.js").Result();
+      return state.SkipWithError("the loop ended");
+    } catch (const ScriptAbortedException&) {
+    }
   }
 }
 
@@ -30,12 +46,29 @@ void InRealTime(benchmark::internal::Benchmark* timing) {
   timing->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 }
 
-BENCHMARK_CAPTURE(Interpreter, recursion_blocking, "recursion.js", Form::Blocking)->Apply(InRealTime);
-BENCHMARK_CAPTURE(Interpreter, recursion_awaiting, "recursion.js", Form::Awaiting)->Apply(InRealTime);
-BENCHMARK_CAPTURE(Yardstick, recursion, "recursion.js")->Apply(InRealTime);
-BENCHMARK_CAPTURE(Interpreter, records_blocking, "records.js", Form::Blocking)->Apply(InRealTime);
-BENCHMARK_CAPTURE(Interpreter, records_awaiting, "records.js", Form::Awaiting)->Apply(InRealTime);
-BENCHMARK_CAPTURE(Yardstick, records, "records.js")->Apply(InRealTime);
+// Each program's rows stand together, so that a change in the machine's load touches all of them alike.
+const int registered = [] {
+  for (const std::string program : {"recursion", "records", "text", "sorting", "closures", "methods"}) {
+    benchmark::RegisterBenchmark(("Interpreter/" + program + "_blocking").c_str(), Interpreter, program, Form::Blocking)
+        ->Apply(InRealTime);
+    benchmark::RegisterBenchmark(("Interpreter/" + program + "_awaiting").c_str(), Interpreter, program, Form::Awaiting)
+        ->Apply(InRealTime);
+    for (const std::string interpreter : {"duk", "mujs"}) {
+      benchmark::RegisterBenchmark(("Yardstick/" + program + "/" + interpreter).c_str(), Yardstick, program,
+                                   interpreter)
+          ->Apply(InRealTime);
+    }
+  }
+  for (const Form form : {Form::Blocking, Form::Awaiting}) {
+    const std::string name = form == Form::Blocking ? "blocking" : "awaiting";
+    benchmark::RegisterBenchmark(("EndlessLoop/" + name).c_str(), EndlessLoop,
+                                 "var o = {n: 0}; function f() {} while (true) { o.n = o.n + 1; f(); }", form)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+  }
+  return 0;
+}();
 
 }  // namespace
 }  // namespace quorvel::script

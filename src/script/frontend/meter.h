@@ -17,18 +17,62 @@ struct Meter {
   static void ChargeBytes(std::size_t size) { steps += size / kBytesPerStep; }
 
   static void* Allocate(std::size_t size) {
-    void* block = ::operator new(size);
     bytes += size;
     ChargeBytes(size);
-    return block;
+    if (kPooling && size <= kLargestPooled) {
+      FreeLists& pool = pool_;
+      const std::size_t kind = KindOf(size);
+      if (FreeBlock* block = pool.heads[kind]) {
+        pool.heads[kind] = block->next;
+        --pool.counts[kind];
+        return block;
+      }
+      return AllocateKind(kind);
+    }
+    return ::operator new(size);
   }
   static void Free(void* block, std::size_t size) noexcept {
     bytes -= size;
+    if (kPooling && size <= kLargestPooled) {
+      FreeLists& pool = pool_;
+      const std::size_t kind = KindOf(size);
+      if (pool.counts[kind] < kMostKeptOfAKind) {
+        pool.heads[kind] = new (block) FreeBlock{pool.heads[kind]};
+        ++pool.counts[kind];
+        return;
+      }
+    }
     ::operator delete(block);
   }
 
   static inline std::uint64_t steps = 0;
   static inline std::size_t bytes = 0;
+
+ private:
+  // Calls, objects and lists make and free small blocks all the time; those are kept for reuse on their thread.
+  static constexpr std::size_t kLargestPooled = 256;
+  static constexpr std::size_t kGrain = 16;
+  static constexpr std::uint32_t kMostKeptOfAKind = 4096;
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer must see every block freed, to catch a use after free.
+  static constexpr bool kPooling = false;
+#else
+  static constexpr bool kPooling = true;
+#endif
+
+  struct FreeBlock {
+    FreeBlock* next;
+  };
+  // Plain data, so that reaching it costs no call; `AllocateKind` arranges for it to be emptied when its thread ends.
+  struct FreeLists {
+    FreeBlock* heads[kLargestPooled / kGrain + 1];
+    std::uint32_t counts[kLargestPooled / kGrain + 1];
+  };
+
+  static std::size_t KindOf(std::size_t size) { return (size + kGrain - 1) / kGrain; }
+  static void* AllocateKind(std::size_t kind);
+
+  static inline thread_local FreeLists pool_{};
 };
 
 // Makes a standard container count toward the meter.

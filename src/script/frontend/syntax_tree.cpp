@@ -1,5 +1,7 @@
 #include "script/frontend/syntax_tree.h"
 
+#include <algorithm>
+
 #include "engine/base/format.h"
 
 namespace quorvel::script {
@@ -42,6 +44,26 @@ std::string DescribeTree(const Node* node) {
   std::string text = "(" + (node->kind == NodeKind::INVALID ? "nil" : name);
   for (const NodePtr& child : node->children) text += " " + DescribeTree(child.get());
   return text + ")";
+}
+
+bool CanWait(const Node& node) {
+  switch (node.kind) {
+    case NodeKind::FUNCTION_CALL:
+    case NodeKind::CREATE:
+    case NodeKind::TAG:
+    case NodeKind::IMPORT:
+    case NodeKind::FOREACH_STATEMENT:
+    case NodeKind::REPLACED_TREE:
+      return true;
+    case NodeKind::LOCAL_DECLARE_ASSIGNMENT: {
+      const NodePtr& initial = static_cast<const VariableDefineNode&>(node).Variable->InitialValueTree;
+      if (initial && initial->may_wait) return true;
+      break;
+    }
+    default:
+      break;
+  }
+  return std::ranges::any_of(node.children, [](const NodePtr& child) { return child->may_wait; });
 }
 
 }  // namespace quorvel::script

@@ -26,6 +26,9 @@ struct Node {
   int column = 0;
   // Where this name was last found among an object's members; only a guess that speeds up the next lookup.
   mutable std::uint32_t slot_hint = 0;
+  // False when nothing in the subtree can wait, so that the awaiting form may evaluate it as the blocking form does.
+  // Only the tree builder clears it.
+  bool may_wait = true;
   // The token's text, or the kind's name for a node without a token.
   Name text;
   MeteredVector<NodePtr> children;
@@ -93,6 +96,10 @@ std::u16string ConvertEscapeLiterals(std::u16string_view text);
 
 // The text of a STRING_LITERATE token less its quotes.
 std::u16string_view Unquoted(const Node& token);
+
+// Whether evaluating the node can reach a wait, its children having been marked: through a call, `new`, markup or
+// `import`, or in a `for`-`in`, whose variable the two forms set differently.
+bool CanWait(const Node& node);
 
 // One line, as in `(PLUS a (MUL 2 b))`.
 std::string DescribeTree(const Node* node);

@@ -111,6 +111,7 @@ class TreeBuilder {
       throw Abandoned{SyntaxErrorAt(at.line, at.column, ", nested too deeply"), false};
     }
     NodePtr node = Convert(source);
+    Mark(node);
     --depth_;
     return node;
   }
@@ -167,13 +168,27 @@ class TreeBuilder {
       node->line = children[0]->line;
       node->column = children[0]->column;
     }
+    // Errors and stack lines need a place even for `for (;;) {}`, which holds no token: the last one before it.
+    if (node->line == 0 && last_token_) {
+      node->line = last_token_->line;
+      node->column = last_token_->column;
+    }
     node->children = std::move(children);
+    Mark(node);
     return node;
   }
 
+  // Every node passes through here once its children are marked. The tree is still ours to change.
+  static void Mark(const NodePtr& node) { const_cast<Node&>(*node).may_wait = CanWait(*node); }
+
   NodePtr ConstLiteral(Source literal) {
     auto node = MakeNode<ConstValueNode>(CONST_VALUE);
+    node->may_wait = false;
     const Token* token = literal.GetToken();
+    if (token) {
+      node->line = token->line;
+      node->column = token->column;
+    }
     switch (literal.Kind()) {
       case NUMBER_LITERATE:
         node->ConstValue = ReadDecimal(token->text);
@@ -209,6 +224,7 @@ class TreeBuilder {
     function->CharIndex = first_token.GetToken()->column;
     function->Filename = filename_;
     function->OuterScope = scopes_.back();
+    last_token_ = first_token.GetToken();
     const bool has_scope = body.Kind() != RETURN;
     if (has_scope) PushLocalStack();
     function->BodyTree = Build(body);
@@ -227,6 +243,8 @@ class TreeBuilder {
     function->ScopeModifier = GetScopeModifier(first_token.Kind());
     auto node = MakeNode<FunctionDefineNode>(FUNCTION_DEFINE);
     node->Function = function;
+    node->line = function->Line;
+    node->column = function->CharIndex;
     return node;
   }
 
@@ -236,6 +254,9 @@ class TreeBuilder {
     function->IsAnonymous = true;
     auto node = MakeNode<FunctionDefineNode>(ANONYMOUS_FUNCTION);
     node->Function = function;
+    // Also the place of a call that it stands first in, such as `(() => 1)()`.
+    node->line = function->Line;
+    node->column = function->CharIndex;
     return node;
   }
 
@@ -246,6 +267,8 @@ class TreeBuilder {
     scopes_.back()->Variables.push_back(variable);
     auto node = MakeNode<VariableDefineNode>(LOCAL_DECLARE_ASSIGNMENT);
     node->Variable = variable;
+    node->line = name.line;
+    node->column = name.column;
     return node;
   }
 

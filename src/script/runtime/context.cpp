@@ -31,6 +31,9 @@ void CallScope::VisitReferences(ReferenceVisitor& visit) {
   visit(CurrentFunction);
   visit(Outer);
   Variables.VisitReferences(visit);
+  if (kept_arguments_) {
+    for (Value& argument : *kept_arguments_) visit(argument);
+  }
 }
 
 void CallScopeObject::VisitReferences(ReferenceVisitor& visit) {
@@ -47,6 +50,7 @@ ScriptContext::Activation::Activation(ScriptContext& context, Ref<CallScope> sco
 }
 
 ScriptContext::Activation::~Activation() {
+  if (!scope_) return;
   auto& stack = context_.call_stack_;
   stack.pop_back();
   context_.current_ = stack.size() > 1 ? stack.back().get() : nullptr;
@@ -96,13 +100,13 @@ Ref<ArrayObject> ScriptContext::CreateNewArray(Arguments elements) {
   return array;
 }
 
-Ref<ErrorObject> ScriptContext::CreateErrorObject(const Node& node, Text message) {
+Ref<ErrorObject> ScriptContext::CreateErrorObject(int line, int column, Text message) {
   Ref error = CreateNewObject(*srm_.Builtins().ErrorFunction, false).As<ErrorObject>();
   error->Message = std::move(message);
-  error->Line = node.line;
-  error->CharIndex = node.column;
+  error->Line = line;
+  error->CharIndex = column;
   error->CallStack = MakeRef<HostList>();
-  TopScope().PointAt(&node);
+  TopScope().PointAt(line, column);
   for (auto scope = call_stack_.rbegin(); scope != call_stack_.rend(); ++scope) {
     error->CallStack->Elements.push_back(MakeRef<CallScopeObject>(*scope));
   }

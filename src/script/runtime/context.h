@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "script/runtime/errors.h"
@@ -20,13 +21,30 @@ class CallScope final : public Cell {
         Outer(function ? function->OuterCallScope() : nullptr) {}
 
   void PointAt(const Node* node) {
-    Line = node ? node->line : 0;
-    CharIndex = node ? node->column : 0;
+    if (node) PointAt(node->line, node->column);
+  }
+  void PointAt(int line, int column) {
+    Line = line;
+    CharIndex = column;
   }
   // "at name(file) (line:char)"
   std::string ToString() const;
 
   void VisitReferences(ReferenceVisitor& visit) override;
+
+  // A call keeps its arguments aside, and makes its "__args__" list only when something looks for that name.
+  void KeepArguments(std::optional<ValueList> args) {
+    kept_arguments_ = std::move(args);
+    arguments_kept_ = true;
+  }
+  // The "__args__" variable, made now if it is still kept aside; null if this scope never had it.
+  Value* FindArguments() {
+    if (!arguments_kept_) return nullptr;
+    arguments_kept_ = false;
+    Variables.Set(KEY_ARGS, kept_arguments_ ? MakeRef<HostList>(std::move(*kept_arguments_)) : nullptr);
+    kept_arguments_.reset();
+    return Variables.Find(KEY_ARGS);
+  }
 
   Value ThisObject;
   Ref<AbstractFunctionObject> CurrentFunction;
@@ -36,6 +54,10 @@ class CallScope final : public Cell {
   // Of the last call made from here, or of the error raised here.
   int Line = 0;
   int CharIndex = 0;
+
+ private:
+  std::optional<ValueList> kept_arguments_;
+  bool arguments_kept_ = false;
 };
 
 // A frame of an error's "stack".
@@ -67,12 +89,15 @@ class ScriptContext final : public Cell {
    public:
     // With `link_ends`, the scope's link to its caller ends with the call.
     Activation(ScriptContext& context, Ref<CallScope> scope, bool link_ends = false);
+    // A call that waits hands its activation to the coroutine that waits for it.
+    Activation(Activation&& other) noexcept
+        : context_(other.context_), scope_(std::move(other.scope_)), link_ends_(other.link_ends_) {}
     Activation(const Activation&) = delete;
     ~Activation();
 
    private:
     ScriptContext& context_;
-    Ref<CallScope> scope_;
+    Ref<CallScope> scope_;  // null once handed on
     bool link_ends_;
   };
 
@@ -107,6 +132,9 @@ class ScriptContext final : public Cell {
     for (CallScope* scope = current_; scope; scope = scope->Outer.get()) {
       Meter::Charge(1);
       if (Value* value = scope->Variables.Find(name, hint)) return {scope, scope->Variables, value};
+      if (name == KEY_ARGS) {
+        if (Value* value = scope->FindArguments()) return {scope, scope->Variables, value};
+      }
     }
     return {nullptr, global_->Members, global_->Members.Find(name, hint)};
   }
@@ -118,8 +146,17 @@ class ScriptContext final : public Cell {
   }
 
   // These two act on the current scope, or on the global object at the top level.
-  void SetVariable(const Name& name, Value value) { Locals().Set(name, std::move(value)); }
-  void RemoveVariable(const Name& name) { Locals().Remove(name); }
+  void SetVariable(const Name& name, Value value) { Locals(name).Set(name, std::move(value)); }
+  // The same, trying the slot where `hint` last found the name.
+  void SetVariable(const Name& name, Value value, std::uint32_t& hint) {
+    MemberTable& locals = Locals(name);
+    if (Value* stored = locals.Find(name, hint)) {
+      *stored = std::move(value);
+    } else {
+      locals.Set(name, std::move(value));
+    }
+  }
+  void RemoveVariable(const Name& name) { Locals(name).Remove(name); }
 
   // Every object that `new`, a literal or a built-in makes comes from here. The constructor always runs blocking.
   Value CreateNewObject(AbstractFunctionObject& constructor, bool invoke_constructor = true,
@@ -127,13 +164,29 @@ class ScriptContext final : public Cell {
   Ref<ObjectValue> CreateNewObject();
   Ref<ArrayObject> CreateNewArray(Arguments elements = {});
 
-  Ref<ErrorObject> CreateErrorObject(const Node& node, Text message);
+  // Notes where evaluation has got to, for an error that its thrower cannot place.
+  void Reached(const Node& node) {
+    if (node.line != 0) reached_ = {node.line, node.column};
+  }
+  // Gives an error without a place the place last reached, with the call stack as it is now.
+  void PlaceError(QelScriptException& error) {
+    if (!error.Error) error.Error = CreateErrorObject(reached_.line, reached_.column, Text(error.what()));
+  }
+
+  Ref<ErrorObject> CreateErrorObject(const Node& node, Text message) {
+    return CreateErrorObject(node.line, node.column, std::move(message));
+  }
+  Ref<ErrorObject> CreateErrorObject(int line, int column, Text message);
   QelScriptRuntimeException CreateRuntimeError(const Node& node, const std::string& message);
 
   void VisitReferences(ReferenceVisitor& visit) override;
 
  private:
-  MemberTable& Locals() const { return current_ ? current_->Variables : global_->Members; }
+  MemberTable& Locals(const Name& name) const {
+    if (!current_) return global_->Members;
+    if (name == KEY_ARGS) current_->FindArguments();
+    return current_->Variables;
+  }
 
   ScriptRunningMachine& srm_;
   std::weak_ptr<const void> machine_life_;
@@ -141,6 +194,10 @@ class ScriptContext final : public Cell {
   MeteredVector<Ref<CallScope>> call_stack_;
   CallScope* current_ = nullptr;
   std::size_t nesting_ = 0;
+  struct {
+    int line = 0;
+    int column = 0;
+  } reached_;
 };
 
 }  // namespace quorvel::script

@@ -28,7 +28,9 @@ class [[nodiscard]] Evaluation {
     return result;
   }
 
-  bool await_ready() const noexcept { return !task_.Valid() || task_.Done(); }
+  // Whether it has finished, so that `Finish` need not wait.
+  bool Ready() const noexcept { return !task_.Valid() || task_.Done(); }
+  bool await_ready() const noexcept { return Ready(); }
   void await_suspend(std::coroutine_handle<> parent) const noexcept { task_.await_suspend(parent); }
   Value await_resume() { return Finish(); }
 
@@ -39,9 +41,36 @@ class [[nodiscard]] Evaluation {
   Task<Value> task_;
 };
 
+// The value of an evaluation that cannot wait, or that is to be finished without waiting.
+inline Value Finished(Value value) { return value; }
+inline Value Finished(Evaluation evaluation) { return evaluation.Finish(); }
+
+// Goes on with `then` once `first` has its value: at once when it has one, and in a coroutine only when it must wait.
+// `then` takes a value and gives a value or an evaluation; what it captures lives until it has run.
+// The frame holds the lambda that an evaluator passes; both belong to this program alone.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsubobject-linkage"
+#endif
+template <typename Continuation>
+Task<Value> AwaitThen(Evaluation first, Continuation then) {
+  Value value = co_await std::move(first);
+  co_return co_await Evaluation(then(std::move(value)));
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+template <typename Continuation>
+Evaluation Then(Evaluation first, Continuation then) {
+  if (first.Ready()) return then(first.Finish());
+  return AwaitThen(std::move(first), std::move(then));
+}
+template <typename Continuation>
+auto Then(Value first, Continuation then) {
+  return then(std::move(first));
+}
+
 // Evaluates a node to a value or a signal. The caller keeps the tree and the context alive until it has ended.
 Evaluation ParseNode(const Node& node, ScriptContext& context, Form form);
-// Evaluates the children in order, up to the first signal, and gives the last one's value.
-Evaluation ParseChildNodes(const Node& node, ScriptContext& context, Form form);
 
 }  // namespace quorvel::script

@@ -4,8 +4,12 @@
 #include "script/runtime/evaluation.h"
 #include "script/runtime/machine.h"
 
-// One evaluator for each kind of node. They read children by position, as the grammar lays them out. Those that
-// evaluate other nodes are coroutines; the tree and the context that they refer to outlive them.
+// One evaluator for each kind of node. They read children by position, as the grammar lays them out.
+//
+// The evaluators are written once, in the .inc files beside this one, and compiled twice: into `blocking`, where they
+// are plain functions that return values, and into `awaiting`, where those that evaluate other nodes are coroutines.
+// The awaiting form hands a subtree in which nothing can wait to the blocking form, so it pays for a coroutine only
+// where a wait can happen. The tree and the context that an evaluation refers to outlive it.
 namespace quorvel::script {
 
 // A node that stands for the object that `new` has just made, in a copy of the rest of the expression.
@@ -13,48 +17,70 @@ struct ReplacedCommonTree : Node {
   Value Object;
 };
 
-// ---- expressions.cpp ----
-Task<Value> ArrayLiteralNodeParser(const Node& node, ScriptContext& context, Form form);
-Task<Value> ObjectLiteralNodeParser(const Node& node, ScriptContext& context, Form form);
+// The class that a template declares. Its base class makes its objects.
+class TemplateConstructorObject final : public TypedNativeFunctionObject {
+ public:
+  TemplateConstructorObject(const Node& definition, TypedNativeFunctionObject& base);
+
+  bool HasParameter(const Name& name) const;
+
+  Value CreateObject(ScriptContext& context, Arguments args) override {
+    return typed_constructor_->CreateObject(context, args);
+  }
+  Ref<ObjectValue> CreatePrototype(ScriptContext& context) override {
+    return typed_constructor_->CreatePrototype(context);
+  }
+  Evaluation Invoke(ScriptContext& context, const Value& owner, ValueList args, Form form) override {
+    return typed_constructor_->Invoke(context, owner, std::move(args), form);
+  }
+  void VisitReferences(ReferenceVisitor& visit) override {
+    ObjectValue::VisitReferences(visit);
+    visit(typed_constructor_);
+  }
+
+  const NodePtr TemplateTag;
+
+ private:
+  NodePtr parameters_;
+  Ref<TypedNativeFunctionObject> typed_constructor_;
+};
+
+// ---- The parts that are the same in both forms (evaluators.cpp) ----
+inline Value ConstantOf(const Node& literal) {
+  switch (literal.kind) {
+    case NodeKind::CONST_VALUE: {
+      const auto& constant = static_cast<const ConstValueNode&>(literal).ConstValue;
+      const double* number = std::get_if<double>(&constant);
+      return number ? Value(*number) : Value(std::get<Text>(constant));
+    }
+    case NodeKind::LIT_TRUE:
+      return true;
+    case NodeKind::LIT_FALSE:
+      return false;
+    case NodeKind::LIT_NAN:
+      return Value::NaN();
+    default:
+      return {};
+  }
+}
+
 Value AnonymousFunctionNodeParser(const Node& node, ScriptContext& context);
-// All two-operand operators except `&&` and `||`.
-Evaluation ExpressionOperatorNodeParser(const Node& node, ScriptContext& context, Form form);
-Task<Value> BooleanOperatorNodeParser(const Node& node, ScriptContext& context, Form form);
-Task<Value> ExprUnaryNodeParser(const Node& node, ScriptContext& context, Form form);
-Task<Value> ExprConditionNodeParser(const Node& node, ScriptContext& context, Form form);
-Task<Value> TypeofNodeParser(const Node& node, ScriptContext& context, Form form);
 // The branch of a `?:` node that its condition's value chooses.
 const Node& ChooseBranch(const Node& node, ScriptContext& context, const Value& condition);
 Name KeyOf(const Node& key);
-
-// ---- places.cpp ----
-// Evaluates a node without reading the place that it names, if it names one.
-Evaluation Locate(const Node& node, ScriptContext& context, Form form, AccessValue& place);
-Task<Value> PropertyAccessNodeParser(const Node& node, ScriptContext& context, Form form);
-Task<Value> IndexAccessNodeParser(const Node& node, ScriptContext& context, Form form);
-Task<Value> DeclarationNodeParser(const Node& node, ScriptContext& context, Form form);
-Evaluation AssignmentNodeParser(const Node& node, ScriptContext& context, Form form);
-// `++` and `--`, before or after their target.
-Evaluation ExprIncrementNodeParser(const Node& node, ScriptContext& context, Form form);
-Task<Value> DeletePropertyNodeParser(const Node& node, ScriptContext& context, Form form);
-
-// ---- statements.cpp ----
-Task<Value> IfStatementNodeParser(const Node& node, ScriptContext& context, Form form);
-Task<Value> SwitchCaseStatementNodeParser(const Node& node, ScriptContext& context, Form form);
-Task<Value> ForStatementNodeParser(const Node& node, ScriptContext& context, Form form);
-Task<Value> ForEachStatementNodeParser(const Node& node, ScriptContext& context, Form form);
-Task<Value> ReturnNodeParser(const Node& node, ScriptContext& context, Form form);
-Task<Value> TryCatchNodeParser(const Node& node, ScriptContext& context, Form form);
-Task<Value> ThrowNodeParser(const Node& node, ScriptContext& context, Form form);
-Task<Value> ImportNodeParser(const Node& node, ScriptContext& context, Form form);
-
-// ---- calls.cpp ----
-Task<Value> FunctionCallNodeParser(const Node& node, ScriptContext& context, Form form);
-// With `place`, a result such as `new A().b` is left there unread.
-Task<Value> CreateObject(const Node& node, ScriptContext& context, Form form, AccessValue* place);
-
-// ---- tags.cpp ----
-Task<Value> TagNodeParser(const Node& node, ScriptContext& context, Form form);
 Value TemplateDefineNodeParser(const Node& node, ScriptContext& context);
+
+// ---- Each form's ways in ----
+namespace blocking {
+Value Evaluate(const Node& node, ScriptContext& context);
+Value Locate(const Node& node, ScriptContext& context, AccessValue& place);
+// The body of a script function, whose scope has been made.
+Value RunFunctionBody(ScriptContext& context, Ref<CallScope> scope, const FunctionInfo& info);
+}  // namespace blocking
+
+namespace awaiting {
+Evaluation Evaluate(const Node& node, ScriptContext& context);
+Evaluation RunFunctionBody(ScriptContext& context, Ref<CallScope> scope, const FunctionInfo& info);
+}  // namespace awaiting
 
 }  // namespace quorvel::script

@@ -2,6 +2,7 @@
 
 #include "script/runtime/access.h"
 #include "script/runtime/conversions.h"
+#include "script/runtime/evaluators.h"
 #include "script/runtime/host_interop.h"
 #include "script/runtime/machine.h"
 
@@ -42,7 +43,7 @@ Task<Value> AwaitBody(Ref<NativeFunctionObject>, const NativeFunctionObject::Asy
 
 void BindVariables(CallScope& scope, ScriptContext& context, const FunctionInfo& info, OptionalArguments args) {
   const std::size_t locals = info.InnerScope ? info.InnerScope->Variables.size() : 0;
-  scope.Variables.Reserve(info.Args.size() + locals + 1);
+  scope.Variables.Reserve(info.Args.size() + locals);
   if (info.InnerScope) {
     for (const auto& inner : info.InnerScope->Functions) {
       Budget::Spend(1);
@@ -52,14 +53,7 @@ void BindVariables(CallScope& scope, ScriptContext& context, const FunctionInfo&
   const std::size_t bound = args ? std::min(args->size(), info.Args.size()) : 0;
   Meter::Charge(bound);
   for (std::size_t i = 0; i < bound; ++i) scope.Variables.Set(info.Args[i], (*args)[i]);
-  scope.Variables.Set(KEY_ARGS, args ? MakeRef<HostList>(std::move(*args)) : nullptr);
-}
-
-Task<Value> RunBody(ScriptContext& context, Ref<CallScope> scope, const FunctionInfo& info, Form form) {
-  const ScriptContext::Activation activation(context, std::move(scope), /*link_ends=*/info.IsInner);
-  Value result = co_await ParseNode(*info.BodyTree, context, form);
-  if (result.signal() != Signal::Return) co_return Value();
-  co_return std::move(result).WithSignal(Signal::None);
+  scope.KeepArguments(std::move(args));
 }
 
 }  // namespace
@@ -128,7 +122,8 @@ Evaluation Invoke(ScriptContext& context, Value owner, Value function, OptionalA
     auto scope = MakeRef<CallScope>(std::move(owner), script);
     if (script->Info->IsInner) scope->Outer = context.CurrentCallScope();
     BindVariables(*scope, context, *script->Info, std::move(args));
-    return RunBody(context, std::move(scope), *script->Info, form);
+    if (form == Form::Blocking) return blocking::RunFunctionBody(context, std::move(scope), *script->Info);
+    return awaiting::RunFunctionBody(context, std::move(scope), *script->Info);
   }
   if (auto* native = function.As<NativeFunctionObject>()) {
     const ScriptContext::Nesting nesting(context);

@@ -63,9 +63,19 @@ bool ResolvesInside(const Path& path, const Path& folder) {
   return !path_error && !folder_error && !relative.empty() && IsConfinedPath(relative);
 }
 
+// Gives an error that its thrower could not place the place that evaluation had reached.
+Task<Value> EvaluatePlacingErrors(const Node& tree, ScriptContext& context, Form form) {
+  try {
+    co_return co_await ParseNode(tree, context, form);
+  } catch (QelScriptException& error) {
+    context.PlaceError(error);
+    throw;
+  }
+}
+
 Task<Value> EvaluateTree(NodePtr tree, ScriptContext& context, Form form) {
   const ScriptContext::Nesting nesting(context);
-  co_return co_await ParseNode(*tree, context, form);
+  co_return co_await Evaluation(EvaluatePlacingErrors(*tree, context, form));
 }
 
 Task<Value> AsScriptRun(Ref<ScriptContext> context, std::function<Evaluation(ScriptContext&)> start) {
@@ -162,7 +172,7 @@ Task<Value> ScriptRunningMachine::EvaluateScript(CompiledScript script, Ref<Scri
   for (const auto& function : script.RootScope->Functions) {
     if (!function->IsAnonymous) global_->SetOwnProperty(function->Name, CreateAndInitFunction(*context, function));
   }
-  Value result = co_await ParseNode(*script.RootNode, *context, form);
+  Value result = co_await Evaluation(EvaluatePlacingErrors(*script.RootNode, *context, form));
   co_return UnboxAnything(std::move(result));
 }
 

@@ -38,22 +38,22 @@ void Budget::Restart(const RunLimits& limits) {
 
 void Budget::Check() {
   if (running_ && Meter::steps > last_step)
-    throw ScriptAbortedException("Script stopped: it ran too long without waiting.");
+    throw ScriptAbortedException("Script stopped: it ran too long without waiting.", nullptr);
   const std::size_t most_bytes = running_ ? byte_limit : std::numeric_limits<std::size_t>::max();
   if (Meter::bytes > std::min(collect_at, most_bytes)) {
     CollectGarbage();
     collect_at = Meter::bytes + std::max(Meter::bytes, kLeastGrowthBetweenCollections);
-    if (Meter::bytes > most_bytes) throw ScriptAbortedException("Script stopped: it uses too much memory.");
+    if (Meter::bytes > most_bytes) throw ScriptAbortedException("Script stopped: it uses too much memory.", nullptr);
   }
   next_check_ = Meter::steps + kStepsBetweenChecks;
 }
 
 void CheckTextLength(std::size_t length) {
-  if (length > kMaxTextLength) throw QelScriptRuntimeException("Text is too long.");
+  if (length > kMaxTextLength) throw QelScriptRuntimeException("Text is too long.", nullptr);
 }
 
 void CheckArrayLength(std::size_t length) {
-  if (length > kMaxArrayLength) throw QelScriptRuntimeException("Array is too long.");
+  if (length > kMaxArrayLength) throw QelScriptRuntimeException("Array is too long.", nullptr);
 }
 
 void CheckNativeStack() {

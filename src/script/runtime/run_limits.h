@@ -15,7 +15,8 @@ inline constexpr std::size_t kMaxArrayLength = 2'000'000;
 inline constexpr int kMaxValueDepth = 100;
 
 struct RunLimits {
-  std::uint64_t steps = 250'000'000;  // between two suspensions: a few seconds' worth
+  // Between two suspensions. An endless loop holds the game for under half a second before it is stopped.
+  std::uint64_t steps = 25'000'000;
   std::size_t bytes = 256 << 20;
 };
 
@@ -69,7 +70,7 @@ class Budget {
   static inline std::uint64_t next_check_ = 0;
 };
 
-// These three throw script errors.
+// These three throw script errors, which take the place of the node last evaluated (`ScriptContext::PlaceError`).
 void CheckTextLength(std::size_t length);
 void CheckArrayLength(std::size_t length);
 // Leaves room for the deepest tree and for parsing one.

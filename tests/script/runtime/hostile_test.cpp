@@ -92,6 +92,41 @@ TEST(HostileScripts, GrowthIsLimited) {
       {.bytes = 2 << 20});
 }
 
+// A limit is broken deep inside the runtime, which knows no node; the error still tells where the script was.
+TEST(HostileScripts, AStoppedRunTellsWhereItStopped) {
+  Scheduler scheduler;
+  const struct {
+    std::string source;
+    RunLimits limits;
+    std::string expected;
+  } cases[] = {
+      {"function grow() {\n  var s = 'x';\n  while (true) s += s;\n}\ngrow();",
+       {},
+       "Text is too long.\n    at grow(a.js) (3:20)\n    at __entry__(unknown) (5:0)\n"},
+      {"function spin() {\n  var k = 0;\n  for (;;) { k++; }\n}\nspin();", kShortRun,
+       "Script stopped: it ran too long without waiting.\n    at spin(a.js) (3:13)\n    at __entry__(unknown) (5:0)\n"},
+      {"var a;\nwhile (true) a = {next: a};",
+       {.bytes = 2 << 20},
+       "Script stopped: it uses too much memory.\n    at __entry__(unknown) (2:13)\n"},
+      {"try {\n  [].length = 99999999999;\n} catch (e) {\n  out(e.line, e.charIndex);\n}", {}, ""},
+  };
+  for (const auto& script : cases) {
+    for (const Form form : {Form::Blocking, Form::Awaiting}) {
+      TestMachine machine;
+      machine.Limits = script.limits;
+      std::string info;
+      try {
+        form == Form::Blocking ? machine.Run(script.source, "story/a.js")
+                               : machine.RunAsync(script.source, "story/a.js").Result();
+        info = machine.TakeNotes();
+      } catch (const QelScriptException& error) {
+        info = error.GetFullErrorInfo();
+      }
+      EXPECT_EQ(info, script.expected.empty() ? "2 14" : script.expected) << script.source;
+    }
+  }
+}
+
 TEST(HostileScripts, CyclesAndLongChainsAreSafe) {
   ExpectOutputs({
       {"var a = {}, b = {__proto__: a}; a.__proto__ = {__proto__: b}; out(a.x, (a instanceof Array));", "null false"},

@@ -36,7 +36,7 @@ TEST_F(Machine, AnErrorNamesEveryFrame) {
   } catch (const QelScriptRuntimeException& error) {
     EXPECT_EQ(error.GetFullErrorInfo(),
               "Attempt to access property of null or undefined object: x\n"
-              "    at <anonymous>(a.js) (2:9)\n    at f(a.js) (0:0)\n    at __entry__(unknown) (3:1)\n");
+              "    at <anonymous>(a.js) (2:9)\n    at f(a.js) (2:3)\n    at __entry__(unknown) (3:1)\n");
   }
   EXPECT_EQ(machine.DefaultContext().CurrentCallScope(), nullptr);
 }

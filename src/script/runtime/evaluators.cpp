@@ -1,0 +1,55 @@
+// The parts of the evaluators that neither form waits in, and the public entry to both forms.
+
+#include "script/runtime/evaluators.h"
+
+#include <algorithm>
+
+namespace quorvel::script {
+
+using enum NodeKind;
+
+Evaluation ParseNode(const Node& node, ScriptContext& context, Form form) {
+  return form == Form::Blocking ? Evaluation(blocking::Evaluate(node, context)) : awaiting::Evaluate(node, context);
+}
+
+Value AnonymousFunctionNodeParser(const Node& node, ScriptContext& context) {
+  const Ref<FunctionObject> function =
+      CreateAndInitFunction(context, static_cast<const FunctionDefineNode&>(node).Function);
+  function->Closure = context.CurrentCallScope();
+  return function;
+}
+
+const Node& ChooseBranch(const Node& node, ScriptContext& context, const Value& condition) {
+  if (!condition.IsBoolean()) {
+    throw context.CreateRuntimeError(node, "only boolean expression can be used for conditional expression.");
+  }
+  return node.Child(condition.IsTrue() ? 1 : 2);
+}
+
+Name KeyOf(const Node& key) { return key.kind == STRING_LITERATE ? Name(Text(Unquoted(key))) : key.text; }
+
+TemplateConstructorObject::TemplateConstructorObject(const Node& definition, TypedNativeFunctionObject& base)
+    : TypedNativeFunctionObject(definition.Child(2).Child(0).Child(0).text),
+      TemplateTag(definition.children[2]),
+      parameters_(definition.children[1]),
+      typed_constructor_(&base) {
+  // A template only passes calls on to its base, so a chain of them can be cut short.
+  if (auto* inner = dynamic_cast<TemplateConstructorObject*>(&base)) typed_constructor_ = inner->typed_constructor_;
+}
+
+bool TemplateConstructorObject::HasParameter(const Name& name) const {
+  Meter::Charge(parameters_->children.size());
+  return std::ranges::any_of(parameters_->children, [&](const NodePtr& parameter) { return parameter->text == name; });
+}
+
+Value TemplateDefineNodeParser(const Node& node, ScriptContext& context) {
+  if (node.Child(2).kind != TAG) return {};  // it failed to parse
+  const Name& base_name = node.Child(0).text;
+  const Value base = context.Srm().GetClass(base_name);
+  auto* typed = base.As<TypedNativeFunctionObject>();
+  if (!typed) throw context.CreateRuntimeError(node, "Class not found: " + base_name.Utf8());
+  context.Srm().RegisterClass(*MakeRef<TemplateConstructorObject>(node, *typed));
+  return {};
+}
+
+}  // namespace quorvel::script
