@@ -103,6 +103,8 @@ void l1_ui_heroinfo::Show(const DataHero& hero) {
   SetActive(true);
   m_herohead->SetHeroId(hero.id);
   m_has_item->SetActive(!hero.items.empty());
+  // One who waits to come of age in a later story may not be born yet.
+  const int age = CurrentStory().GetHeroAge(hero);
   const std::pair<Text*, cells::Cell> lines[] = {
       {m_name, hero.Name()},
       {m_state, GetStateString(hero.state)},
@@ -111,7 +113,7 @@ void l1_ui_heroinfo::Show(const DataHero& hero) {
       {m_level, cells::OfficeName(hero, "--")},
       {m_dandang, GetDandangString(hero.dandang)},
       {m_zhong, hero.group && !hero.isMaster() ? std::to_string(hero.zhong) : "-"},
-      {m_nianling, CurrentStory().GetHeroAge(hero)},
+      {m_nianling, age >= 0 ? cells::Cell(age) : cells::Cell("-")},
       {m_yongming, hero.yongming},
       {m_jinyan, hero.exp},
       {m_wu, hero.WU_UI()},

@@ -78,6 +78,21 @@ TEST_F(Panels, TheOfficerPanelDashesTheLoyaltyOfLordsAndFreeOfficersAndGreysLock
   EXPECT_EQ(game.TextOf("officer_panel/loyalty"), "-");
 }
 
+TEST_F(Panels, TheOfficerPanelGivesNoAgeToOneNotYetBorn) {
+  auto& panel = canvas.Add<l1_ui_heroinfo>("officer_panel");
+  DataHero officer = Followers().front()->Clone();
+  officer.state = HEROSTATE::DAIMING;
+  const struct {
+    int born_after;
+    const char* age;
+  } cases[] = {{-30, "30"}, {0, "0"}, {1, "-"}, {46, "-"}};
+  for (const auto& [born_after, age] : cases) {
+    officer.byear = story.Year() + born_after;
+    panel.Show(officer);
+    EXPECT_EQ(game.TextOf("officer_panel/age"), age) << born_after;
+  }
+}
+
 TEST_F(Panels, TheHeaderCountsNoNegativeCommandsAndFoldsOnlyInLandscape) {
   const LogCapture log;
   auto& header = canvas.Add<l1_ui_groupinfo>("header");
