@@ -59,7 +59,7 @@ TEST_F(Orders, PlacementTakesTheTappedCellFacingAndCamp) {
 TEST_F(Orders, AMoveIsTakenBackAtEveryStepUntilItIsFinished) {
   Begin();
   for (const std::vector<std::string>& steps :
-       {std::vector<std::string>{"cancel", "cancel"}, {"TONGCHANG", "cancel"}}) {
+       {std::vector<std::string>{"halt", "take_back"}, {"TONGCHANG", "cancel"}}) {
     const GRIDXY start = Approach();
     for (const std::string& step : steps) game.Tap(step);
     war.AwaitOrders();
@@ -68,10 +68,27 @@ TEST_F(Orders, AMoveIsTakenBackAtEveryStepUntilItIsFinished) {
     EXPECT_TRUE(own().CanAct());
   }
   Approach();
-  game.Tap("cancel").Tap("facing_picker/right");
+  game.Tap("halt").Tap("facing_picker/right");
   war.AwaitOrders().TapCell(own().GridXY());
   EXPECT_EQ(std::pair(own().Acted(), own().Dir()), std::pair(true, DIR::RIGHT));
   EXPECT_FALSE(game.Shown("army_menu"));
+}
+
+TEST_F(Orders, ASecondTapWhereHaltWasNeverTakesTheMarchBack) {
+  Begin();
+  for (const bool portrait : {true, false}) {
+    game.stage().SetPortrait(portrait);
+    Approach();
+    const GRIDXY goal = own().GridXY();
+    const std::optional<Vec2> halt = game.TapPoint(game.Get("order_bar/halt"));
+    ASSERT_TRUE(halt);
+    game.TapAt(*halt).Frames(2).TapAt(*halt).Frames(2);
+    EXPECT_EQ(own().GridXY(), goal) << portrait;
+    EXPECT_TRUE(game.Shown("facing_picker") && game.Shown("order_bar/take_back")) << portrait;
+    EXPECT_FALSE(game.Get("order_bar/take_back").CanvasRect().Contains(*halt)) << portrait;
+    game.Tap("order_bar/take_back");
+    war.AwaitOrders();
+  }
 }
 
 TEST_F(Orders, AChangeOfFormationTakesTheChosenOneAndBackKeepsTheOld) {

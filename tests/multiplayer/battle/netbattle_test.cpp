@@ -217,7 +217,7 @@ TEST_F(NetBattle, OneRequestAtATimeAndARefusedMenuEndsTheCommand) {
   EXPECT_EQ(game.TextOf("army_menu"), "移动");
 }
 
-TEST_F(NetBattle, AMoveWithItsFacingIsOneRequestAndCancelTakesItBack) {
+TEST_F(NetBattle, AMoveWithItsFacingIsOneRequestAndTakeBackTakesItBack) {
   Join();
   MoveTo(kOwn, cell(1), Json::object());  // nothing more to do there
   EXPECT_EQ(unit(kOwn).GridXY(), cell(1));
@@ -233,10 +233,24 @@ TEST_F(NetBattle, AMoveWithItsFacingIsOneRequestAndCancelTakesItBack) {
   room.Answer(REQARMYCMD, {{"err", 0}});
 
   MoveTo(kSecond, cell(3), Json::object());
-  game.Tap("order_bar/cancel");
+  game.Tap("order_bar/take_back");
   EXPECT_EQ(unit(kSecond).GridXY(), cell(4));
   EXPECT_TRUE(room.Sent(REQARMYCMD).empty());
   EXPECT_TRUE(game.CanTap("end_turn"));
+}
+
+TEST_F(NetBattle, ASecondTapWhereHaltWasNeverTakesTheMarchBack) {
+  Join();
+  MoveTo(kOwn, cell(1), Menu({3}));
+  game.UntilShown("order_bar/halt");
+  const std::optional<Vec2> halt = game.TapPoint(game.Get("order_bar/halt"));
+  ASSERT_TRUE(halt);
+  game.TapAt(*halt).Frames(2).TapAt(*halt).Frames(2);
+  EXPECT_EQ(unit(kOwn).GridXY(), cell(1));
+  EXPECT_TRUE(game.Shown("facing_picker") && game.Shown("order_bar/take_back"));
+  EXPECT_TRUE(room.Sent(REQARMYCMD).empty());
+  game.Tap("facing_picker/right");
+  EXPECT_EQ(WireInt(room.Only(REQARMYCMD).command, "dxy"), cell(1).Code());
 }
 
 TEST_F(NetBattle, ARefusedAttackAfterAMoveTakesBothBack) {
