@@ -123,6 +123,17 @@ TEST_F(NetBattle, ARefusedRoomOrABrokenConnectionLeavesTheBattle) {
   EXPECT_TRUE(log.Contains("recv err:-1 from server:closed"));
 }
 
+TEST_F(NetBattle, TheBattleOpensOnThePlayersOwnFirstArmy) {
+  const std::vector<WirePlayer> players{{true, kFoe, "p2", true, false}, {true, kMe, "p1", false, false}};
+  const GRIDXY far{1, 1}, mine{19, 19};
+  const std::vector<WireArmy> armies{ArmyAt(kEnemy, kFoe, far), ArmyAt(kOwn, kMe, mine)};
+  room.Answer(REQROOMINFO, RoomInfo(ground.city, players, armies, {1, 0, 30, kFoe, 100}));
+  game.Seconds(1);
+  const Rect window = battle.m_l2uimap.CanvasRect();
+  EXPECT_TRUE(window.Contains(battle.m_l2uimap.Grid2ScreenPos(mine)));
+  EXPECT_FALSE(window.Contains(battle.m_l2uimap.Grid2ScreenPos(far)));
+}
+
 TEST_F(NetBattle, PushesArePlayedOneAfterTheOtherInArrivalOrder) {
   Join(kFoe);
   Json day{{"cmd", static_cast<int>(NOTIFYNEWDAY)},
@@ -139,7 +150,8 @@ TEST_F(NetBattle, PushesArePlayedOneAfterTheOtherInArrivalOrder) {
   EXPECT_EQ(unit(kEnemy).Shibing(), 3000) << "the new day waits for the move";
   game.Until([&] { return unit(kEnemy).Shibing() == 2500; });
   EXPECT_EQ(unit(kEnemy).GridXY(), cell(3));
-  EXPECT_TRUE(game.Says("第3日"));
+  EXPECT_TRUE(game.Says("第4日")) << "the first day has all 30 left, the fourth 27";
+  EXPECT_EQ(battle.m_l2mpinfo.m_text_timeremain.text, "剩餘27日");
   game.Until([&] { return !battle.InCommunicating(); }, 10);
   EXPECT_EQ(battle.CurPlayerId(), kFoe);
   EXPECT_FALSE(battle.Controlable()) << "the last turn change was to the foe";
