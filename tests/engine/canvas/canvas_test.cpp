@@ -122,6 +122,13 @@ TEST_F(Canvas, TextShrinksThenOverflowsOrIsCutAndMissingGlyphsAreLogged) {
   text.ellipsis = true;
   EXPECT_FALSE(text.Overflows());
 
+  auto& word = canvas.Add<Text>("word", "Arrowhead");
+  word.size = {30, 24};
+  EXPECT_TRUE(word.BreaksAWord());
+  EXPECT_EQ(game.LayoutFaults(), std::vector<std::string>{"text breaks a word word: Arrowhead"});
+  word.style.least_size = 5;
+  EXPECT_FALSE(word.BreaksAWord()) << "it shrinks to one line first";
+
   const LogCapture log;
   text.text = "한글かな○\u0627\u0E01";
   text.PreferredWidth();
