@@ -91,6 +91,27 @@ TEST_F(Orders, ASecondTapWhereHaltWasNeverTakesTheMarchBack) {
   }
 }
 
+TEST_F(Orders, AMessageBoxLeavesTheArmiesInSight) {
+  Begin();
+  for (l2_ui_army* army : war.battle().Units()) {
+    if (army != &foe()) war.PlaceBeside(*army, foe().GridXY());
+  }
+  l2_ui_map& map = war.scene().m_l2uimap;
+  for (const bool portrait : {true, false}) {
+    game.stage().SetPortrait(portrait);
+    for (const int view : {0, 1, 2}) {  // the armies in the middle of the field, high, then low
+      view == 0 ? map.ScrollingToGrid(foe().GridXY(), false) : map.Scrolling(0.5f, view - 1.f, false);
+      game.Frames(1);
+      ASSERT_GT(map.ArmiesUnder(map.CanvasRect()), 0);
+      war.scene().StartRoutine([&] { return war.battle().show.Box("TIPS_SET_CAMP", &lu_bu); });
+      game.UntilShown("msgbox");
+      EXPECT_EQ(map.ArmiesUnder(game.Get("msgbox/panel").CanvasRect()), 0) << portrait << view;
+
+      game.Tap("msgbox");
+    }
+  }
+}
+
 TEST_F(Orders, AChangeOfFormationTakesTheChosenOneAndBackKeepsTheOld) {
   Begin();
   const int before = own().Zhenxing();

@@ -58,4 +58,18 @@ void BattleScreen::OpenFacingPicker(GRIDXY cell) {
   m_uidir_select.Open(m_l2uimap.Grid2ScreenPos(cell));
 }
 
+void BattleScreen::PlaceClearOfArmies(Dialog& dialog) {
+  Panel& panel = dialog.panel;
+  const Rect screen = dialog.CanvasRect(), area = field.CanvasRect();
+  const float width = panel.size.x, height = panel.PreferredHeight(width);
+  const float left = area.x + (area.width - width) / 2;
+  const Rect low = Rect::At({left, area.y + theme::kGap}, {width, height});
+  const Rect high = Rect::At({left, area.Top() - theme::kGap - height}, {width, height});
+  if (m_l2uimap.ArmiesUnder(high) < m_l2uimap.ArmiesUnder(low)) {
+    panel.Place(kTop, {0, high.Top() - screen.Top()}, {width, 0});
+  } else {
+    panel.Place(kBottom, {0, low.y - screen.y}, {width, 0});
+  }
+}
+
 }  // namespace quorvel
