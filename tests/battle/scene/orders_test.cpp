@@ -56,6 +56,22 @@ TEST_F(Orders, PlacementTakesTheTappedCellFacingAndCamp) {
   EXPECT_TRUE(game.Shown("camp"));
 }
 
+TEST_F(Orders, APlacementTapThatWandersTakesTheCellItPressedAndScrollsNothing) {
+  story.GetGroup(6)->isplayer = true;
+  war.Begin({{&lu_bu}, {&zhang_fei}});
+  game.Tap("msgbox");
+  const GRIDXY cell = war.battle().grid.GetRangeByL1City(zhang_fei.city->nbs.front()).back();
+  l2_ui_map& map = war.scene().m_l2uimap;
+  game.UntilShown(Format("cell_{0}_{1}", cell.x, cell.y));
+  map.ScrollingToGrid(cell, false);
+  game.Frames(1);
+  const Vec2 view = map.NormalizedPosition(), at = map.Grid2ScreenPos(cell);
+  game.Drag(at + Vec2{8, 0}, at + Vec2{16, 0});  // let go over the next cell
+  game.UntilShown("formations");
+  EXPECT_EQ(own().GridXY(), cell);
+  EXPECT_EQ(map.NormalizedPosition(), view);
+}
+
 TEST_F(Orders, AMoveIsTakenBackAtEveryStepUntilItIsFinished) {
   Begin();
   for (const std::vector<std::string>& steps :

@@ -56,6 +56,20 @@ TEST_F(Canvas, TheTopmostHitWinsAndADragCancelsTheClick) {
   EXPECT_EQ(taps, "ab");
 }
 
+TEST_F(Canvas, WithinItsSlopAWanderingPressTapsWhatItPressedAndScrollsNothing) {
+  std::string taps;
+  auto& list = canvas.Add<ScrollView>("list");
+  list.Place(kBottomLeft, {}, {100, 100});
+  list.tap_slop = 10;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    list.content.Add<Button>(name, ButtonSkin{}, name, [&taps, name] { taps += name; }).Extent(50);
+  }
+  game.Drag({50, 52}, {50, 44});  // from the foot of "a" into "b"
+  EXPECT_EQ(std::pair(taps, list.Offset()), std::pair(std::string("a"), 0.f));
+  game.Drag({50, 10}, {50, 40});
+  EXPECT_EQ(std::pair(taps, list.Offset()), std::pair(std::string("a"), 30.f));
+}
+
 TEST_F(Canvas, ControlsReportTheirChanges) {
   auto& column = canvas.Add<Column>("form");
   column.Fill();

@@ -57,6 +57,7 @@ l2_ui_map::l2_ui_map()
   m_weather.fit = Image::Fit::Tile;
   on_press = [this](const Pointer&) { OnTouch(Touch::kPress); };
   on_click = [this] { OnTouch(Touch::kTap); };
+  tap_slop = kCellSize / 2;  // a finger that shifts a little still taps the cell it pressed
 }
 
 void l2_ui_map::SetMapId(int cityid) {

@@ -59,17 +59,18 @@ void BattleScreen::OpenFacingPicker(GRIDXY cell) {
 }
 
 void BattleScreen::PlaceClearOfArmies(Dialog& dialog) {
+  constexpr int kBetween = 4;  // places tried between the bottom and the top
   Panel& panel = dialog.panel;
   const Rect screen = dialog.CanvasRect(), area = field.CanvasRect();
   const float width = panel.size.x, height = panel.PreferredHeight(width);
-  const float left = area.x + (area.width - width) / 2;
-  const Rect low = Rect::At({left, area.y + theme::kGap}, {width, height});
-  const Rect high = Rect::At({left, area.Top() - theme::kGap - height}, {width, height});
-  if (m_l2uimap.ArmiesUnder(high) < m_l2uimap.ArmiesUnder(low)) {
-    panel.Place(kTop, {0, high.Top() - screen.Top()}, {width, 0});
-  } else {
-    panel.Place(kBottom, {0, low.y - screen.y}, {width, 0});
-  }
+  const float lowest = area.y + theme::kGap, highest = std::max(area.Top() - theme::kGap - height, lowest);
+  std::vector<float> places{lowest, highest};
+  for (int i = 1; i <= kBetween; ++i) places.push_back(lowest + (highest - lowest) * i / (kBetween + 1));
+  const auto covered = [&](float bottom) {
+    return m_l2uimap.ArmiesUnder(Rect::At({area.x + (area.width - width) / 2, bottom}, {width, height}));
+  };
+  const float best = *std::ranges::min_element(places, {}, covered);
+  panel.Place(kBottom, {0, best - screen.y}, {width, 0});
 }
 
 }  // namespace quorvel

@@ -18,7 +18,7 @@ class BattleScreen : public Node {
   void ShowMenu(const std::vector<std::string>& labels, GRIDXY beside);
   // Brings the cell into view and puts the four arrows around it.
   void OpenFacingPicker(GRIDXY cell);
-  // Moves a dialog to the top or the bottom of the field, whichever covers fewer armies; the bottom when even.
+  // Moves a dialog to where it covers the fewest armies: the bottom of the field, else its top, else between.
   void PlaceClearOfArmies(Dialog& dialog);
 
   // The layers, from the bottom up.
