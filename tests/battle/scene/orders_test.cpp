@@ -121,7 +121,9 @@ TEST_F(Orders, AMessageBoxLeavesTheArmiesInSight) {
       ASSERT_GT(map.ArmiesUnder(map.CanvasRect()), 0);
       war.scene().StartRoutine([&] { return war.battle().show.Box("TIPS_SET_CAMP", &lu_bu); });
       game.UntilShown("msgbox");
-      EXPECT_EQ(map.ArmiesUnder(game.Get("msgbox/panel").CanvasRect()), 0) << portrait << view;
+      const Rect box = game.Get("msgbox/panel").CanvasRect(), field = war.scene().field.CanvasRect();
+      EXPECT_EQ(map.ArmiesUnder(box), 0) << portrait << view;
+      EXPECT_TRUE(box.y >= field.y && box.Top() <= field.Top()) << "over the bars: " << portrait << view;
 
       game.Tap("msgbox");
     }

@@ -62,6 +62,7 @@ void BattleScreen::PlaceClearOfArmies(Dialog& dialog) {
   constexpr int kBetween = 4;  // places tried between the bottom and the top
   Panel& panel = dialog.panel;
   const Rect screen = dialog.CanvasRect(), area = field.CanvasRect();
+  dialog.Arrange(screen.Size());  // a box around a new text finds its height here
   const float width = panel.size.x, height = panel.PreferredHeight(width);
   const float lowest = area.y + theme::kGap, highest = std::max(area.Top() - theme::kGap - height, lowest);
   std::vector<float> places{lowest, highest};
