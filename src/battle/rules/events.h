@@ -7,6 +7,7 @@
 
 #include "battle/rules/commands.h"
 #include "battle/rules/grid.h"
+#include "core/records/battle.h"
 #include "core/records/sounds.h"
 #include "engine/base/task.h"
 
@@ -24,10 +25,6 @@ struct BattleText {
 // The lower-case name is that of the effect's pictures.
 QUORVEL_NAMED_ENUM(SkillEffect, CRITICAL, FUBING, LUOSHI, MENGSHOU, FANJI, SHUIJI, SHUISHEN, LEIJI, GUWU, HUIFU, YAOSHU,
                    HUANSHU, GONGXIN, TENGJIA, TENGJIA_FIRE);
-
-// Why a battle ended, in the order in which the reasons are tested.
-QUORVEL_NAMED_ENUM(BattleEnd, ATTACKER_DESTROYED, DEFENDER_DESTROYED, OUT_OF_DAYS, CASTLE_TAKEN, ATTACKER_STARVED,
-                   DEFENDER_STARVED, CAMP_TAKEN, BOTH_DESTROYED);
 
 // What the rules tell their presenter. The rules go on when the presenter's task ends; it should end at once except
 // where a comment says what is awaited. The state of the units and the grid reaches observers through their own

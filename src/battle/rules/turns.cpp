@@ -106,6 +106,7 @@ Task<> Conclude(Battle& battle, BattleEnd reason) {
   const bool player_attacks =
       battle.attacker.IsHuman() || (battle.attacker_ally.IsHuman() && !battle.defender.IsHuman());
   battle.war.m_win = won;
+  battle.war.m_end = reason;
   battle.in_turn = nullptr;
   battle.EndConfusion();
   co_await TellReason(battle, reason);

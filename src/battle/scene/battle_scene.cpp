@@ -36,7 +36,7 @@ l2_battle_logic::l2_battle_logic()
   m_l2uimap.OnGridClick = [this](GRIDXY cell, l2_ui_map::Touch touch) { OnMapClick(cell, touch); };
   m_l2uimap.OnArmyClick = [this](l2_ui_army& army) { player_.OnArmyClicked(army); };
   m_l2uimap.OnArmyTouchState = [this](l2_ui_army& army, bool pressed) { OnArmyTouchState(army, pressed); };
-  m_uiminimap.Init(story_->map->l2maps.at(cityid));
+  m_uiminimap.Init(story_->map->l2maps.at(cityid), story_->Season());
   m_l2uibattleinfo.ShowTitleInfo(*m_battle);
 }
 

@@ -113,7 +113,7 @@ Task<> Player::OnCmdYidongInternal(Battle& battle, l2_ui_army& army) {
   bool acts = false;
   if (!follow_up.entries.empty()) {
     ShowMenu(army, follow_up);
-    bar_.Open(false, true);
+    bar_.OpenHalt();
     Hint("UI_HINT_FOLLOW_UP");
     acts = co_await Until(menu_.Clicked);
     menu_.Close();
@@ -123,9 +123,9 @@ Task<> Player::OnCmdYidongInternal(Battle& battle, l2_ui_army& army) {
   if (still_able) co_await OnMenu(battle, army, follow_up.entries[menu_.LastBtnId - 1]);
 }
 
-// After a move this ends the army's turn, and Cancel takes the move back.
+// After a move this ends the army's turn, and Take back takes the move back.
 Task<> Player::StopAndFace(Battle& battle, l2_ui_army& army) {
-  if (battle.open_move) bar_.Open(false, true);
+  if (battle.open_move) bar_.OpenTakeBack();
   Hint(battle.open_move ? "UI_HINT_HALT" : "UI_HINT_FACING");
   Order order{L2ARMYCMD::FANGXIANG};
   order.dir = co_await ChooseFacing(army);

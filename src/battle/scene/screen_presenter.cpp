@@ -37,6 +37,7 @@ Task<> ScreenPresenter::Show(event::MessageBox box) {
   ui_msgbox& msgbox = screen_.dialogs.m_msgbox;
   while (msgbox.ActiveSelf()) co_await NextFrame();
   msgbox.Show(box.text.Str(), box.timeout);
+  screen_.PlaceClearOfArmies(msgbox);
   while (msgbox.ActiveSelf()) co_await NextFrame();
 }
 

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/records/grid_xy.h"
 #include "core/records/hero.h"
+#include "core/records/named_enum.h"
 
 namespace quorvel {
 
@@ -59,6 +61,10 @@ struct DataMultiPlayer {
   int GetShibing(bool with_wounded) const;
 };
 
+// Why a battle ended, in the order in which the reasons are tested.
+QUORVEL_NAMED_ENUM(BattleEnd, ATTACKER_DESTROYED, DEFENDER_DESTROYED, OUT_OF_DAYS, CASTLE_TAKEN, ATTACKER_STARVED,
+                   DEFENDER_STARVED, CAMP_TAKEN, BOTH_DESTROYED);
+
 // Carries one war into the battle and its outcome back. Side a attacks and side b defends.
 struct DataBattle {
   // [0] the side's own armies, [1] its ally's.
@@ -87,7 +93,8 @@ struct DataBattle {
   Totals m_groupa_init_shibing{}, m_groupb_init_shibing{};
   Totals m_groupa_final_shibing{}, m_groupb_final_shibing{};
   Totals m_groupa_shangbing{}, m_groupb_shangbing{};
-  bool m_win = false;  // the attacker won
+  bool m_win = false;              // the attacker won
+  std::optional<BattleEnd> m_end;  // how a battle fought on the grid ended, for its report
 
   // An army that lives as long as this record, in no list yet.
   DataArmy* NewArmy(DataHero& hero) { return &armies_.emplace_back(hero); }

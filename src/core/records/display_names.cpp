@@ -23,6 +23,10 @@ std::string GetZhenxingTypeString(ZHENXING_TYPE type) {
   return key ? LANG::str(key) : "err";
 }
 
+std::string FormationWithGround(const FormatInfo& formation) {
+  return LANG::format("FMT_WITH_GROUND", formation.Name(), GetZhenxingTypeString(formation.type));
+}
+
 std::string GetStateString(HEROSTATE state) {
   constexpr const char* kKeys[] = {"ST_JUNZHU", "ST_JUNSHI",  "ST_YIBAN", "ST_XIUXING", "ST_ZAIYE",
                                    nullptr,     "ST_DAIMING", "ST_DEAD",  "ST_YINSHI"};

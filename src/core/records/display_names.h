@@ -21,6 +21,8 @@ enum class NPC {
 };
 
 std::string GetZhenxingTypeString(ZHENXING_TYPE type);
+// The formation's name with the ground it is made for.
+std::string FormationWithGround(const FormatInfo& formation);
 std::string GetStateString(HEROSTATE state);
 std::string GetDandangString(HERO_DANDANG post);
 std::string GetTerrianName(TERRAIN terrain);

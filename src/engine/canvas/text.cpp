@@ -94,6 +94,8 @@ const TextLayout& Text::Fitted(Vec2 box) {
   return fitted_ = cut_to(fitting);
 }
 
+bool Text::BreaksAWord() { return !text.empty() && Fitted(Size()).broke_a_word; }
+
 bool Text::Overflows() {
   const Vec2 box = Size();
   return !text.empty() && !Fits(Fitted(box), box);

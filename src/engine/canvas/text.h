@@ -34,6 +34,8 @@ class Text : public Node {
 
   // Whether it spills out of its rectangle even at its least size.
   bool Overflows();
+  // Whether, as it is fitted, a line ends inside a word.
+  bool BreaksAWord();
   // The place before a character, as a rectangle of no width in the node's space.
   Rect CaretAt(std::size_t index);
   std::size_t IndexAt(Vec2 local_point);

@@ -84,7 +84,7 @@ void Input::Press(Node* hit) {
 void Input::Move() {
   if (!dragged_ || !dragged_->ActiveInHierarchy()) return;
   if (!dragging_) {
-    if ((pointer_.position - pointer_.pressed_at).Length() < kDragThreshold) return;
+    if ((pointer_.position - pointer_.pressed_at).Length() < std::max(kDragThreshold, dragged_->tap_slop)) return;
     dragging_ = true;
     clicked_ = nullptr;
     if (pressed_.get() != dragged_.get()) Send(std::exchange(pressed_, nullptr).get(), &Node::on_release, pointer_);
@@ -99,8 +99,9 @@ void Input::Release(Node* hit) {
   Node* clicked = std::exchange(clicked_, nullptr).get();
   Node* dragged = std::exchange(dragged_, nullptr).get();
   Send(std::exchange(pressed_, nullptr).get(), &Node::on_release, pointer_);
+  const bool tapped_within_slop = dragged && dragged->tap_slop > 0 && !dragging_;
   if (std::exchange(dragging_, false)) Send(dragged, &Node::on_drag_end, pointer_);
-  if (clicked && clicked == ClickTarget(hit)) std::function(clicked->on_click)();
+  if (clicked && (tapped_within_slop || clicked == ClickTarget(hit))) std::function(clicked->on_click)();
 }
 
 }  // namespace quorvel

@@ -137,6 +137,9 @@ class Node {
   std::function<void(const Pointer&)> on_press, on_release, on_drag_begin, on_drag, on_drag_end, on_wheel;
   bool blocks_input = false;
   bool interactable = true;
+  // On a node that drags: how far a press may wander before it drags, and a press that wanders less is a tap on
+  // what it pressed, wherever it is let go. Without it a drag begins sooner and a tap must end where it began.
+  float tap_slop = 0;
 
   // For the node that has the keyboard focus.
   virtual void OnText(std::string_view /*text*/, bool /*composing*/) {}

@@ -351,7 +351,7 @@ Task<> MultiplayerL2::OnCmdYidong(l2_ui_army* source) {
   if (!offered) co_return PutBack(*source);
   if (!menu_codes_.empty()) {
     ShowMenu(*source);
-    m_l2bconfirm.Open(false, true);
+    m_l2bconfirm.OpenHalt();
     while (!m_l2bconfirm.OnBackClicked && !m_dynmenu_armymain.Clicked) co_await NextFrame();
     if (!m_l2bconfirm.OnBackClicked) {
       source->SetMoved(true);
@@ -362,9 +362,9 @@ Task<> MultiplayerL2::OnCmdYidong(l2_ui_army* source) {
     }
   }
 
-  // The facing ends the army's turn; Cancel takes the move back.
+  // The facing ends the army's turn; Take back takes the move back.
   m_dynmenu_armymain.Close();
-  m_l2bconfirm.Open(false, true);
+  m_l2bconfirm.OpenTakeBack();
   OpenFacingPicker(source->GridXY());
   m_l2uimap.Scrollable = false;
   while (!m_l2bconfirm.OnBackClicked && !m_uidir_select.OnDirSelected) co_await NextFrame();

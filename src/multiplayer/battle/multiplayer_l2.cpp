@@ -267,7 +267,13 @@ void MultiplayerL2::RspRoomInfo(const Json& payload) {
   UpdateGameInfo();
   m_l2status.Close();
   m_roominfo_inited = true;
-  if (!order_.empty()) m_l2uimap.ScrollingToGrid(order_.front()->GridXY(), false);
+  // Each player opens on his own first army; one who has none on the field sees the first that is.
+  const auto own =
+      std::ranges::find_if(order_, [this](const l2_ui_army* unit) { return isMyArmy(*unit) && unit->OnField(); });
+  const auto any = std::ranges::find_if(order_, &l2_ui_army::OnField);
+  if (const auto first = own != order_.end() ? own : any; first != order_.end()) {
+    m_l2uimap.ScrollingToGrid((*first)->GridXY(), false);
+  }
   if (m_curplayerid != 0) StartRoutine([this] { return LgTurnChange(m_curplayerid, true); });
 }
 

@@ -269,7 +269,9 @@ Task<> MultiplayerL2::OnNewDayV2(Json payload) {
   applyArmyInfo(payload.contains(CMDPARAM_KEY::ARMYS) ? payload[CMDPARAM_KEY::ARMYS] : Json::array(), false);
   if (payload.contains(CMDPARAM_KEY::TURNINFO)) applyTurnInfo(payload[CMDPARAM_KEY::TURNINFO]);
   UpdateGameInfo();
-  dialogs.m_sysinfo.ShowSysInfo(LANG::format("TIPS_DAY", m_maxday - m_daysremian), static_cast<int>(kBannerSeconds));
+  // The first day begins with all its days left, as in the battle at one screen.
+  dialogs.m_sysinfo.ShowSysInfo(LANG::format("TIPS_DAY", m_maxday + 1 - m_daysremian),
+                                static_cast<int>(kBannerSeconds));
   co_await WaitSeconds(kBannerSeconds);
   co_await OnTurnChange(m_curplayerid);
 }

@@ -170,8 +170,7 @@ void ui_mp_armyinfo::Show(const DataArmy& army) {
   m_text_name.text = officer.Name();
   m_text_owner.text = army.m_player ? army.m_player->m_nickname : "";
   const FormatInfo* formation = story.GetZhenxingInfo(officer.format);
-  m_text_zhenxingname.text =
-      formation ? Format("{0}({1})", formation->Name(), GetZhenxingTypeString(formation->type)) : "";
+  m_text_zhenxingname.text = formation ? FormationWithGround(*formation) : "";
   m_text_wu.text = officer.WU_UI();
   m_text_zhi.text = officer.ZHI_UI();
   m_text_tili.text = std::to_string(officer.tili);

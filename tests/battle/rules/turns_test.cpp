@@ -46,7 +46,7 @@ TEST_F(Course, AnIdleAttackerRunsOutOfDays) {
   EXPECT_EQ(RunBattle(*battle).Result(), BattleEnd::OUT_OF_DAYS);
   EXPECT_THAT(TurnOrder(), ElementsAre(2, 4, 1, 3));  // nobody plays a day beyond the last
   EXPECT_EQ(battle->m_attackerbase_pos, XY(0, 1));
-  EXPECT_FALSE(war.m_win);
+  EXPECT_EQ(std::pair(war.m_win, war.m_end), std::pair(false, std::optional(BattleEnd::OUT_OF_DAYS)));
   EXPECT_TRUE(std::get<battle_event::BattleEnds>(events.back()).success);
 }
 

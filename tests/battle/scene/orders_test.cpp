@@ -56,10 +56,26 @@ TEST_F(Orders, PlacementTakesTheTappedCellFacingAndCamp) {
   EXPECT_TRUE(game.Shown("camp"));
 }
 
+TEST_F(Orders, APlacementTapThatWandersTakesTheCellItPressedAndScrollsNothing) {
+  story.GetGroup(6)->isplayer = true;
+  war.Begin({{&lu_bu}, {&zhang_fei}});
+  game.Tap("msgbox");
+  const GRIDXY cell = war.battle().grid.GetRangeByL1City(zhang_fei.city->nbs.front()).back();
+  l2_ui_map& map = war.scene().m_l2uimap;
+  game.UntilShown(Format("cell_{0}_{1}", cell.x, cell.y));
+  map.ScrollingToGrid(cell, false);
+  game.Frames(1);
+  const Vec2 view = map.NormalizedPosition(), at = map.Grid2ScreenPos(cell);
+  game.Drag(at + Vec2{8, 0}, at + Vec2{16, 0});  // let go over the next cell
+  game.UntilShown("formations");
+  EXPECT_EQ(own().GridXY(), cell);
+  EXPECT_EQ(map.NormalizedPosition(), view);
+}
+
 TEST_F(Orders, AMoveIsTakenBackAtEveryStepUntilItIsFinished) {
   Begin();
   for (const std::vector<std::string>& steps :
-       {std::vector<std::string>{"cancel", "cancel"}, {"TONGCHANG", "cancel"}}) {
+       {std::vector<std::string>{"halt", "take_back"}, {"TONGCHANG", "cancel"}}) {
     const GRIDXY start = Approach();
     for (const std::string& step : steps) game.Tap(step);
     war.AwaitOrders();
@@ -68,10 +84,50 @@ TEST_F(Orders, AMoveIsTakenBackAtEveryStepUntilItIsFinished) {
     EXPECT_TRUE(own().CanAct());
   }
   Approach();
-  game.Tap("cancel").Tap("facing_picker/right");
+  game.Tap("halt").Tap("facing_picker/right");
   war.AwaitOrders().TapCell(own().GridXY());
   EXPECT_EQ(std::pair(own().Acted(), own().Dir()), std::pair(true, DIR::RIGHT));
   EXPECT_FALSE(game.Shown("army_menu"));
+}
+
+TEST_F(Orders, ASecondTapWhereHaltWasNeverTakesTheMarchBack) {
+  Begin();
+  for (const bool portrait : {true, false}) {
+    game.stage().SetPortrait(portrait);
+    Approach();
+    const GRIDXY goal = own().GridXY();
+    const std::optional<Vec2> halt = game.TapPoint(game.Get("order_bar/halt"));
+    ASSERT_TRUE(halt);
+    game.TapAt(*halt).Frames(2).TapAt(*halt).Frames(2);
+    EXPECT_EQ(own().GridXY(), goal) << portrait;
+    EXPECT_TRUE(game.Shown("facing_picker") && game.Shown("order_bar/take_back")) << portrait;
+    EXPECT_FALSE(game.Get("order_bar/take_back").CanvasRect().Contains(*halt)) << portrait;
+    game.Tap("order_bar/take_back");
+    war.AwaitOrders();
+  }
+}
+
+TEST_F(Orders, AMessageBoxLeavesTheArmiesInSight) {
+  Begin();
+  for (l2_ui_army* army : war.battle().Units()) {
+    if (army != &foe()) war.PlaceBeside(*army, foe().GridXY());
+  }
+  l2_ui_map& map = war.scene().m_l2uimap;
+  for (const bool portrait : {true, false}) {
+    game.stage().SetPortrait(portrait);
+    for (const int view : {0, 1, 2}) {  // the armies in the middle of the field, high, then low
+      view == 0 ? map.ScrollingToGrid(foe().GridXY(), false) : map.Scrolling(0.5f, view - 1.f, false);
+      game.Frames(1);
+      ASSERT_GT(map.ArmiesUnder(map.CanvasRect()), 0);
+      war.scene().StartRoutine([&] { return war.battle().show.Box("TIPS_SET_CAMP", &lu_bu); });
+      game.UntilShown("msgbox");
+      const Rect box = game.Get("msgbox/panel").CanvasRect(), field = war.scene().field.CanvasRect();
+      EXPECT_EQ(map.ArmiesUnder(box), 0) << portrait << view;
+      EXPECT_TRUE(box.y >= field.y && box.Top() <= field.Top()) << "over the bars: " << portrait << view;
+
+      game.Tap("msgbox");
+    }
+  }
 }
 
 TEST_F(Orders, AChangeOfFormationTakesTheChosenOneAndBackKeepsTheOld) {

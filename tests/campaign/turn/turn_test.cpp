@@ -125,6 +125,22 @@ TEST_F(Turn, TheBattleReportShowsOverTheHeaderOfTheFactionThatFought) {
   EXPECT_EQ(game.TextOf("header/detail/facts/title/lord"), group(1).Master()->Name());
 }
 
+TEST_F(Turn, TheBattleReportNamesTheWinnerAndHowTheBattleEnded) {
+  for (const auto& [won, end, ending] :
+       {std::tuple{true, std::optional(BattleEnd::CASTLE_TAKEN), "The attackers took every castle."},
+        {false, std::optional(BattleEnd::OUT_OF_DAYS), "Thirty days passed and the city held."},
+        {false, std::optional<BattleEnd>{}, ""}}) {
+    DataBattle& war = StageWar(capital(1), capital(2), won);
+    war.m_end = end;
+    ComeBack(1);
+    PlayUntil(game, [&] { return game.Shown("report"); });
+    const DataHero& winner = *group(won ? 1 : 2).Master();
+    EXPECT_EQ(game.TextOf("report/winner"), winner.Name() + " has won the battle!");
+    EXPECT_EQ(end ? game.TextOf("report/ending") : "", ending);
+    EXPECT_EQ(game.Shown("report/ending"), end.has_value());
+  }
+}
+
 TEST_F(Turn, AFallenWinnerIsSucceededBeforeTheCaptivesAreJudged) {
   DataHero& lord = *group(1).Master();
   DataHero& ally = *group(4).Master();

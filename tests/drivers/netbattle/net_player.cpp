@@ -222,7 +222,7 @@ void NetPlayer::Command(l2_ui_army& army) {
     if (TapTarget()) return void(++attacks);
     return void(game_.Tap("order_bar/cancel"));
   }
-  if (game_.Shown("army_menu")) game_.Tap("order_bar/cancel");
+  if (game_.Shown("army_menu")) game_.Tap("order_bar/halt");
   if (!battle().CommandOpen()) return;
   const GRIDXY at = army.GridXY();
   const char* facing = std::abs(enemy.x - at.x) >= std::abs(enemy.y - at.y) ? (enemy.x < at.x ? "left" : "right")

@@ -182,6 +182,7 @@ std::vector<std::string> StageDriver::LayoutFaults() {
   stage_.Root().ForEachActive([&](Node& node) {
     auto* text = dynamic_cast<Text*>(&node);
     if (text && text->Overflows()) faults.push_back("text overflows " + PathOf(node) + ": " + text->text);
+    if (text && text->BreaksAWord()) faults.push_back("text breaks a word " + PathOf(node) + ": " + text->text);
     if (!(node.on_click || (text && !text->text.empty())) || IsClipped(node)) return;
     const Rect area = node.CanvasRect(), seen = area.Intersection(screen);
     if (seen.width < area.width - kTolerance || seen.height < area.height - kTolerance) {

@@ -8,7 +8,8 @@ using enum L2ARMYCMD;
 
 void LookAtPlacement(Tour& tour, BattleDriver& war) {
   tour.UntilShown("field/banner").Seconds(1);
-  tour.Look("battle_opening").UntilShown("msgbox").Tap("msgbox");
+  tour.Look("battle_opening").UntilShown("msgbox");
+  tour.Look("battle_prompt").Tap("msgbox");
   tour.Look("battle_placing");
   war.PlayUntil([&] { return tour.Shown("facing_picker"); });
   tour.Look("battle_facing");
@@ -38,6 +39,18 @@ void LookAtOrders(Tour& tour, BattleDriver& war, l2_ui_army& army, l2_ui_army& e
 
   war.AwaitOrders().Command(army, YIDONG);
   tour.Look("battle_range").Tap("cancel");
+  // A march with its two ways out: halting, then taking it back.
+  war.AwaitOrders().Command(army, YIDONG);
+  const GRIDXY start = army.GridXY();
+  for (const Node* mark : war.scene().m_l2uimap.Parent()->Find("range")->Children()) {
+    const GRIDXY cell = l2_ui_map::Pos2Grid(mark->position);
+    if (cell == start || Distance(cell, enemy.GridXY()) != 1) continue;  // where an attack is offered
+    war.TapCell(cell);
+    break;
+  }
+  tour.Until([&] { return tour.Shown("order_bar/halt") || tour.Shown("order_bar/take_back"); });
+  if (tour.Shown("order_bar/halt")) tour.Look("battle_halt").Tap("order_bar/halt");
+  tour.Look("battle_take_back").Tap("order_bar/take_back");
   war.scene().m_l2uimap.UpdateWeather(WEATHER::FINE);
   war.AwaitOrders().Command(army, YIJI);
   tour.Seconds(1);

@@ -63,6 +63,7 @@ void LookAtWar(Tour& tour, CampaignScreen& screen, DataGroup& faction) {
 
   war.linkBattle(story);
   war.CalcStatics();
+  war.m_end = BattleEnd::OUT_OF_DAYS;
   screen.m_uizhanbao.Show(war);
   tour.Look("panel_report").Tap("report/ok");
 }

@@ -58,6 +58,20 @@ TEST_F(Canvas, TheTopmostHitWinsAndADragCancelsTheClick) {
   EXPECT_EQ(taps, "ab");
 }
 
+TEST_F(Canvas, WithinItsSlopAWanderingPressTapsWhatItPressedAndScrollsNothing) {
+  std::string taps;
+  auto& list = canvas.Add<ScrollView>("list");
+  list.Place(kBottomLeft, {}, {100, 100});
+  list.tap_slop = 10;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    list.content.Add<Button>(name, ButtonSkin{}, name, [&taps, name] { taps += name; }).Extent(50);
+  }
+  game.Drag({50, 52}, {50, 44});  // from the foot of "a" into "b"
+  EXPECT_EQ(std::pair(taps, list.Offset()), std::pair(std::string("a"), 0.f));
+  game.Drag({50, 10}, {50, 40});
+  EXPECT_EQ(std::pair(taps, list.Offset()), std::pair(std::string("a"), 30.f));
+}
+
 TEST_F(Canvas, ControlsReportTheirChanges) {
   auto& column = canvas.Add<Column>("form");
   column.Fill();
@@ -123,6 +137,13 @@ TEST_F(Canvas, TextShrinksThenOverflowsOrIsCutAndMissingGlyphsAreLogged) {
   EXPECT_EQ(game.LayoutFaults().size(), 1u);
   text.ellipsis = true;
   EXPECT_FALSE(text.Overflows());
+
+  auto& word = canvas.Add<Text>("word", "Arrowhead");
+  word.size = {30, 24};
+  EXPECT_TRUE(word.BreaksAWord());
+  EXPECT_EQ(game.LayoutFaults(), std::vector<std::string>{"text breaks a word word: Arrowhead"});
+  word.style.least_size = 5;
+  EXPECT_FALSE(word.BreaksAWord()) << "it shrinks to one line first";
 
   const LogCapture log;
   text.text = "한글かな○\u0627\u0E01";

@@ -146,6 +146,17 @@ TEST_F(NetBattle, ARefusedRoomLeavesAndABrokenConnectionAsksToConnectAgain) {
   EXPECT_TRUE(game.CanTap(kYes));
 }
 
+TEST_F(NetBattle, TheBattleOpensOnThePlayersOwnFirstArmy) {
+  const std::vector<WirePlayer> players{{true, kFoe, "p2", true, false}, {true, kMe, "p1", false, false}};
+  const GRIDXY far{1, 1}, mine{19, 19};
+  const std::vector<WireArmy> armies{ArmyAt(kEnemy, kFoe, far), ArmyAt(kOwn, kMe, mine)};
+  room.Answer(REQROOMINFO, RoomInfo(ground.city, players, armies, {1, 0, 30, kFoe, 100}));
+  game.Seconds(1);
+  const Rect window = battle.m_l2uimap.CanvasRect();
+  EXPECT_TRUE(window.Contains(battle.m_l2uimap.Grid2ScreenPos(mine)));
+  EXPECT_FALSE(window.Contains(battle.m_l2uimap.Grid2ScreenPos(far)));
+}
+
 TEST_F(NetBattle, PushesArePlayedOneAfterTheOtherInArrivalOrder) {
   Join(kFoe);
   Json day{{"cmd", static_cast<int>(NOTIFYNEWDAY)},
@@ -162,7 +173,8 @@ TEST_F(NetBattle, PushesArePlayedOneAfterTheOtherInArrivalOrder) {
   EXPECT_EQ(unit(kEnemy).Shibing(), 3000) << "the new day waits for the move";
   game.Until([&] { return unit(kEnemy).Shibing() == 2500; });
   EXPECT_EQ(unit(kEnemy).GridXY(), cell(3));
-  EXPECT_TRUE(game.Says("Day 3"));
+  EXPECT_TRUE(game.Says("Day 4")) << "the first day has all 30 left, the fourth 27";
+  EXPECT_EQ(battle.m_l2mpinfo.m_text_timeremain.text, "27 days left");
   game.Until([&] { return !battle.InCommunicating(); }, 10);
   EXPECT_EQ(battle.CurPlayerId(), kFoe);
   EXPECT_FALSE(battle.Controlable()) << "the last turn change was to the foe";
@@ -240,7 +252,7 @@ TEST_F(NetBattle, OneRequestAtATimeAndARefusedMenuEndsTheCommand) {
   EXPECT_EQ(game.TextOf("army_menu"), "Move");
 }
 
-TEST_F(NetBattle, AMoveWithItsFacingIsOneRequestAndCancelTakesItBack) {
+TEST_F(NetBattle, AMoveWithItsFacingIsOneRequestAndTakeBackTakesItBack) {
   Join();
   MoveTo(kOwn, cell(1), Json::object());  // nothing more to do there
   EXPECT_EQ(unit(kOwn).GridXY(), cell(1));
@@ -256,10 +268,24 @@ TEST_F(NetBattle, AMoveWithItsFacingIsOneRequestAndCancelTakesItBack) {
   room.Answer(REQARMYCMD, {{"err", 0}});
 
   MoveTo(kSecond, cell(3), Json::object());
-  game.Tap("order_bar/cancel");
+  game.Tap("order_bar/take_back");
   EXPECT_EQ(unit(kSecond).GridXY(), cell(4));
   EXPECT_TRUE(room.Sent(REQARMYCMD).empty());
   EXPECT_TRUE(game.CanTap("end_turn"));
+}
+
+TEST_F(NetBattle, ASecondTapWhereHaltWasNeverTakesTheMarchBack) {
+  Join();
+  MoveTo(kOwn, cell(1), Menu({3}));
+  game.UntilShown("order_bar/halt");
+  const std::optional<Vec2> halt = game.TapPoint(game.Get("order_bar/halt"));
+  ASSERT_TRUE(halt);
+  game.TapAt(*halt).Frames(2).TapAt(*halt).Frames(2);
+  EXPECT_EQ(unit(kOwn).GridXY(), cell(1));
+  EXPECT_TRUE(game.Shown("facing_picker") && game.Shown("order_bar/take_back"));
+  EXPECT_TRUE(room.Sent(REQARMYCMD).empty());
+  game.Tap("facing_picker/right");
+  EXPECT_EQ(WireInt(room.Only(REQARMYCMD).command, "dxy"), cell(1).Code());
 }
 
 TEST_F(NetBattle, ARefusedAttackAfterAMoveTakesBothBack) {

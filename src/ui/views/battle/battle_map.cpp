@@ -50,12 +50,14 @@ l2_ui_map::l2_ui_map()
       pointer_(AddLoop(content_, "pointer", "battle/cursor", 0.2f)),
       m_weather(AddLoop(*this, "rain", "battle/rain")),
       illusion_(Add<ui_fullscreen_effect>("illusion", *this)) {
-  m_effectroot.BringToFront();
+  // The pointer frames its cell from under the armies, so that it never hides an army's strength or its star.
+  for (Node* above : {&m_armyroot, &fires_, &targets_, &m_effectroot}) above->BringToFront();
   pointer_.SetActive(false);
   m_weather.Fill().SetActive(false);
   m_weather.fit = Image::Fit::Tile;
   on_press = [this](const Pointer&) { OnTouch(Touch::kPress); };
   on_click = [this] { OnTouch(Touch::kTap); };
+  tap_slop = kCellSize / 2;  // a finger that shifts a little still taps the cell it pressed
 }
 
 void l2_ui_map::SetMapId(int cityid) {
@@ -101,6 +103,13 @@ ArmyPicture& l2_ui_map::AddArmy(l2_ui_army& army) {
 void l2_ui_map::RemoveArmies() {
   m_armyroot.DestroyChildren();
   armies_.clear();
+}
+
+int l2_ui_map::ArmiesUnder(const Rect& canvas_rect) const {
+  return static_cast<int>(std::ranges::count_if(armies_, [&](const auto& entry) {
+    ArmyPicture& picture = *entry.second;
+    return picture.ActiveInHierarchy() && !picture.CanvasRect().Intersection(canvas_rect).Empty();
+  }));
 }
 
 void l2_ui_map::EnableArmyTouch(bool enabled) {

@@ -37,6 +37,8 @@ class l2_ui_map : public MapScroll {
   ArmyPicture& PictureOf(const l2_ui_army& army) const { return *armies_.at(&army); }
   void RemoveArmies();
   void EnableArmyTouch(bool enabled);
+  // How many shown armies a rectangle of the canvas overlaps.
+  int ArmiesUnder(const Rect& canvas_rect) const;
 
   // Each replaces what was shown before, and the first two clear their flag.
   void ShowRange(const CellList& cells, RangeType type);

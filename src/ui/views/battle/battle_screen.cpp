@@ -58,4 +58,20 @@ void BattleScreen::OpenFacingPicker(GRIDXY cell) {
   m_uidir_select.Open(m_l2uimap.Grid2ScreenPos(cell));
 }
 
+void BattleScreen::PlaceClearOfArmies(Dialog& dialog) {
+  constexpr int kBetween = 4;  // places tried between the bottom and the top
+  Panel& panel = dialog.panel;
+  const Rect screen = dialog.CanvasRect(), area = field.CanvasRect();
+  dialog.Arrange(screen.Size());  // a box around a new text finds its height here
+  const float width = panel.size.x, height = panel.PreferredHeight(width);
+  const float lowest = area.y + theme::kGap, highest = std::max(area.Top() - theme::kGap - height, lowest);
+  std::vector<float> places{lowest, highest};
+  for (int i = 1; i <= kBetween; ++i) places.push_back(lowest + (highest - lowest) * i / (kBetween + 1));
+  const auto covered = [&](float bottom) {
+    return m_l2uimap.ArmiesUnder(Rect::At({area.x + (area.width - width) / 2, bottom}, {width, height}));
+  };
+  const float best = *std::ranges::min_element(places, {}, covered);
+  panel.Place(kBottom, {0, best - screen.y}, {width, 0});
+}
+
 }  // namespace quorvel

@@ -18,6 +18,8 @@ class BattleScreen : public Node {
   void ShowMenu(const std::vector<std::string>& labels, GRIDXY beside);
   // Brings the cell into view and puts the four arrows around it.
   void OpenFacingPicker(GRIDXY cell);
+  // Moves a dialog to where it covers the fewest armies: the bottom of the field, else its top, else between.
+  void PlaceClearOfArmies(Dialog& dialog);
 
   // The layers, from the bottom up.
   l2_ui_map& m_l2uimap;

@@ -53,7 +53,7 @@ void ArmyBoard::Show(const l2_ui_army* army, Vec2 keep_clear) {
   m_heroimage.SetHeroId(army->ArmyId());
   m_heroname->text = army->Name();
   m_wu->text = m_hero->WU_UI();
-  m_zhenxing->text = Format("{0}({1})", formation.Name(), GetZhenxingTypeString(formation.type));
+  m_zhenxing->text = FormationWithGround(formation);
   m_shibing->text = std::to_string(army->Shibing());
   m_shangbing->text = std::to_string(army->Shangbing());
   m_shiqi->text = std::to_string(army->Shiqi());

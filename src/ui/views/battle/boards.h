@@ -80,7 +80,7 @@ class ui_minimap : public Dialog {
  public:
   ui_minimap();
 
-  void Init(const MapData& mapdata) { m_minimap.Init(mapdata); }
+  void Init(const MapData& mapdata, SEASON season) { m_minimap.Init(mapdata, season); }
   void Show(const UnitList& armys);
   void Close() { Dismiss(); }
 

@@ -118,6 +118,9 @@ void l2_ui_dir_select::Close() { SetActive(false); }
 l2_ui_confirm::l2_ui_confirm()
     : Row(theme::kGap),
       m_btnCancel(AddButton(*this, "cancel", LANG::str("UI_CANCEL"), [this] { Answer(false); })),
+      m_btnTakeBack(AddButton(*this, "take_back", LANG::str("UI_TAKE_BACK"), [this] { Answer(false); })),
+      m_gap(Add("gap")),
+      m_btnHalt(AddButton(*this, "halt", LANG::str("UI_HALT"), [this] { Answer(false); })),
       m_btnOk(AddMainButton(*this, "ok", LANG::str("UI_OK"), [this] { Answer(true); })) {
   Close();
 }
@@ -126,8 +129,18 @@ void l2_ui_confirm::Open(bool ok, bool cancel, std::function<void(bool)> callbac
   OnOkClicked = OnBackClicked = false;
   m_btnOk.SetActive(ok);
   m_btnCancel.SetActive(cancel);
+  for (Node* other : {static_cast<Node*>(&m_btnTakeBack), &m_gap, static_cast<Node*>(&m_btnHalt)}) {
+    other->SetActive(false);
+  }
   m_onclicked = std::move(callback);
   SetActive(true);
+}
+
+// The gap keeps the other half of the bar, so the button keeps its own place.
+void l2_ui_confirm::OpenAlone(Button& button) {
+  Open(false, false);
+  m_gap.SetActive(true);
+  button.SetActive(true);
 }
 
 void l2_ui_confirm::Answer(bool ok) {

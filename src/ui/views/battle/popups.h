@@ -55,20 +55,27 @@ class l2_ui_dir_select : public Node {
   std::vector<Arrow> buttons_;
 };
 
-// OK and Cancel while a target is picked.
+// OK and Cancel while a target is picked. After a march its way out is Halt, where OK stands, and then Take back,
+// where Cancel stands, so that a quick second tap on Halt finds nothing to take the march back.
 class l2_ui_confirm : public Row {
  public:
   l2_ui_confirm();
 
   void Open(bool ok, bool cancel, std::function<void(bool ok)> callback = {});
+  // Each alone, in its own half of the bar; either answers as Cancel.
+  void OpenHalt() { OpenAlone(m_btnHalt); }
+  void OpenTakeBack() { OpenAlone(m_btnTakeBack); }
   void Close() { SetActive(false); }
 
   bool OnOkClicked = false, OnBackClicked = false;
 
  private:
   void Answer(bool ok);
+  void OpenAlone(Button& button);
 
-  Button &m_btnCancel, &m_btnOk;
+  Button &m_btnCancel, &m_btnTakeBack;
+  Node& m_gap;
+  Button &m_btnHalt, &m_btnOk;
   std::function<void(bool)> m_onclicked;
 };
 

@@ -16,7 +16,12 @@ bool Captured(const DataArmy* army) { return army->m_underarrest && !Fallen(army
 
 }  // namespace
 
-ui_zhanbao::ui_zhanbao() : Dialog(LANG::str("UI_BATTLE_REPORT"), 244) {
+ui_zhanbao::ui_zhanbao()
+    : Dialog(LANG::str("UI_BATTLE_REPORT"), 244),
+      winner_(AddText(panel, "winner", "", theme::kHeading, kCentre)),
+      ending_(AddText(panel, "ending", "", theme::kBody, kCentre)) {
+  winner_.Extent(kFit);
+  ending_.Extent(kFit);
   constexpr std::pair<const char*, const char*> kCaptions[kLines] = {
       {"faction", "GROUP"},      {"soldiers", "SHIBING"},        {"ally", "UI_ALLY"},
       {"allied", "SHIBING"},     {"total", "UI_TOTAL"},          {"dead", "UI_DEAD"},
@@ -45,6 +50,11 @@ ui_zhanbao::ui_zhanbao() : Dialog(LANG::str("UI_BATTLE_REPORT"), 244) {
 
 void ui_zhanbao::Show(const DataBattle& battle) {
   Clicked = false;
+  const DataGroup* winner = battle.m_win ? battle.m_groupa : battle.m_groupb;
+  const DataHero* lord = winner ? winner->Master() : nullptr;
+  winner_.text = LANG::format("TIPS_SB_WIN", lord ? lord->ToColorStr() : cells::RulerName(winner));
+  ending_.text = battle.m_end ? LANG::str("ZHANBAO_END_" + EnumName(*battle.m_end)) : "";
+  ending_.SetActive(battle.m_end.has_value());
   ShowSide(attacker_, battle, true);
   ShowSide(defender_, battle, false);
   Present();

@@ -7,7 +7,7 @@
 
 namespace quorvel {
 
-// Both sides' strength and losses after a battle.
+// Who won a battle and how it ended, and both sides' strength and losses.
 class ui_zhanbao : public Dialog {
  public:
   ui_zhanbao();
@@ -24,6 +24,7 @@ class ui_zhanbao : public Dialog {
 
   static void ShowSide(const SideTexts& texts, const DataBattle& battle, bool attacker);
 
+  Text &winner_, &ending_;
   SideTexts attacker_, defender_;
 };
 

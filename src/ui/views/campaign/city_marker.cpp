@@ -26,7 +26,8 @@ l1_ui_city::l1_ui_city()
   plate_.sprite = Sprite::Load("theme/label");
   plate_.Place(kCentre, {0, -18}, {0, 13}).fit_width = true;
   m_shibing.Place(kCentre, {0, -29}, {60, 10});
-  m_selected_ind.SetActive(false);
+  // Around the town and clear of its name below.
+  m_selected_ind.Place(kCentre, {0, 6}, m_selected_ind.size).SetActive(false);
 }
 
 void l1_ui_city::SetShibing(int soldiers) {

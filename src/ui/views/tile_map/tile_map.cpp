@@ -118,6 +118,23 @@ void ui_map::Retire() {
   chunks_.clear();
 }
 
+Bitmap PaintWholeMap(const MapData& mapdata, const ui_mapcfg& config, int season, int width, int height) {
+  const PixelRect whole{0, 0, width, height};
+  if (const std::string reference = FirstPictureReference(mapdata); !reference.empty()) {
+    const std::string* own = mapdata.texturedata.Find(season);
+    const Sprite picture = GetStoryPicture(own && !own->empty() ? *own : reference, ResType::NONE);
+    if (!picture) return Bitmap(width, height);
+    const SharedBitmap source = picture.Raster({ToInt(picture.Size().x), ToInt(picture.Size().y)});
+    return Magnified(*source, Vec2{static_cast<float>(width), static_cast<float>(height)}, whole);
+  }
+  const float tile = 16 * TileScaleOf(mapdata);
+  MapLayers layers(mapdata, config, tile, SceneryRandom(mapdata));
+  if (season >= static_cast<int>(SEASON::SPRING) && season <= static_cast<int>(SEASON::WINTER)) {
+    layers.SetSeason(static_cast<SEASON>(season));
+  }
+  return MapPainter(layers, static_cast<float>(width) / (mapdata.width * tile)).Paint(whole);
+}
+
 int ui_map::PixelsIn(float units) const { return FloorToInt(units * pixels_per_unit_); }
 
 void ui_map::OnViewUpdate(ChunkIndex first, ChunkIndex last) {

@@ -70,4 +70,7 @@ class ui_map : public Node {
   std::vector<StaleChunk> stale_;  // drawn in order, over the chunks
 };
 
+// The whole of a map as `ui_map` shows it in a season (0..3), in `width` by `height` pixels.
+Bitmap PaintWholeMap(const MapData& mapdata, const ui_mapcfg& config, int season, int width, int height);
+
 }  // namespace quorvel

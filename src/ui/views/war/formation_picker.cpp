@@ -82,7 +82,7 @@ void ui_zhenxing::OnSelect(int zhenxing) {
   const FormatInfo* formation = cells::Formation(zhenxing);
   if (!formation) return;
   const DataGroup* faction = m_hero->group;
-  heading.text = Format("{0}({1})", formation->Name(), GetZhenxingTypeString(formation->type));
+  heading.text = FormationWithGround(*formation);
   m_gongji->text = formation->UIGongji(faction);
   m_fangyu->text = formation->UIFangyu(faction);
   m_jidong->text = formation->UIJidong(faction);

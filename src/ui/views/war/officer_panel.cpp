@@ -82,8 +82,9 @@ void l1_ui_heroinfo::BuildSlots() {
     Image& slot = formations.Add<Image>(Format("formation_{0}", i), "theme/inset");
     auto& diagram = slot.Add<ui_formatimg>("diagram");
     diagram.Place(kTop, {0, -2}, {16, 16});
-    // Room for a name of two words on two lines.
+    // Room for a name of two words on two lines; a long single word shrinks rather than breaks.
     Text& caption = AddText(slot, "name", "", theme::kSmall, kCentre);
+    caption.style.least_size = 7;
     caption.DockBottom(20, {1, 0, 1, 1});
     caption.ellipsis = true;
     m_zhenxings.push_back({&slot, &diagram, &caption});

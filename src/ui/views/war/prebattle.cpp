@@ -118,7 +118,7 @@ void ui_prebattle::Show(DataBattle& battle, DataGroup& group) {
   m_binliang_req = 0;
   ui_tool::setButtonState(bar.back_button, Attacking());
   ui_tool::setButtonState(*m_btn_allies, !GetJiemengs(*group.story, group.id).empty());
-  m_minimap->Init(group.story->map->l2maps.at(battle.m_defend_city->id));
+  m_minimap->Init(group.story->map->l2maps.at(battle.m_defend_city->id), group.story->Season());
   bar.title.text = LANG::format("TIPS_BATTLE_OF_CITY", battle.m_defend_city->Name());
   m_slider->SetValue(0);
   RefreshUI();

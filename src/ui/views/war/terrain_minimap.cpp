@@ -1,29 +1,34 @@
 #include "ui/views/war/terrain_minimap.h"
 
+#include "core/records/display_names.h"
 #include "engine/canvas/painter.h"
+#include "ui/views/tile_map/tile_map.h"
 
 namespace quorvel {
 namespace {
-
-constexpr int kTilesetSide = 4;
 
 // One for each entry, and the defenders' last.
 constexpr Color kEntryColours[DataMapTile::kEntryPoints + 1] = {
     theme::kAttacker,     Color::Rgb(0xF2A23A), Color::Rgb(0xB760D6), Color::Rgb(0xF6EE7A),
     Color::Rgb(0xF08CB4), Color::Rgb(0x4FE0C8), theme::kDefender};
+constexpr Color kCastleColour = theme::kGold;
 
+// Where each side's armies stand.
 class DeploymentMap : public ui_minimap_render {
  public:
   void Draw(Painter& painter, Vec2 own_size) override {
     ui_minimap_render::Draw(painter, own_size);
     for (int y = 0; y < m_mapdata.height; ++y) {
       for (int x = 0; x < m_mapdata.width; ++x) {
-        const int attr = m_mapdata.Tile(x, y).attr;
-        if (attr == DataMapTile::kNoPoint) continue;
+        const DataMapTile& tile = m_mapdata.Tile(x, y);
+        if (tile.attr == DataMapTile::kNoPoint) continue;
         const Rect cell = CellRect(x, y, own_size);
-        const Rect mark = Rect::At(cell.Centre() - cell.Size() * 0.3f, cell.Size() * 0.6f);
-        painter.FillRect(mark, kEntryColours[std::clamp(attr, 0, DataMapTile::kEntryPoints)]);
-        painter.StrokeRect(mark, 0.5f, theme::kInk);
+        // See-through, so that the castle or the ford under the mark still shows.
+        const Rect mark = Rect::At(cell.Centre() - cell.Size() * 0.32f, cell.Size() * 0.64f);
+        const Color colour = kEntryColours[std::clamp(tile.attr, 0, DataMapTile::kEntryPoints)];
+        painter.FillRect(mark, colour.Faded(0.3f));
+        painter.StrokeRect(mark, 1.2f, colour);
+        painter.StrokeRect(mark, 0.4f, theme::kInk);
       }
     }
   }
@@ -31,8 +36,10 @@ class DeploymentMap : public ui_minimap_render {
 
 }  // namespace
 
-void ui_minimap_render::Init(const MapData& mapdata) {
+void ui_minimap_render::Init(const MapData& mapdata, SEASON season) {
   m_mapdata = mapdata;
+  m_mapdata.scale_min = 1;  // as on the battlefield, whose ground keeps to the cells
+  season_ = season;
   picture_ = nullptr;
 }
 
@@ -49,18 +56,7 @@ Rect ui_minimap_render::CellRect(int x, int y, Vec2 own_size) const {
 }
 
 Bitmap ui_minimap_render::Render(int width, int height) const {
-  const int side = (width + m_mapdata.width - 1) / m_mapdata.width;
-  const SharedBitmap tileset = Sprite::Load("map/minimap").Raster({side * kTilesetSide, side * kTilesetSide});
-  Bitmap picture(width, height);
-  for (int y = 0; y < m_mapdata.height; ++y) {
-    for (int x = 0; x < m_mapdata.width; ++x) {
-      const auto code = static_cast<int>(m_mapdata.Tile(x, y).terrain);
-      if (code == 0) continue;
-      const Bitmap cell = tileset->Cropped(code % kTilesetSide * side, code / kTilesetSide * side, side, side);
-      picture.Blend(cell, x * width / m_mapdata.width, (m_mapdata.height - 1 - y) * height / m_mapdata.height);
-    }
-  }
-  return picture;
+  return PaintWholeMap(m_mapdata, ui_mapcfg::Battle(), static_cast<int>(season_), width, height);
 }
 
 void ui_minimap_render::Draw(Painter& painter, Vec2 own_size) {
@@ -73,6 +69,14 @@ void ui_minimap_render::Draw(Painter& painter, Vec2 own_size) {
   }
   painter.FillRect(map, theme::kInk);
   painter.DrawBitmap(picture_, map);
+  // The castle cells, which the attacker must take, framed so that they stand out at this size.
+  for (int y = 0; y < m_mapdata.height; ++y) {
+    for (int x = 0; x < m_mapdata.width; ++x) {
+      if (m_mapdata.Tile(x, y).terrain != TERRAIN::CHENG) continue;
+      const Rect cell = CellRect(x, y, own_size);
+      painter.StrokeRect(Rect::At(cell.Centre() - cell.Size() * 0.46f, cell.Size() * 0.92f), 1.4f, kCastleColour);
+    }
+  }
   painter.StrokeRect(map, 1, theme::kBronze);
 }
 
@@ -86,7 +90,7 @@ ui_l2mapview::ui_l2mapview()
 
 void ui_l2mapview::Show(const DataCity& city) {
   heading.text = city.Name();
-  m_minimap.Init(city.story->map->l2maps.at(city.id));
+  m_minimap.Init(city.story->map->l2maps.at(city.id), city.story->Season());
   legend_.DestroyChildren();
   const auto add_key = [&](std::size_t slot, std::string caption) {
     Row& row = AddRow(legend_, "key");
@@ -97,6 +101,9 @@ void ui_l2mapview::Show(const DataCity& city) {
     add_key(i, city.m_citylink[i]->Name());
   }
   add_key(DataMapTile::kEntryPoints, LANG::str("DEFENDER_POS"));
+  Row& castle = AddRow(legend_, "key");
+  castle.Add<Image>("colour", kCastleColour).Extent(8, 8);
+  AddText(castle, "name", GetTerrianName(TERRAIN::CHENG));
   Present();
 }
 

@@ -5,16 +5,17 @@
 
 namespace quorvel {
 
-// A whole battle map, one small cell for each tile, as large as fits with square cells.
+// A whole battlefield drawn small from its own art, as large as fits with square cells.
 class ui_minimap_render : public Node {
  public:
-  void Init(const MapData& mapdata);
+  void Init(const MapData& mapdata, SEASON season);
   // In the node's space; y counts from the bottom.
   Rect CellRect(int x, int y, Vec2 own_size) const;
   void Draw(Painter& painter, Vec2 own_size) override;
 
  protected:
   MapData m_mapdata;
+  SEASON season_ = SEASON::SPRING;
 
  private:
   Rect MapRect(Vec2 own_size) const;

@@ -138,6 +138,16 @@ TEST(TileMap, PartsPaintedApartJoinWithoutSeams) {
   }
 }
 
+TEST(TileMap, TheWholeMapInSmallIsTheBattlefieldAsItIsShown) {
+  const ui_mapcfg config = ui_mapcfg::Battle();
+  ui_map shown(config);
+  shown.LoadMap(MapOf(kEveryTerrain));
+  shown.SetSeason(static_cast<int>(SEASON::AUTURM));
+  const float scale = 0.75f;
+  const Bitmap small = PaintWholeMap(shown.m_mapdata, config, static_cast<int>(SEASON::AUTURM), 144, 96);
+  EXPECT_TRUE(small.pixels() == Capture(shown, scale).pixels());
+}
+
 // The tileset is drawn from its own list of masks; a cell out of order would put a shore inland.
 TEST(TileMap, EachLandPieceIsSolidExactlyTowardsItsLandNeighbours) {
   const SharedBitmap tileset = Sprite::Load("map/autotiles").Raster({256, 256});
