@@ -57,6 +57,13 @@ ScriptContext::Activation::~Activation() {
   if (link_ends_) scope_->Outer = {};
 }
 
+Value ScriptContext::LookUpFurther(const Name& name, std::uint32_t& hint) const {
+  const Value* value = FindVariable(name, hint).value;
+  if (!value) return {};
+  if (auto* property = value->As<ExternalProperty>()) return property->BoundTo(*global_);
+  return *value;
+}
+
 ScriptContext::Nesting::Nesting(ScriptContext& context) : context_(context) {
   if (context.nesting_ >= kMaxNesting) throw CallStackOverflowException();
   CheckNativeStack();

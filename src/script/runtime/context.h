@@ -139,11 +139,15 @@ class ScriptContext final : public Cell {
     return {nullptr, global_->Members, global_->Members.Find(name, hint)};
   }
   Value LookUp(const Name& name, std::uint32_t& hint) const {
-    const Value* value = FindVariable(name, hint).value;
-    if (!value) return {};
-    if (auto* property = value->As<ExternalProperty>()) return property->BoundTo(*global_);
-    return *value;
+    // Most names are found where they were found last, in the innermost table: that needs no frame of its own.
+    MemberTable& innermost = current_ ? current_->Variables : global_->Members;
+    if (const Value* value = innermost.FindAt(name, hint); value && value->kind() != Value::Kind::Property) {
+      if (current_) Meter::Charge(1);
+      return *value;
+    }
+    return LookUpFurther(name, hint);
   }
+  Value LookUpFurther(const Name& name, std::uint32_t& hint) const;
 
   // These two act on the current scope, or on the global object at the top level.
   void SetVariable(const Name& name, Value value) { Locals(name).Set(name, std::move(value)); }

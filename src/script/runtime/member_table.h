@@ -20,6 +20,10 @@ class MemberTable {
     }
     return &slots_[hint].value;
   }
+  // Only the slot that `hint` names, without a search.
+  Value* FindAt(const Name& name, std::uint32_t hint) {
+    return hint < slots_.size() && slots_[hint].Holds(name) ? &slots_[hint].value : nullptr;
+  }
   Value* Find(const Name& name) {
     std::uint32_t hint = 0;
     return Find(name, hint);
