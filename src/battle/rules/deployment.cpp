@@ -55,9 +55,10 @@ Task<> ShowArrival(Battle& battle, l2_ui_army& army) {
   co_await battle.show.Pause(0.5f);
 }
 
-// Tells the player what to choose and shows him where.
+// Tells the player what to choose and shows him where. The box stands while he chooses, so that his first tap on a
+// place offered takes it.
 Task<> Prompt(Battle& battle, const char* key, const DataHero* about, GRIDXY where) {
-  co_await battle.show.Box(key, about);
+  co_await battle.show.BoxBeside(key, about);
   co_await battle.show.Hint(key, about);
   co_await battle.show.Tell<battle_event::Focus>(where);
 }

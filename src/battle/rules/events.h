@@ -42,10 +42,12 @@ struct SystemLine {
   BattleText text;
   int seconds;
 };
-// Awaited until it is touched or, with a time-out above 0, closes itself.
+// Awaited until it is touched or, with a time-out above 0, closes itself. One `beside` a choice is not awaited: it
+// stands while the player makes the choice that follows, which closes it.
 struct MessageBox {
   BattleText text;
   float timeout;
+  bool beside = false;
 };
 // The officer's talk box; awaited until it is touched.
 struct Speech {

@@ -75,6 +75,11 @@ class Narrator {
   Task<> BriefBox(const char* key, const Args&... args) {
     return Tell<battle_event::MessageBox>(MakeText(key, args...), 2.0f);
   }
+  // The same, standing beside the choice that follows until it is made.
+  template <class... Args>
+  Task<> BoxBeside(const char* key, const Args&... args) {
+    return Tell<battle_event::MessageBox>(MakeText(key, args...), 0.0f, true);
+  }
   template <class... Args>
   Task<> Hint(const char* key, const Args&... args) {
     return Tell<battle_event::Hint>(MakeText(key, args...));

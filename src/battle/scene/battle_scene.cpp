@@ -65,6 +65,7 @@ void l2_battle_logic::ShowBoards(std::optional<GRIDXY> cell) {
   const l2_ui_army* army = cell ? battle_.grid.GetArmy(*cell) : nullptr;
   if (army || !cell) m_l2uibattleinfo.ShowArmyInfo(army, cell ? m_l2uimap.Grid2ScreenPos(*cell) : Vec2{});
   m_l2uibattleinfo.ShowTerrianInfo(cell ? std::optional(battle_.grid.GetTerrian(*cell)) : std::nullopt);
+  KeepLineClear();
 }
 
 void l2_battle_logic::OnArmyTouchState(l2_ui_army& army, bool pressed) {
@@ -76,10 +77,17 @@ void l2_battle_logic::OnArmyTouchState(l2_ui_army& army, bool pressed) {
 }
 
 void l2_battle_logic::OnMapClick(GRIDXY cell, l2_ui_map::Touch touch) {
-  const bool tapped = touch == l2_ui_map::Touch::kTap;
-  ShowBoards(tapped ? std::nullopt : std::optional(cell));
+  using enum l2_ui_map::Touch;
+  // A drag only scrolls: what its press showed goes again.
+  if (touch == kScroll) {
+    ShowBoards(std::nullopt);
+    if (pointer_before_press_) m_l2uimap.SetPointer(*std::exchange(pointer_before_press_, std::nullopt));
+    return;
+  }
+  pointer_before_press_ = touch == kPress ? std::optional(m_l2uimap.PointerCell()) : std::nullopt;
+  ShowBoards(touch == kTap ? std::nullopt : std::optional(cell));
   m_l2uimap.SetPointer(cell);
-  if (tapped) player_.OnMapClicked();
+  if (touch == kTap) player_.OnMapClicked();
 }
 
 }  // namespace quorvel

@@ -44,6 +44,7 @@ class l2_battle_logic : public WarScreen {
   Battle battle_;
   l2_ui_army* m_doubleclick_army = nullptr;
   double m_doubleclick_lasttick = 0;
+  std::optional<GRIDXY> pointer_before_press_;  // while the map is pressed
 };
 
 }  // namespace quorvel

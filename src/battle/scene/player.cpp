@@ -91,10 +91,13 @@ Task<bool> Player::Until(const bool& chosen) {
 }
 
 Task<GRIDXY> Player::PickCell(CellList cells) {
+  ui_msgbox& prompt = screen_.dialogs.m_msgbox;
   map_.Scrollable = true;
   map_.ShowRange(cells, RangeType::Move);
   map_.EnableArmyTouch(false);
+  if (prompt.Beside()) screen_.PlaceClearOfArmies(prompt);  // clear of the cells too, now that they are shown
   const bool picked = co_await Until(map_.OnGridClicked);
+  if (prompt.Beside()) prompt.Close();
   map_.EnableArmyTouch(true);
   map_.CloseRange();
   if (picked) PlayEffect(EFFECT::BTN);

@@ -30,15 +30,17 @@ Task<> ScreenPresenter::Show(event::Pause pause) { co_await WaitSeconds(pause.se
 
 void ScreenPresenter::Show(const event::SystemLine& line) {
   screen_.dialogs.m_sysinfo.ShowSysInfo(line.text.Str(), line.seconds);
+  screen_.PlaceClearOfArmies(screen_.dialogs.m_sysinfo);
 }
 
-// A story's script may be using the dialogs, since the battle does not wait for its hook.
+// A story's script may be using the dialogs, since the battle does not wait for its hook. A box beside a choice is
+// closed by the choice.
 Task<> ScreenPresenter::Show(event::MessageBox box) {
   ui_msgbox& msgbox = screen_.dialogs.m_msgbox;
-  while (msgbox.ActiveSelf()) co_await NextFrame();
-  msgbox.Show(box.text.Str(), box.timeout);
+  while (msgbox.ActiveSelf() && !msgbox.Beside()) co_await NextFrame();
+  box.beside ? msgbox.ShowBeside(box.text.Str()) : msgbox.Show(box.text.Str(), box.timeout);
   screen_.PlaceClearOfArmies(msgbox);
-  while (msgbox.ActiveSelf()) co_await NextFrame();
+  while (!box.beside && msgbox.ActiveSelf()) co_await NextFrame();
 }
 
 Task<> ScreenPresenter::Show(event::Speech speech) {

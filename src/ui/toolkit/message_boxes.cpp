@@ -28,7 +28,6 @@ void TextDialog::Arrange(Vec2 own_size) {
 
 ui_msgbox::ui_msgbox() {
   color = kClear;  // what it reports on stays in view
-  on_click = [this] { OnClicked(); };
   Node& footer = panel.Add("footer").Extent(2);
   AddClickPrompt(footer).Place(kBottomRight, {2, -3}, {10, 10});
 }
@@ -42,6 +41,9 @@ void ui_msgbox::Show(std::vector<std::string> pages) {
   Clear();
   Close();
   Clicked = false;
+  blocks_input = true;
+  on_click = [this] { OnClicked(); };
+  panel.on_click = nullptr;
   if (pages.empty()) return;
   m_contents = std::move(pages);
   m_content.text = m_contents.front();
@@ -51,6 +53,12 @@ void ui_msgbox::Show(std::vector<std::string> pages) {
 void ui_msgbox::Show(const std::optional<std::string>& text, float timeout) {
   Show(text ? std::vector{*text} : std::vector<std::string>{});
   if (text && timeout > 0) timers.Invoke(kSelfClose, timeout, [this] { OnTimeout(); });
+}
+
+void ui_msgbox::ShowBeside(std::string text) {
+  Show(std::vector{std::move(text)});
+  blocks_input = false;
+  panel.on_click = std::exchange(on_click, nullptr);
 }
 
 Task<> ui_msgbox::UntilRead() {

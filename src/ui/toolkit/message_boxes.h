@@ -27,6 +27,9 @@ class ui_msgbox : public TextDialog {
   // No text closes the box. A time-out above 0 closes it by itself.
   void Show(const std::optional<std::string>& text, float timeout);
   void Show(std::vector<std::string> pages);
+  // Beside what the player is to tap next: a tap off the box reaches what lies under it, and one on it closes it.
+  void ShowBeside(std::string text);
+  bool Beside() const { return ActiveSelf() && !blocks_input; }
   // Both complete once the box is read or hidden.
   Task<> Open(std::string text, float least_seconds);
   Task<> Open(std::vector<std::string> pages);

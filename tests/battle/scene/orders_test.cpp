@@ -41,15 +41,35 @@ class Orders : public testing::Test {
   BattleDriver war{game};
 };
 
-TEST_F(Orders, PlacementTakesTheTappedCellFacingAndCamp) {
+// Each prompt stands beside the cells that it offers, which stay in sight, and the first tap on one of them takes it.
+TEST_F(Orders, PlacementTakesTheFirstTappedCellFacingAndCamp) {
   story.GetGroup(6)->isplayer = true;
   war.Begin({{&lu_bu}, {&zhang_fei}});
-  game.Tap("msgbox");
-  const GRIDXY cell = war.battle().grid.GetRangeByL1City(zhang_fei.city->nbs.front()).back();
-  war.TapCell({10, 10}).TapCell(cell);
-  game.Tap(Format("formation_{0}", lu_bu.formatlist.back())).Tap("formations/ok").Tap("facing_picker/left");
-  game.Tap("msgbox");
-  war.TapCell({10, 10}).TapCell(cell).AwaitOrders();
+  l2_ui_map& map = war.scene().m_l2uimap;
+  const auto answer_prompt = [&](bool portrait) {
+    game.stage().SetPortrait(portrait);
+    game.Until(
+        [&] { return game.Shown("msgbox") && !war.scene().m_l2uimap.Parent()->Find("range")->Children().empty(); });
+    const Rect box = game.Get("msgbox/panel").CanvasRect(), field = war.scene().field.CanvasRect();
+    EXPECT_EQ(map.ArmiesUnder(box) + map.MarksUnder(box), 0) << portrait;
+    std::optional<GRIDXY> in_sight;
+    for (Node* mark : map.Parent()->Find("range")->Children()) {
+      if (field.Contains(map.Grid2ScreenPos(l2_ui_map::Pos2Grid(mark->position))))
+        in_sight = l2_ui_map::Pos2Grid(mark->position);
+    }
+    if (!in_sight) throw std::runtime_error("no offered cell in sight");
+    game.TapAt(map.Grid2ScreenPos(*in_sight));
+    EXPECT_FALSE(game.Shown("msgbox")) << portrait;
+    return *in_sight;
+  };
+
+  const GRIDXY cell = answer_prompt(true);
+  EXPECT_EQ(own().GridXY(), cell);
+  game.Tap(Format("formation_{0}", lu_bu.formatlist.back())).Tap("formations/ok");
+  game.stage().SetPortrait(false);
+  game.Tap("facing_picker/left");
+  EXPECT_EQ(answer_prompt(false), cell);
+  war.AwaitOrders();
   EXPECT_EQ(std::tuple(own().GridXY(), own().Dir(), own().Zhenxing()),
             std::tuple(cell, DIR::LEFT, lu_bu.formatlist.back()));
   EXPECT_EQ(war.battle().m_attackerbase_pos, cell);
@@ -59,7 +79,6 @@ TEST_F(Orders, PlacementTakesTheTappedCellFacingAndCamp) {
 TEST_F(Orders, APlacementTapThatWandersTakesTheCellItPressedAndScrollsNothing) {
   story.GetGroup(6)->isplayer = true;
   war.Begin({{&lu_bu}, {&zhang_fei}});
-  game.Tap("msgbox");
   const GRIDXY cell = war.battle().grid.GetRangeByL1City(zhang_fei.city->nbs.front()).back();
   l2_ui_map& map = war.scene().m_l2uimap;
   game.UntilShown(Format("cell_{0}_{1}", cell.x, cell.y));
@@ -70,6 +89,27 @@ TEST_F(Orders, APlacementTapThatWandersTakesTheCellItPressedAndScrollsNothing) {
   game.UntilShown("formations");
   EXPECT_EQ(own().GridXY(), cell);
   EXPECT_EQ(map.NormalizedPosition(), view);
+}
+
+// Whether it starts on an army or on open ground, a drag leaves the pointer, the boards and the menus as they were.
+TEST_F(Orders, ADragOnlyScrolls) {
+  Begin();
+  l2_ui_map& map = war.scene().m_l2uimap;
+  for (const bool portrait : {true, false}) {
+    game.stage().SetPortrait(portrait);
+    for (const Vec2 from_army : {Vec2{}, Vec2{kCellSize, 0}, Vec2{0, kCellSize}}) {
+      map.ScrollingToGrid(foe().GridXY(), false);
+      game.Frames(1);
+      const GRIDXY pointer = map.PointerCell();
+      const Vec2 view = map.NormalizedPosition(), from = map.Grid2ScreenPos(foe().GridXY()) + from_army;
+      game.Drag(from, from + Vec2{3, 2} * kCellSize).Seconds(0.5f);
+      EXPECT_NE(map.NormalizedPosition(), view) << portrait << from_army.x << from_army.y;
+      EXPECT_EQ(map.PointerCell(), pointer) << portrait << from_army.x << from_army.y;
+      for (const char* shown : {"army_board", "terrain_board", "army_menu", "officer_panel"}) {
+        EXPECT_FALSE(game.Shown(shown)) << shown << " " << portrait << from_army.x << from_army.y;
+      }
+    }
+  }
 }
 
 TEST_F(Orders, AMoveIsTakenBackAtEveryStepUntilItIsFinished) {
@@ -107,26 +147,80 @@ TEST_F(Orders, ASecondTapWhereHaltWasNeverTakesTheMarchBack) {
   }
 }
 
-TEST_F(Orders, AMessageBoxLeavesTheArmiesInSight) {
+// The message box and the one-line message alike.
+TEST_F(Orders, AMessageLeavesTheArmiesInSight) {
   Begin();
+  const l2_battle_map& grid = war.battle().grid;
   for (l2_ui_army* army : war.battle().Units()) {
-    if (army != &foe()) war.PlaceBeside(*army, foe().GridXY());
+    if (army != &foe() && army != &own()) war.PlaceBeside(*army, foe().GridXY());
+  }
+  // One in the top row, in the middle, where the line would stand when the field is seen from the top.
+  for (int x = grid.Width() / 2; x < grid.Width(); ++x) {
+    if (grid.IsFree({x, grid.Height() - 1})) {
+      own().SetGridXY({x, grid.Height() - 1});
+      break;
+    }
   }
   l2_ui_map& map = war.scene().m_l2uimap;
   for (const bool portrait : {true, false}) {
     game.stage().SetPortrait(portrait);
-    for (const int view : {0, 1, 2}) {  // the armies in the middle of the field, high, then low
-      view == 0 ? map.ScrollingToGrid(foe().GridXY(), false) : map.Scrolling(0.5f, view - 1.f, false);
-      game.Frames(1);
-      ASSERT_GT(map.ArmiesUnder(map.CanvasRect()), 0);
-      war.scene().StartRoutine([&] { return war.battle().show.Box("TIPS_SET_CAMP", &lu_bu); });
-      game.UntilShown("msgbox");
-      const Rect box = game.Get("msgbox/panel").CanvasRect(), field = war.scene().field.CanvasRect();
-      EXPECT_EQ(map.ArmiesUnder(box), 0) << portrait << view;
-      EXPECT_TRUE(box.y >= field.y && box.Top() <= field.Top()) << "over the bars: " << portrait << view;
+    for (const int view : {0, 1, 2}) {  // the armies in the middle of the field, then the top row high, then low
+      for (const bool box : {true, false}) {
+        view == 0 ? map.ScrollingToGrid(foe().GridXY(), false) : map.Scrolling(0.5f, view - 1.f, false);
+        game.Frames(1);
+        ASSERT_GT(map.ArmiesUnder(map.CanvasRect()), 0);
+        war.scene().StartRoutine([&, box] {
+          return box ? war.battle().show.Box("TIPS_SET_CAMP", &lu_bu)
+                     : war.battle().show.Line(2, "TIPS_PLEASE_ORDER", &lu_bu);
+        });
+        game.UntilShown(box ? "msgbox" : "sysinfo");
+        const Rect shown = game.Get(box ? "msgbox/panel" : "sysinfo/board").CanvasRect();
+        const Rect field = war.scene().field.CanvasRect();
+        EXPECT_EQ(map.ArmiesUnder(shown), 0) << portrait << view << box;
+        EXPECT_TRUE(shown.y >= field.y && shown.Top() <= field.Top()) << "over the bars: " << portrait << view << box;
 
-      game.Tap("msgbox");
+        box ? void(game.Tap("msgbox")) : war.scene().dialogs.m_sysinfo.CloseSysInfo();
+      }
     }
+  }
+}
+
+// A press on the target shows its boards until the tap ends; nothing is then left over the field to catch the next
+// tap, and a board called up while "Your orders" stands stays readable.
+TEST_F(Orders, AfterAFightTheNextTapReachesTheFieldAndTheBannerLeavesTheBoardsInSight) {
+  Begin();
+  l2_ui_army& other = war.Army(*story.GetMasterByGroup(6));
+  l2_ui_map& map = war.scene().m_l2uimap;
+  Node& root = game.stage().Root();
+  for (const bool portrait : {true, false}) {
+    game.stage().SetPortrait(portrait);
+    own().SetActed(false);
+    other.SetActed(false);
+    Approach();
+    game.Tap("TONGCHANG");
+    Target(foe());
+    game.Until([&] { return war.scene().player().Choosing(); });
+    ASSERT_TRUE(game.TextOf("sysinfo").starts_with("Your orders")) << portrait;
+    const Rect field = war.scene().field.CanvasRect();
+    for (float x = 0.05f; x < 1; x += 0.1f) {
+      for (float y = 0.05f; y < 1; y += 0.1f) {
+        const Vec2 point = Vec2{field.x, field.y} + field.Size() * Vec2{x, y};
+        const Node* hit = ClickTarget(root.HitTest(point, root.Locate()));
+        while (hit && hit != &map) hit = hit->Parent();
+        EXPECT_EQ(hit, &map) << "a tap at " << x << "," << y << " is caught: " << portrait;
+      }
+    }
+    map.ScrollingToGrid(other.GridXY(), false);
+    const Vec2 army = map.Grid2ScreenPos(other.GridXY());
+    game.stage().input().Post({InputEvent::Kind::Press, army});
+    game.Frames();
+    for (const char* board : {"army_board", "terrain_board"}) {
+      EXPECT_TRUE(game.Get(board).CanvasRect().Intersection(game.Get("sysinfo/board").CanvasRect()).Empty())
+          << board << " " << portrait;
+    }
+    game.stage().input().Post({InputEvent::Kind::Release, army});
+    game.UntilShown("army_menu").Tap("army_menu/FANGXIANG").Tap("facing_picker/up");
+    war.AwaitOrders();
   }
 }
 

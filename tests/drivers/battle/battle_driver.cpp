@@ -34,7 +34,7 @@ void BattleDriver::Begin(const StagedWar& staged) {
 void BattleDriver::AnswerPrompt() {
   if (game_.Scene() != l2_battle_logic::kScene || game_.stage().Covering()) return;
   const BattleScreen& screen = scene();
-  if (screen.dialogs.m_msgbox.ActiveSelf()) {
+  if (screen.dialogs.m_msgbox.ActiveSelf() && !screen.dialogs.m_msgbox.Beside()) {
     game_.Tap("msgbox");
   } else if (screen.dialogs.m_talk.ActiveSelf()) {
     game_.Tap("talk");

@@ -9,7 +9,7 @@ using enum L2ARMYCMD;
 void LookAtPlacement(Tour& tour, BattleDriver& war) {
   tour.UntilShown("field/banner").Seconds(1);
   tour.Look("battle_opening").UntilShown("msgbox");
-  tour.Look("battle_prompt").Tap("msgbox");
+  tour.Look("battle_prompt").Tap("msgbox/panel");  // the offered cells stay shown
   tour.Look("battle_placing");
   war.PlayUntil([&] { return tour.Shown("facing_picker"); });
   tour.Look("battle_facing");

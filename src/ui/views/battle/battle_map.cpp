@@ -57,6 +57,7 @@ l2_ui_map::l2_ui_map()
   m_weather.fit = Image::Fit::Tile;
   on_press = [this](const Pointer&) { OnTouch(Touch::kPress); };
   on_click = [this] { OnTouch(Touch::kTap); };
+  on_drag_begin = [this](const Pointer&) { OnTouch(Touch::kScroll); };
   tap_slop = kCellSize / 2;  // a finger that shifts a little still taps the cell it pressed
 }
 
@@ -112,6 +113,16 @@ int l2_ui_map::ArmiesUnder(const Rect& canvas_rect) const {
   }));
 }
 
+int l2_ui_map::MarksUnder(const Rect& canvas_rect) const {
+  int count = 0;
+  for (const Node* layer : {&m_gridroot, &targets_}) {
+    for (Node* mark : layer->Children()) {
+      count += mark->ActiveInHierarchy() && !mark->CanvasRect().Intersection(canvas_rect).Empty();
+    }
+  }
+  return count;
+}
+
 void l2_ui_map::EnableArmyTouch(bool enabled) {
   for (const auto& [army, picture] : armies_) picture->EnableTouch(enabled);
 }
@@ -140,6 +151,7 @@ void l2_ui_map::ShowAttackInd(const CellList& cells) {
     button.on_click = [this, cell] {
       AttackIndClicked = true;
       AttackIndGrid = cell;
+      OnTouch(Touch::kTap);  // a tap on the cell too, which ends what its press showed
     };
     AddLoop(button, "mark", "battle/target", 0.12f).Play();
   }
@@ -165,6 +177,7 @@ void l2_ui_map::SetFlag(const CellList& cells) {
 
 void l2_ui_map::SetPointer(GRIDXY cell) {
   pointer_cell_ = cell;
+  if (!InMap(cell)) return pointer_.Stop();
   At(pointer_, Grid2Pos(cell));
   if (!pointer_.ActiveSelf()) pointer_.Play();
 }

@@ -15,7 +15,8 @@ namespace quorvel {
 class l2_ui_map : public MapScroll {
  public:
   enum class RangeType { Move = 0, Health = 1, Attack = 2 };
-  enum class Touch { kPress = 1, kTap = 3 };
+  // A scroll begins when a press turns into a drag, and no tap follows it.
+  enum class Touch { kPress = 1, kScroll = 2, kTap = 3 };
 
   l2_ui_map();
 
@@ -37,8 +38,9 @@ class l2_ui_map : public MapScroll {
   ArmyPicture& PictureOf(const l2_ui_army& army) const { return *armies_.at(&army); }
   void RemoveArmies();
   void EnableArmyTouch(bool enabled);
-  // How many shown armies a rectangle of the canvas overlaps.
+  // How many shown armies, and how many offered cells and target marks, a rectangle of the canvas overlaps.
   int ArmiesUnder(const Rect& canvas_rect) const;
+  int MarksUnder(const Rect& canvas_rect) const;
 
   // Each replaces what was shown before, and the first two clear their flag.
   void ShowRange(const CellList& cells, RangeType type);
@@ -47,6 +49,7 @@ class l2_ui_map : public MapScroll {
   void CloseAttackInd() { ShowAttackInd({}); }
   void SetFire(const CellList& cells);
   void SetFlag(const CellList& cells);
+  // A cell off the field hides it.
   void SetPointer(GRIDXY cell);
   GRIDXY PointerCell() const { return pointer_cell_; }
   void SetCamp(GRIDXY cell);

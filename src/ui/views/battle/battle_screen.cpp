@@ -58,20 +58,43 @@ void BattleScreen::OpenFacingPicker(GRIDXY cell) {
   m_uidir_select.Open(m_l2uimap.Grid2ScreenPos(cell));
 }
 
-void BattleScreen::PlaceClearOfArmies(Dialog& dialog) {
-  constexpr int kBetween = 4;  // places tried between the bottom and the top
-  Panel& panel = dialog.panel;
-  const Rect screen = dialog.CanvasRect(), area = field.CanvasRect();
-  dialog.Arrange(screen.Size());  // a box around a new text finds its height here
-  const float width = panel.size.x, height = panel.PreferredHeight(width);
-  const float lowest = area.y + theme::kGap, highest = std::max(area.Top() - theme::kGap - height, lowest);
+float BattleScreen::ClearestPlace(Vec2 box, bool top_first) {
+  constexpr int kBetween = 4;       // places tried between the bottom and the top
+  constexpr int kBoardWeight = 99;  // what a board tells must stay readable, whatever else is covered
+  const Rect area = field.CanvasRect();
+  const float lowest = area.y + theme::kGap, highest = std::max(area.Top() - theme::kGap - box.y, lowest);
   std::vector<float> places{lowest, highest};
+  if (top_first) std::swap(places[0], places[1]);
   for (int i = 1; i <= kBetween; ++i) places.push_back(lowest + (highest - lowest) * i / (kBetween + 1));
   const auto covered = [&](float bottom) {
-    return m_l2uimap.ArmiesUnder(Rect::At({area.x + (area.width - width) / 2, bottom}, {width, height}));
+    const Rect rect = Rect::At({area.x + (area.width - box.x) / 2, bottom}, box);
+    int count = m_l2uimap.ArmiesUnder(rect) + m_l2uimap.MarksUnder(rect);
+    for (const char* name : {"army_board", "terrain_board"}) {
+      Node* board = field.Find(name);
+      if (board && board->ActiveInHierarchy() && !board->CanvasRect().Intersection(rect).Empty()) count += kBoardWeight;
+    }
+    return count;
   };
-  const float best = *std::ranges::min_element(places, {}, covered);
-  panel.Place(kBottom, {0, best - screen.y}, {width, 0});
+  return *std::ranges::min_element(places, {}, covered);
+}
+
+void BattleScreen::PlaceClearOfArmies(Dialog& dialog) {
+  Panel& panel = dialog.panel;
+  const Rect screen = dialog.CanvasRect();
+  dialog.Arrange(screen.Size());  // a box around a new text finds its height here
+  const float width = panel.size.x, height = panel.PreferredHeight(width);
+  panel.Place(kBottom, {0, ClearestPlace({width, height}, false) - screen.y}, {width, 0});
+}
+
+void BattleScreen::PlaceClearOfArmies(ui_sysinfo& line) {
+  const Rect screen = line.Parent()->CanvasRect();
+  line.Arrange(screen.Size());  // the board takes the width of its text here
+  const Vec2 board{line.m_board.size.x, line.m_board.PreferredHeight(line.m_board.size.x)};
+  line.DockTop(0, {0, screen.Top() - ClearestPlace(board, true) - board.y});
+}
+
+void BattleScreen::KeepLineClear() {
+  if (dialogs.m_sysinfo.ActiveSelf()) PlaceClearOfArmies(dialogs.m_sysinfo);
 }
 
 }  // namespace quorvel

@@ -18,8 +18,13 @@ class BattleScreen : public Node {
   void ShowMenu(const std::vector<std::string>& labels, GRIDXY beside);
   // Brings the cell into view and puts the four arrows around it.
   void OpenFacingPicker(GRIDXY cell);
-  // Moves a dialog to where it covers the fewest armies: the bottom of the field, else its top, else between.
+  // Moves a dialog to where it covers the fewest armies, offered cells and the boards ("army_board",
+  // "terrain_board") that a scene puts on the field: the bottom of the field, else its top, else between.
   void PlaceClearOfArmies(Dialog& dialog);
+  // The same for the system line, whose first choice is the top of the field.
+  void PlaceClearOfArmies(ui_sysinfo& line);
+  // Places the line again if it is shown, after a board has come or gone.
+  void KeepLineClear();
 
   // The layers, from the bottom up.
   l2_ui_map& m_l2uimap;
@@ -39,6 +44,10 @@ class BattleScreen : public Node {
   l1_ui_heroinfo& m_uihero_info;
   ui_zhenxing& m_uizhenxing;
   ui_minimap& m_uiminimap;
+
+ private:
+  // The bottom, on the canvas, of the place in the field where a box of that size covers least.
+  float ClearestPlace(Vec2 box, bool top_first);
 };
 
 }  // namespace quorvel
