@@ -51,6 +51,12 @@ void LookAtOrders(Tour& tour, BattleDriver& war, l2_ui_army& army, l2_ui_army& e
   tour.Until([&] { return tour.Shown("order_bar/halt") || tour.Shown("order_bar/take_back"); });
   if (tour.Shown("order_bar/halt")) tour.Look("battle_halt").Tap("order_bar/halt");
   tour.Look("battle_take_back").Tap("order_bar/take_back");
+  // "Your orders" stands aside while an army's board is called up.
+  war.AwaitOrders();
+  const Vec2 pressed = war.scene().m_l2uimap.Grid2ScreenPos(army.GridXY());
+  input.Post({InputEvent::Kind::Press, pressed});
+  tour.Look("battle_orders_beside_board");
+  input.Post({InputEvent::Kind::Release, pressed});
   war.scene().m_l2uimap.UpdateWeather(WEATHER::FINE);
   war.AwaitOrders().Command(army, YIJI);
   tour.Seconds(1);
