@@ -65,10 +65,8 @@ TEST_F(Orders, PlacementTakesTheFirstTappedCellFacingAndCamp) {
 
   const GRIDXY cell = answer_prompt(true);
   EXPECT_EQ(own().GridXY(), cell);
-  game.Tap(Format("formation_{0}", lu_bu.formatlist.back())).Tap("formations/ok");
-  game.stage().SetPortrait(false);
-  game.Tap("facing_picker/left");
-  EXPECT_EQ(answer_prompt(false), cell);
+  game.Tap(Format("formation_{0}", lu_bu.formatlist.back())).Tap("formations/ok").Tap("facing_picker/left");
+  EXPECT_EQ(answer_prompt(false), cell);  // turned while the prompt stands
   war.AwaitOrders();
   EXPECT_EQ(std::tuple(own().GridXY(), own().Dir(), own().Zhenxing()),
             std::tuple(cell, DIR::LEFT, lu_bu.formatlist.back()));

@@ -40,6 +40,9 @@ BattleScreen::BattleScreen()
     m_l2uisys.Parent()->Extent(portrait ? theme::kButtonHeight : kButtonsWidth);
     dialogs.m_sysinfo.DockTop(0, {0, above + theme::kGap});
     dialogs.m_talk.box.position.y = below + theme::kGap;
+    // What stands beside the armies finds its place on the new field.
+    if (dialogs.m_msgbox.Beside()) PlaceClearOfArmies(dialogs.m_msgbox);
+    KeepLineClear();
   });
 }
 
