@@ -222,6 +222,44 @@ TEST_F(Orders, AfterAFightTheNextTapReachesTheFieldAndTheBannerLeavesTheBoardsIn
   }
 }
 
+// The paths of the pictures and texts drawn after a part of an army that lie over it, the other armies aside.
+std::vector<std::string> DrawnOver(Node& root, Node& part, const ArmyPicture& army) {
+  std::vector<std::string> over;
+  bool after = false;
+  const Rect area = part.CanvasRect();
+  root.ForEachActive([&](Node& other) {
+    const bool draws = dynamic_cast<Image*>(&other) || dynamic_cast<Text*>(&other);
+    const Node* top = &other;
+    while (top && top->Parent() != army.Parent()) top = top->Parent();
+    if (after && draws && (!top || top == &army) && other.alpha > 0 && !other.CanvasRect().Intersection(area).Empty()) {
+      over.push_back(PathOf(other));
+    }
+    after |= &other == &part;
+  });
+  return over;
+}
+
+// The ring that offers a target leaves its strength in sight, and a tap on the target still takes it.
+TEST_F(Orders, ATargetsRingLeavesItsStrengthInSight) {
+  Begin();
+  l2_ui_map& map = war.scene().m_l2uimap;
+  for (const bool portrait : {true, false}) {
+    game.stage().SetPortrait(portrait);
+    own().SetActed(false);
+    Approach();
+    map.ScrollingToGrid(foe().GridXY(), false);
+    game.Tap("TONGCHANG").Frames(2);
+    ASSERT_GT(map.MarksUnder(map.CanvasRect()), 0) << portrait;
+    ArmyPicture& picture = map.PictureOf(foe());
+    EXPECT_EQ(DrawnOver(game.stage().Root(), *picture.Find("soldiers"), picture), std::vector<std::string>{})
+        << portrait;
+    const int men = foe().Shibing();
+    Target(foe());
+    game.Until([&] { return war.scene().player().Choosing(); });
+    EXPECT_LT(foe().Shibing(), men) << portrait;
+  }
+}
+
 TEST_F(Orders, AChangeOfFormationTakesTheChosenOneAndBackKeepsTheOld) {
   Begin();
   const int before = own().Zhenxing();

@@ -47,11 +47,12 @@ l2_ui_map::l2_ui_map()
       m_armyroot(content_.Add("armies").Fill()),
       fires_(content_.Add("fires").Fill()),
       targets_(content_.Add("targets").Fill()),
+      target_rings_(content_.Add("target_rings").Fill()),
       pointer_(AddLoop(content_, "pointer", "battle/cursor", 0.2f)),
       m_weather(AddLoop(*this, "rain", "battle/rain")),
       illusion_(Add<ui_fullscreen_effect>("illusion", *this)) {
   // The pointer frames its cell from under the armies, so that it never hides an army's strength or its star.
-  for (Node* above : {&m_armyroot, &fires_, &targets_, &m_effectroot}) above->BringToFront();
+  for (Node* above : {&m_armyroot, &target_rings_, &fires_, &targets_, &m_effectroot}) above->BringToFront();
   pointer_.SetActive(false);
   m_weather.Fill().SetActive(false);
   m_weather.fit = Image::Fit::Tile;
@@ -143,6 +144,10 @@ void l2_ui_map::ShowRange(const CellList& cells, RangeType type) {
 
 void l2_ui_map::ShowAttackInd(const CellList& cells) {
   targets_.DestroyChildren();
+  target_rings_.DestroyChildren();
+  for (const auto& [army, picture] : armies_) {
+    if (Node* ring = picture->Find("target_ring")) ring->Destroy();
+  }
   AttackIndClicked = false;
   for (const GRIDXY cell : cells) {
     // The mark is larger than the cell, and must not take its neighbours' taps.
@@ -153,7 +158,15 @@ void l2_ui_map::ShowAttackInd(const CellList& cells) {
       AttackIndGrid = cell;
       OnTouch(Touch::kTap);  // a tap on the cell too, which ends what its press showed
     };
-    AddLoop(button, "mark", "battle/target", 0.12f).Play();
+    // On an army the ring lies over its ranks but under its strength and star, which the player weighs.
+    const auto army = std::ranges::find_if(armies_, [&](const auto& entry) { return entry.first->GridXY() == cell; });
+    if (army == armies_.end()) {
+      At(AddLoop(target_rings_, CellName("ring", cell), "battle/target", 0.12f), CellCentre(cell)).Play();
+    } else {
+      ui_anim_frames& ring = AddLoop(*army->second, "target_ring", "battle/target", 0.12f);
+      At(ring, Vec2{kCellSize, kCellSize} / 2).SendToBack();
+      ring.Play();
+    }
   }
 }
 

@@ -81,7 +81,7 @@ class l2_ui_map : public MapScroll {
   Task<> PlayIllusion(GRIDXY cell);
 
   ui_map& m_ui_map;
-  Node &m_gridroot, &m_objroot, &m_armyroot, &fires_, &targets_;
+  Node &m_gridroot, &m_objroot, &m_armyroot, &fires_, &targets_, &target_rings_;
   ui_anim_frames &pointer_, &m_weather;
   ui_fullscreen_effect& illusion_;
   std::map<const l2_ui_army*, ArmyPicture*> armies_;
