@@ -58,7 +58,8 @@ void BattleScreen::OpenFacingPicker(GRIDXY cell) {
   const Rect screen = overlays.CanvasRect();
   const bool room = at.x - screen.x >= l2_ui_dir_select::kReach && screen.Right() - at.x >= l2_ui_dir_select::kReach;
   if (!room || !m_l2uimap.CanvasRect().Contains(at)) m_l2uimap.ScrollingToGrid(cell, false);
-  m_uidir_select.Open(m_l2uimap.Grid2ScreenPos(cell));
+  m_uidir_select.Open(m_l2uimap, cell);
+  m_l2uimap.SetPointer(cell);
 }
 
 float BattleScreen::ClearestPlace(Vec2 box, bool top_first) {

@@ -16,8 +16,11 @@ class BattleScreen : public Node {
 
   // The army's menu, on the side of the field away from its cell.
   void ShowMenu(const std::vector<std::string>& labels, GRIDXY beside);
-  // Brings the cell into view and puts the four arrows around it.
+  // Brings the cell into view and puts the four arrows and the pointer around it. While the arrows stand, they follow
+  // the cell and the pointer stays on it: see `PointerFollowsTaps`.
   void OpenFacingPicker(GRIDXY cell);
+  // Whether a tap on the field may carry the pointer to its cell.
+  bool PointerFollowsTaps() const { return !m_uidir_select.ActiveSelf(); }
   // Moves a dialog to where it covers the fewest armies, offered cells and the boards ("army_board",
   // "terrain_board") that a scene puts on the field: the bottom of the field, else its top, else between.
   void PlaceClearOfArmies(Dialog& dialog);
