@@ -101,16 +101,20 @@ l2_ui_dir_select::l2_ui_dir_select() {
 
 void l2_ui_dir_select::Open(Vec2 canvas_point) {
   map_ = nullptr;
+  Show(canvas_point);
+}
+
+void l2_ui_dir_select::Open(l2_ui_map& map, GRIDXY cell) {
+  map_ = &map;
+  cell_ = cell;
+  Show(map.Grid2ScreenPos(cell));
+}
+
+void l2_ui_dir_select::Show(Vec2 canvas_point) {
   Place(canvas_point);
   OnDirSelected = false;
   SelectedDir = DIR::DOWN;
   SetActive(true);
-}
-
-void l2_ui_dir_select::Open(l2_ui_map& map, GRIDXY cell) {
-  Open(map.Grid2ScreenPos(cell));
-  map_ = &map;
-  cell_ = cell;
 }
 
 // Placed again before each frame's taps and drawing, so that the arrows never stand where their army was.

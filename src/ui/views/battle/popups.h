@@ -45,6 +45,8 @@ class l2_ui_dir_select : public Node {
   // The same around a cell of the map, which it follows as the map scrolls or the screen turns.
   void Open(l2_ui_map& map, GRIDXY cell);
   void Close();
+  // The cell that it was last opened around.
+  GRIDXY Cell() const { return cell_; }
 
   bool OnDirSelected = false;
   DIR SelectedDir = DIR::DOWN;
@@ -55,6 +57,7 @@ class l2_ui_dir_select : public Node {
     Vec2 way;
   };
 
+  void Show(Vec2 canvas_point);
   void Update() override;
   void Place(Vec2 canvas_point);
 
