@@ -86,7 +86,7 @@ void l2_battle_logic::OnMapClick(GRIDXY cell, l2_ui_map::Touch touch) {
   }
   pointer_before_press_ = touch == kPress ? std::optional(m_l2uimap.PointerCell()) : std::nullopt;
   ShowBoards(touch == kTap ? std::nullopt : std::optional(cell));
-  m_l2uimap.SetPointer(cell);
+  if (PointerFollowsTaps()) m_l2uimap.SetPointer(cell);
   if (touch == kTap) player_.OnMapClicked();
 }
 

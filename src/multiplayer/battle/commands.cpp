@@ -66,7 +66,7 @@ void MultiplayerL2::SetPointer(GRIDXY xy, bool movecam) {
 void MultiplayerL2::OnMapClick(GRIDXY xy, l2_ui_map::Touch touch) {
   if (touch != l2_ui_map::Touch::kTap || !m_roominfo_inited) return;
   m_l2mparmyinfo.Close();
-  SetPointer(xy, false);
+  if (PointerFollowsTaps()) SetPointer(xy, false);
 }
 
 // --- One command ---

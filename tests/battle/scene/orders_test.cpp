@@ -145,6 +145,103 @@ TEST_F(Orders, ASecondTapWhereHaltWasNeverTakesTheMarchBack) {
   }
 }
 
+// A march to a side of the view scrolls the field so that the facing arrows have room on it. A quick second tap where
+// the player saw the army, or a turn of the screen, must not part the pointer and the arrows from the army.
+TEST_F(Orders, AfterTheFieldScrollsForTheFacingThePointerTheArrowsAndTheTapsAgree) {
+  Begin();
+  l2_ui_map& map = war.scene().m_l2uimap;
+  const l2_battle_map& grid = war.battle().grid;
+  const auto agree = [&](const std::string& when) {
+    const Vec2 army = map.Grid2ScreenPos(own().GridXY());
+    EXPECT_EQ(map.PointerCell(), own().GridXY()) << when;
+    EXPECT_EQ(map.Find("pointer")->CanvasRect().Centre(), army) << when;
+    EXPECT_EQ(game.Get("facing_picker").CanvasRect().Centre(), army) << when;
+    for (const char* arrow : {"down", "up", "left", "right"}) {
+      const Rect button = game.Get(std::string("facing_picker/") + arrow).CanvasRect();
+      EXPECT_EQ(button.Intersection(map.CanvasRect()), button) << arrow << " over a bar " << when;
+    }
+  };
+  // The field is wider than the view only upright, and higher on its side.
+  const struct {
+    bool portrait;
+    Vec2 side;
+  } cases[] = {{true, {-1, 0}}, {false, {0, -1}}};
+  for (const auto& [portrait, side] : cases) {
+    const std::string which = portrait ? "upright" : "on its side";
+    for (int x = grid.Width() / 2;; ++x) {  // in the middle of the field, where the view can scroll either way
+      const GRIDXY cell{x, grid.Height() / 2};
+      if (grid.IsFree(cell) && grid.GetTerrian(cell) != TERRAIN::CHENG) {
+        own().SetGridXY(cell);
+        own().SetActed(false);
+        break;
+      }
+    }
+    game.stage().SetPortrait(portrait);
+    war.Command(own(), YIDONG);
+    game.Until([&] { return !map.Parent()->Find("range")->Children().empty(); });
+    // The offered cell furthest that way, at that side of the view, so that the field can scroll it nearer the middle.
+    std::optional<GRIDXY> goal;
+    const auto way = [&](GRIDXY cell) { return map.Grid2Pos(cell).x * side.x + map.Grid2Pos(cell).y * side.y; };
+    for (Node* mark : map.Parent()->Find("range")->Children()) {
+      const GRIDXY cell = l2_ui_map::Pos2Grid(mark->position);
+      if (grid.IsFree(cell) && (!goal || way(cell) > way(*goal))) goal = cell;
+    }
+    ASSERT_TRUE(goal) << which;
+    map.CentreOn(map.Grid2Pos(*goal) - side * (map.Size() / 2 - Vec2{kCellSize, kCellSize} / 2), false);
+    game.Frames(1);
+    const Vec2 tapped = map.Grid2ScreenPos(*goal), before = map.NormalizedPosition();
+    game.TapAt(tapped);
+    game.Until([&] { return game.Shown("facing_picker") || game.Shown("order_bar/halt"); });
+    if (!game.Shown("facing_picker")) game.Tap("order_bar/halt");
+    ASSERT_NE(map.NormalizedPosition(), before) << which;
+    agree("at once " + which);
+    game.TapAt(tapped).Frames(2);  // where the army stood on the screen
+    agree("after a second tap " + which);
+    game.stage().SetPortrait(!portrait);
+    game.Frames(2);
+    agree("after a turn " + which);
+    game.Tap("facing_picker/down");
+    war.AwaitOrders();
+    EXPECT_EQ(std::tuple(own().GridXY(), own().Dir(), own().Acted()), std::tuple(*goal, DIR::DOWN, true)) << which;
+  }
+}
+
+// Where the field cannot scroll further, the arrow towards its end stands over the bar rather than on the army, which
+// a quick second tap would reach.
+TEST_F(Orders, ASecondTapOnAnArmyMarchedToTheEndOfTheFieldChoosesNoFacing) {
+  Begin();
+  l2_ui_map& map = war.scene().m_l2uimap;
+  const l2_battle_map& grid = war.battle().grid;
+  for (int x = grid.Width() / 2;; ++x) {
+    const GRIDXY cell{x, 1};
+    if (grid.IsFree(cell) && grid.GetTerrian(cell) != TERRAIN::CHENG) {
+      own().SetGridXY(cell);
+      break;
+    }
+  }
+  game.stage().SetPortrait(false);
+  war.Command(own(), YIDONG);
+  game.Until([&] { return !map.Parent()->Find("range")->Children().empty(); });
+  std::optional<GRIDXY> goal;  // on the bottom row
+  for (Node* mark : map.Parent()->Find("range")->Children()) {
+    const GRIDXY cell = l2_ui_map::Pos2Grid(mark->position);
+    if (cell.y == 0 && grid.IsFree(cell)) goal = cell;
+  }
+  ASSERT_TRUE(goal);
+  map.Scrolling(0.5f, 0, false);
+  game.Frames(1);
+  const Vec2 tapped = map.Grid2ScreenPos(*goal);
+  game.TapAt(tapped);
+  game.Until([&] { return game.Shown("facing_picker") || game.Shown("order_bar/halt"); });
+  if (!game.Shown("facing_picker")) game.Tap("order_bar/halt");
+  game.TapAt(tapped).Frames(2);
+  EXPECT_TRUE(game.Shown("facing_picker"));
+  EXPECT_FALSE(own().Acted());
+  EXPECT_EQ(map.PointerCell(), *goal);
+  game.Tap("order_bar/take_back");
+  war.AwaitOrders();
+}
+
 // The message box and the one-line message alike.
 TEST_F(Orders, AMessageLeavesTheArmiesInSight) {
   Begin();

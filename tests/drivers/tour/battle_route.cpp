@@ -51,6 +51,24 @@ void LookAtOrders(Tour& tour, BattleDriver& war, l2_ui_army& army, l2_ui_army& e
   tour.Until([&] { return tour.Shown("order_bar/halt") || tour.Shown("order_bar/take_back"); });
   if (tour.Shown("order_bar/halt")) tour.Look("battle_halt").Tap("order_bar/halt");
   tour.Look("battle_take_back").Tap("order_bar/take_back");
+  // A march to the corner of the view, where the field scrolls to give the arrows room, and a second tap where the army
+  // stood on the screen: the pointer and the arrows stay with the army.
+  war.AwaitOrders().Command(army, YIDONG);
+  l2_ui_map& map = war.scene().m_l2uimap;
+  std::optional<GRIDXY> corner;
+  for (const Node* mark : map.Parent()->Find("range")->Children()) {
+    const GRIDXY cell = l2_ui_map::Pos2Grid(mark->position);
+    if (war.battle().grid.IsFree(cell) && (!corner || cell.x + cell.y < corner->x + corner->y)) corner = cell;
+  }
+  if (corner) {
+    map.CentreOn(map.Grid2Pos(*corner) + map.Size() / 2 - Vec2{kCellSize, kCellSize} / 2, false);
+    tour.Frames(1);
+    const Vec2 tapped = map.Grid2ScreenPos(*corner);
+    tour.TapAt(tapped).Until([&] { return tour.Shown("order_bar/halt") || tour.Shown("facing_picker"); });
+    if (tour.Shown("order_bar/halt")) tour.Tap("order_bar/halt");
+    tour.TapAt(tapped).Seconds(0.5f);
+    tour.Look("battle_facing_scrolled").Tap("order_bar/take_back");
+  }
   // "Your orders" stands aside while an army's board is called up.
   war.AwaitOrders();
   const Vec2 pressed = war.scene().m_l2uimap.Grid2ScreenPos(army.GridXY());

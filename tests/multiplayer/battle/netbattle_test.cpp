@@ -288,6 +288,41 @@ TEST_F(NetBattle, ASecondTapWhereHaltWasNeverTakesTheMarchBack) {
   EXPECT_EQ(WireInt(room.Only(REQARMYCMD).command, "dxy"), cell(1).Code());
 }
 
+// As in the lone battle: the field scrolls to give the facing arrows room, and a quick second tap where the army stood
+// on the screen, or a turn of the screen, leaves the pointer and the arrows on the army.
+TEST_F(NetBattle, AfterTheFieldScrollsForTheFacingThePointerTheArrowsAndTheTapsAgree) {
+  Join();
+  l2_ui_map& map = battle.m_l2uimap;
+  const auto agree = [&](const char* when) {
+    const Vec2 army = map.Grid2ScreenPos(cell(1));
+    EXPECT_EQ(map.PointerCell(), cell(1)) << when;
+    EXPECT_EQ(map.Find("pointer")->CanvasRect().Centre(), army) << when;
+    EXPECT_EQ(game.Get("facing_picker").CanvasRect().Centre(), army) << when;
+  };
+  game.stage().SetPortrait(true);
+  OpenMenu(kOwn, Menu({0}));
+  game.Tap("army_menu/YIDONG");
+  // At the side of the view towards the middle of the field, so that the field can scroll it nearer the middle.
+  const Vec2 goal = map.Grid2Pos(cell(1));
+  const float side = goal.x < map.Find("content")->size.x / 2 ? 1 : -1;
+  map.CentreOn(goal + Vec2{side * (map.Size().x / 2 - kCellSize / 2), 0}, false);
+  game.Frames(1);
+  const Vec2 tapped = map.Grid2ScreenPos(cell(1)), before = map.NormalizedPosition();
+  game.TapAt(tapped);
+  game.Until([&] { return room.Sent(REQARMYMENU).size() == 2; });
+  room.Answer(REQARMYMENU, Json::object());
+  game.UntilShown("facing_picker");
+  ASSERT_NE(map.NormalizedPosition(), before);
+  agree("at once");
+  game.TapAt(tapped).Frames(2);
+  agree("after a second tap");
+  game.stage().SetPortrait(false);
+  game.Frames(2);
+  agree("on its side");
+  game.Tap("facing_picker/right");
+  EXPECT_EQ(WireInt(room.Only(REQARMYCMD).command, "dxy"), cell(1).Code());
+}
+
 TEST_F(NetBattle, ARefusedAttackAfterAMoveTakesBothBack) {
   Join();
   MoveTo(kOwn, cell(1), Menu({3}));

@@ -43,6 +43,7 @@ BattleScreen::BattleScreen()
     // What stands beside the armies finds its place on the new field.
     if (dialogs.m_msgbox.Beside()) PlaceClearOfArmies(dialogs.m_msgbox);
     KeepLineClear();
+    if (m_uidir_select.ActiveSelf()) MakeRoomForArrows(m_uidir_select.Cell());
   });
 }
 
@@ -54,11 +55,17 @@ void BattleScreen::ShowMenu(const std::vector<std::string>& labels, GRIDXY besid
 }
 
 void BattleScreen::OpenFacingPicker(GRIDXY cell) {
+  MakeRoomForArrows(cell);
+  m_uidir_select.Open(m_l2uimap, cell);
+  m_l2uimap.SetPointer(cell);
+}
+
+// The field spans the screen between the bars, and no arrow may lie over a bar.
+void BattleScreen::MakeRoomForArrows(GRIDXY cell) {
   const Vec2 at = m_l2uimap.Grid2ScreenPos(cell);
-  const Rect screen = overlays.CanvasRect();
-  const bool room = at.x - screen.x >= l2_ui_dir_select::kReach && screen.Right() - at.x >= l2_ui_dir_select::kReach;
-  if (!room || !m_l2uimap.CanvasRect().Contains(at)) m_l2uimap.ScrollingToGrid(cell, false);
-  m_uidir_select.Open(m_l2uimap.Grid2ScreenPos(cell));
+  const Rect field = m_l2uimap.CanvasRect();
+  const float room = std::min({at.x - field.x, field.Right() - at.x, at.y - field.y, field.Top() - at.y});
+  if (room < l2_ui_dir_select::kReach) m_l2uimap.ScrollingToGrid(cell, false);
 }
 
 float BattleScreen::ClearestPlace(Vec2 box, bool top_first) {

@@ -16,8 +16,11 @@ class BattleScreen : public Node {
 
   // The army's menu, on the side of the field away from its cell.
   void ShowMenu(const std::vector<std::string>& labels, GRIDXY beside);
-  // Brings the cell into view and puts the four arrows around it.
+  // Brings the cell into view, with room for the four arrows, and puts them and the pointer around it. While the arrows
+  // stand, they follow the cell and the pointer stays on it: see `PointerFollowsTaps`.
   void OpenFacingPicker(GRIDXY cell);
+  // Whether a tap on the field may carry the pointer to its cell.
+  bool PointerFollowsTaps() const { return !m_uidir_select.ActiveSelf(); }
   // Moves a dialog to where it covers the fewest armies, offered cells and the boards ("army_board",
   // "terrain_board") that a scene puts on the field: the bottom of the field, else its top, else between.
   void PlaceClearOfArmies(Dialog& dialog);
@@ -46,6 +49,8 @@ class BattleScreen : public Node {
   ui_minimap& m_uiminimap;
 
  private:
+  // Scrolls the field, if need be, so that the cell has room on it for the facing arrows.
+  void MakeRoomForArrows(GRIDXY cell);
   // The bottom, on the canvas, of the place in the field where a box of that size covers least.
   float ClearestPlace(Vec2 box, bool top_first);
 };

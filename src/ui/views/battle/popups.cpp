@@ -100,6 +100,29 @@ l2_ui_dir_select::l2_ui_dir_select() {
 }
 
 void l2_ui_dir_select::Open(Vec2 canvas_point) {
+  map_ = nullptr;
+  Show(canvas_point);
+}
+
+void l2_ui_dir_select::Open(l2_ui_map& map, GRIDXY cell) {
+  map_ = &map;
+  cell_ = cell;
+  Show(map.Grid2ScreenPos(cell));
+}
+
+void l2_ui_dir_select::Show(Vec2 canvas_point) {
+  Place(canvas_point);
+  OnDirSelected = false;
+  SelectedDir = DIR::DOWN;
+  SetActive(true);
+}
+
+// Placed again before each frame's taps and drawing, so that the arrows never stand where their army was.
+void l2_ui_dir_select::Update() {
+  if (map_) Place(map_->Grid2ScreenPos(cell_));
+}
+
+void l2_ui_dir_select::Place(Vec2 canvas_point) {
   position = Parent()->ToLocal(canvas_point);
   // Beside an edge of the screen the arrow towards it comes nearer rather than the ring moving off its army.
   const Vec2 room = Parent()->Size();
@@ -108,9 +131,6 @@ void l2_ui_dir_select::Open(Vec2 canvas_point) {
     const float edge = ahead.x + ahead.y;
     button->position = way * std::clamp(edge - kCellSize / 2, 0.f, kButtonDistance);
   }
-  OnDirSelected = false;
-  SelectedDir = DIR::DOWN;
-  SetActive(true);
 }
 
 void l2_ui_dir_select::Close() { SetActive(false); }

@@ -42,7 +42,11 @@ class l2_ui_dir_select : public Node {
 
   // Centred on a point of the canvas; an arrow that would leave the screen comes nearer.
   void Open(Vec2 canvas_point);
+  // The same around a cell of the map, which it follows as the map scrolls or the screen turns.
+  void Open(l2_ui_map& map, GRIDXY cell);
   void Close();
+  // The cell that it was last opened around.
+  GRIDXY Cell() const { return cell_; }
 
   bool OnDirSelected = false;
   DIR SelectedDir = DIR::DOWN;
@@ -52,7 +56,14 @@ class l2_ui_dir_select : public Node {
     Node* button;
     Vec2 way;
   };
+
+  void Show(Vec2 canvas_point);
+  void Update() override;
+  void Place(Vec2 canvas_point);
+
   std::vector<Arrow> buttons_;
+  l2_ui_map* map_ = nullptr;
+  GRIDXY cell_;
 };
 
 // OK and Cancel while a target is picked. After a march its way out is Halt, where OK stands, and then Take back,
