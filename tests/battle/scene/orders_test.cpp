@@ -357,6 +357,23 @@ TEST_F(Orders, ATargetsRingLeavesItsStrengthInSight) {
   }
 }
 
+// A fire burns under an army's strength, and stays on its cell when the army leaves it.
+TEST_F(Orders, AFireLeavesTheStrengthOfTheArmyInItInSight) {
+  Begin();
+  l2_ui_map& map = war.scene().m_l2uimap;
+  const GRIDXY burning = foe().GridXY();
+  war.battle().grid.SetFire(burning, true);
+  game.Frames(2);
+  ArmyPicture& picture = map.PictureOf(foe());
+  EXPECT_EQ(DrawnOver(game.stage().Root(), *picture.Find("soldiers"), picture), std::vector<std::string>{});
+  EXPECT_TRUE(game.Shown(PathOf(picture) + "/fire"));
+
+  war.PlaceBeside(foe(), own().GridXY());
+  game.Frames(2);
+  EXPECT_FALSE(game.Shown(PathOf(picture) + "/fire"));
+  EXPECT_TRUE(game.Shown(Format("fires/fire_{0}_{1}", burning.x, burning.y)));
+}
+
 TEST_F(Orders, AChangeOfFormationTakesTheChosenOneAndBackKeepsTheOld) {
   Begin();
   const int before = own().Zhenxing();

@@ -1,6 +1,7 @@
 #include "ui/views/battle/battle_map.h"
 
 #include <numbers>
+#include <set>
 
 #include "core/store/datacenter.h"
 #include "engine/base/numbers.h"
@@ -18,6 +19,7 @@ constexpr float kIllusionSeconds = 2;
 constexpr Vec2 kFlagOffset{0, 8};
 constexpr Color kRangeColours[] = {{0, 255, 0}, {255, 235, 4}, {255, 0, 0}};
 constexpr float kRangeOpacity = 0.6f;  // the terrain must show through
+constexpr float kFireOpacity = 0.85f;  // an army in it stays visible
 constexpr Color kFlagColour{255, 0, 0};
 
 // Puts a node's centre on a point of the battlefield.
@@ -174,8 +176,36 @@ void l2_ui_map::SetFire(const CellList& cells) {
   fires_.DestroyChildren();
   for (const GRIDXY cell : cells) {
     auto& fire = At(AddLoop(fires_, CellName("fire", cell), "battle/fire"), CellCentre(cell));
-    fire.alpha = 0.85f;  // an army in it stays visible
+    fire.alpha = kFireOpacity;
     fire.Play();
+  }
+}
+
+void l2_ui_map::Update() {
+  MapScroll::Update();
+  BurnUnderFigures();
+}
+
+// A fire on an army's cell burns over its ranks but under its strength and star, which stay readable, and goes
+// with the army's picture as it marches in or out.
+void l2_ui_map::BurnUnderFigures() {
+  std::set<std::string> held;
+  for (const auto& [army, picture] : armies_) {
+    const std::string cell = CellName("fire", Pos2Grid(picture->position));
+    const bool burning = picture->ActiveInHierarchy() && fires_.Find(cell);
+    Node* own = picture->Find("fire");
+    if (burning) held.insert(cell);
+    if (burning && !own) {
+      auto& fire = AddLoop(*picture, "fire", "battle/fire");
+      At(fire, Vec2{kCellSize, kCellSize} / 2).SendToBack();
+      fire.alpha = kFireOpacity;
+      fire.Play();
+    } else if (!burning && own) {
+      own->Destroy();
+    }
+  }
+  for (Node* fire : fires_.Children()) {
+    if (fire->ActiveSelf() == held.contains(fire->name)) fire->SetActive(!held.contains(fire->name));
   }
 }
 

@@ -21,11 +21,12 @@ class MapScroll : public Node {
   float m_map_move_speed = 1.5f;
 
  protected:
+  void Update() override;
+
   Node& content_;
   bool m_bAutoScrolling = false;
 
  private:
-  void Update() override;
   void ScrollBy(Vec2 units);
   // How far the content can move.
   Vec2 Travel(Vec2 own_size) const;
