@@ -1,11 +1,17 @@
 #include "script/runtime/context.h"
 
+#include <cstddef>
+#include <memory>
+#include <span>
+
 #include "engine/base/format.h"
+#include "script/runtime/host_objects.h"
 #include "script/runtime/machine.h"
 
 namespace quorvel::script {
 namespace {
 
+constexpr std::size_t kBlockHeader = alignof(std::max_align_t);
 // Room for a host function or two between each pair of the 50 scopes.
 constexpr std::size_t kMaxNesting = 150;
 constexpr int kStepsPerObject = 8;
@@ -26,14 +32,65 @@ std::string CallScope::ToString() const {
                 CharIndex);
 }
 
+CallScope::~CallScope() { std::destroy_n(places_, count_ + passed_count_); }
+
+// A block starts with its size, since a scope's size depends on its function.
+void* CallScope::Allocate(std::size_t size, std::size_t extra) {
+  const std::size_t total = kBlockHeader + size + extra;
+  void* block = Meter::Allocate(total);
+  *static_cast<std::size_t*>(block) = total;
+  return static_cast<std::byte*>(block) + kBlockHeader;
+}
+
+void CallScope::operator delete(void* scope) noexcept {
+  void* block = static_cast<std::byte*>(scope) - kBlockHeader;
+  Meter::Free(block, *static_cast<std::size_t*>(block));
+}
+
+Ref<CallScope> CallScope::ForCall(Value this_object, FunctionObject& function, std::size_t passed, bool listed) {
+  const FunctionInfo& info = *function.Info;
+  const std::uint32_t count = info.Places.size();
+  const std::size_t values = count + passed;
+  void* block = Allocate(sizeof(CallScope), values * sizeof(Value) + count * sizeof(State));
+  auto* scope = ::new (block) CallScope(std::move(this_object), &function);
+  scope->layout_ = &info;
+  scope->count_ = count;
+  scope->passed_count_ = static_cast<std::uint32_t>(passed);
+  scope->listed_ = listed;
+  auto* places = reinterpret_cast<Value*>(scope + 1);
+  std::uninitialized_value_construct_n(places, values);
+  scope->places_ = places;
+  scope->passed_ = places + count;
+  scope->states_ = reinterpret_cast<State*>(scope->places_ + values);
+  std::uninitialized_fill_n(scope->states_, count, State::Empty);
+  return scope;
+}
+
+void CallScope::BindParameters(const FunctionInfo& info) {
+  const std::size_t bound = std::min<std::size_t>(passed_count_, info.Args.size());
+  Meter::Charge(bound);
+  for (std::size_t i = 0; i < bound; ++i) Bind(info.ParameterPlaces[i], passed_[i]);
+  // "__args__" is bound last, so that it wins over a parameter of that name.
+  places_[count_ - 1] = {};
+  states_[count_ - 1] = listed_ ? State::ArgumentsKept : State::NoArguments;
+}
+
+Value* CallScope::MakeArguments(std::uint32_t place) {
+  Value list;
+  if (states_[place] == State::ArgumentsKept) {
+    ValueList passed(std::make_move_iterator(passed_), std::make_move_iterator(passed_ + passed_count_));
+    list = MakeRef<HostList>(std::move(passed));
+  }
+  Bind(place, std::move(list));
+  return &places_[place];
+}
+
 void CallScope::VisitReferences(ReferenceVisitor& visit) {
   visit(ThisObject);
   visit(CurrentFunction);
   visit(Outer);
   Variables.VisitReferences(visit);
-  if (kept_arguments_) {
-    for (Value& argument : *kept_arguments_) visit(argument);
-  }
+  for (Value& value : std::span(places_, count_ + passed_count_)) visit(value);
 }
 
 void CallScopeObject::VisitReferences(ReferenceVisitor& visit) {
@@ -42,19 +99,20 @@ void CallScopeObject::VisitReferences(ReferenceVisitor& visit) {
 }
 
 ScriptContext::Activation::Activation(ScriptContext& context, Ref<CallScope> scope, bool link_ends)
-    : context_(context), scope_(std::move(scope)), link_ends_(link_ends) {
+    : context_(context), scope_(scope.get()), link_ends_(link_ends) {
   if (context.call_stack_.size() >= MAX_STACK) throw CallStackOverflowException();
   CheckNativeStack();
-  context.call_stack_.push_back(scope_);
-  context.current_ = scope_.get();
+  context.call_stack_.push_back(std::move(scope));
+  context.current_ = scope_;
 }
 
 ScriptContext::Activation::~Activation() {
   if (!scope_) return;
+  // Before the stack lets go of the scope, which may be its last holder.
+  if (link_ends_) scope_->Outer = {};
   auto& stack = context_.call_stack_;
   stack.pop_back();
   context_.current_ = stack.size() > 1 ? stack.back().get() : nullptr;
-  if (link_ends_) scope_->Outer = {};
 }
 
 Value ScriptContext::LookUpFurther(const Name& name, std::uint32_t& hint) const {
