@@ -52,6 +52,7 @@ std::uint32_t NamePlaces::Add(const Name& name) {
   if (const std::uint32_t place = Find(name); place != kNone) return place;
   const auto place = size();
   names_.push_back(name);
+  filter_ |= FilterBit(name);
   if (!index_.empty()) {
     index_.emplace(name.Identity(), place);
   } else if (names_.size() > kMostNamesToScan) {
@@ -61,6 +62,7 @@ std::uint32_t NamePlaces::Add(const Name& name) {
 }
 
 std::uint32_t NamePlaces::Find(const Name& name) const {
+  if (!MayHold(name)) return kNone;
   if (!index_.empty()) {
     const auto entry = index_.find(name.Identity());
     return entry == index_.end() ? kNone : entry->second;

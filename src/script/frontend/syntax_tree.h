@@ -44,12 +44,20 @@ class NamePlaces {
   // The name's place, new or the one that it has already.
   std::uint32_t Add(const Name& name);
   std::uint32_t Find(const Name& name) const;
+  // False for most names that it does not hold, and true for all that it does: a quick test before a search.
+  bool MayHold(const Name& name) const { return (filter_ & FilterBit(name)) != 0; }
+  std::uint64_t Filter() const { return filter_; }
+  static std::uint64_t FilterBit(const Name& name) {
+    return std::uint64_t{1} << ((reinterpret_cast<std::uintptr_t>(name.Identity()) >> 4) % 64);
+  }
   const Name& operator[](std::uint32_t place) const { return names_[place]; }
+  const Name* data() const { return names_.data(); }
   std::uint32_t size() const { return static_cast<std::uint32_t>(names_.size()); }
 
  private:
   std::vector<Name> names_;
   std::unordered_map<const void*, std::uint32_t> index_;  // only once there are too many to scan
+  std::uint64_t filter_ = 0;
 };
 
 enum class MemberScopeModifier { Public, Internal, Protected, Private };

@@ -54,9 +54,12 @@ Ref<CallScope> CallScope::ForCall(Value this_object, FunctionObject& function, s
   void* block = Allocate(sizeof(CallScope), values * sizeof(Value) + count * sizeof(State));
   auto* scope = ::new (block) CallScope(std::move(this_object), &function);
   scope->layout_ = &info;
+  scope->names_ = info.Places.data();
+  scope->filter_ = info.Places.Filter();
   scope->count_ = count;
   scope->passed_count_ = static_cast<std::uint32_t>(passed);
   scope->listed_ = listed;
+  scope->named_ = false;
   auto* places = reinterpret_cast<Value*>(scope + 1);
   std::uninitialized_value_construct_n(places, values);
   scope->places_ = places;
@@ -73,6 +76,39 @@ void CallScope::BindParameters(const FunctionInfo& info) {
   // "__args__" is bound last, so that it wins over a parameter of that name.
   places_[count_ - 1] = {};
   states_[count_ - 1] = listed_ ? State::ArgumentsKept : State::NoArguments;
+}
+
+std::uint32_t CallScope::PlaceOf(const Name& name, std::uint32_t& hint) const {
+  if (!layout_) return NamePlaces::kNone;
+  if (AtPlace(name, hint)) return hint;
+  const std::uint32_t place = layout_->Places.Find(name);
+  if (place != NamePlaces::kNone) hint = place;
+  return place;
+}
+
+Value* CallScope::FindFurther(const Name& name, std::uint32_t& hint) {
+  if (const std::uint32_t place = PlaceOf(name, hint); place != NamePlaces::kNone) return Bound(place);
+  return named_ ? Variables.Find(name, hint) : nullptr;
+}
+
+void CallScope::SetFurther(const Name& name, Value value, std::uint32_t& hint) {
+  if (const std::uint32_t place = PlaceOf(name, hint); place != NamePlaces::kNone) return Bind(place, std::move(value));
+  named_ = true;
+  if (Value* stored = Variables.Find(name, hint)) {
+    *stored = std::move(value);
+  } else {
+    Variables.Set(name, std::move(value));
+  }
+}
+
+void CallScope::Remove(const Name& name) {
+  std::uint32_t hint = NamePlaces::kNone;
+  if (const std::uint32_t place = PlaceOf(name, hint); place != NamePlaces::kNone) {
+    places_[place] = {};
+    states_[place] = State::Empty;
+  } else if (named_) {
+    Variables.Remove(name);
+  }
 }
 
 Value* CallScope::MakeArguments(std::uint32_t place) {
@@ -113,6 +149,14 @@ ScriptContext::Activation::~Activation() {
   auto& stack = context_.call_stack_;
   stack.pop_back();
   context_.current_ = stack.size() > 1 ? stack.back().get() : nullptr;
+}
+
+void ScriptContext::StoreGlobal(const Name& name, Value value, std::uint32_t& hint) const {
+  if (Value* stored = global_->Members.Find(name, hint)) {
+    *stored = std::move(value);
+  } else {
+    global_->Members.Set(name, std::move(value));
+  }
 }
 
 Value ScriptContext::LookUpFurther(const Name& name, std::uint32_t& hint) const {

@@ -19,7 +19,8 @@ class CallScope final : public Cell {
   CallScope(Value this_object, AbstractFunctionObject* function)
       : ThisObject(std::move(this_object)),
         CurrentFunction(function),
-        Outer(function ? function->OuterCallScope() : nullptr) {}
+        Outer(function ? function->OuterCallScope() : nullptr),
+        named_(true) {}
   CallScope(const CallScope&) = delete;
   ~CallScope() override;
 
@@ -53,8 +54,9 @@ class CallScope final : public Cell {
   // A variable of this scope, or null when it has none of that name. `hint` is tried first, as a place or a member
   // of `Variables`, and learns where the name was found.
   Value* Find(const Name& name, std::uint32_t& hint) {
-    if (const std::uint32_t place = PlaceOf(name, hint); place != NamePlaces::kNone) return Bound(place);
-    return Variables.Find(name, hint);
+    if (AtPlace(name, hint)) return Bound(hint);
+    if (!(filter_ & NamePlaces::FilterBit(name))) return named_ ? Variables.Find(name, hint) : nullptr;
+    return FindFurther(name, hint);
   }
   Value* Find(const Name& name) {
     std::uint32_t hint = NamePlaces::kNone;
@@ -62,27 +64,14 @@ class CallScope final : public Cell {
   }
   // Only what `hint` names, without a search: the fast way to a function's own name.
   const Value* FindAt(const Name& name, std::uint32_t hint) {
-    if (!layout_) return Variables.FindAt(name, hint);
-    return hint < count_ && states_[hint] == State::Bound && layout_->Places[hint] == name ? &places_[hint] : nullptr;
+    if (hint < count_ && names_[hint] == name && states_[hint] == State::Bound) return &places_[hint];
+    return layout_ ? nullptr : Variables.FindAt(name, hint);
   }
-  void Set(const Name& name, Value value, std::uint32_t& hint) {
-    if (const std::uint32_t place = PlaceOf(name, hint); place != NamePlaces::kNone)
-      return Bind(place, std::move(value));
-    if (Value* stored = Variables.Find(name, hint)) {
-      *stored = std::move(value);
-    } else {
-      Variables.Set(name, std::move(value));
-    }
+  [[gnu::always_inline]] void Set(const Name& name, Value value, std::uint32_t& hint) {
+    if (AtPlace(name, hint)) return Bind(hint, std::move(value));
+    SetFurther(name, std::move(value), hint);
   }
-  void Remove(const Name& name) {
-    std::uint32_t hint = NamePlaces::kNone;
-    if (const std::uint32_t place = PlaceOf(name, hint); place != NamePlaces::kNone) {
-      places_[place] = {};
-      states_[place] = State::Empty;
-    } else {
-      Variables.Remove(name);
-    }
-  }
+  void Remove(const Name& name);
 
   Value ThisObject;
   Ref<AbstractFunctionObject> CurrentFunction;
@@ -100,13 +89,11 @@ class CallScope final : public Cell {
 
   static void* Allocate(std::size_t size, std::size_t extra);
 
-  std::uint32_t PlaceOf(const Name& name, std::uint32_t& hint) const {
-    if (!layout_) return NamePlaces::kNone;
-    if (hint < count_ && layout_->Places[hint] == name) return hint;
-    const std::uint32_t place = layout_->Places.Find(name);
-    if (place != NamePlaces::kNone) hint = place;
-    return place;
-  }
+  bool AtPlace(const Name& name, std::uint32_t hint) const { return hint < count_ && names_[hint] == name; }
+  // The name's place, found by name, or `kNone`.
+  std::uint32_t PlaceOf(const Name& name, std::uint32_t& hint) const;
+  Value* FindFurther(const Name& name, std::uint32_t& hint);
+  void SetFurther(const Name& name, Value value, std::uint32_t& hint);
   Value* Bound(std::uint32_t place) {
     if (states_[place] == State::Bound) return &places_[place];
     if (states_[place] == State::Empty) return nullptr;
@@ -115,9 +102,12 @@ class CallScope final : public Cell {
   Value* MakeArguments(std::uint32_t place);
 
   const FunctionInfo* layout_ = nullptr;  // kept by `CurrentFunction`
+  const Name* names_ = nullptr;           // of the places
+  std::uint64_t filter_ = 0;              // of the places' names
   std::uint32_t count_ = 0;               // of places
   std::uint32_t passed_count_ = 0;
   bool listed_ = false;  // whether the caller gave a list of arguments at all
+  bool named_ = false;   // whether `Variables` may hold anything; always for a scope without places
   Value* places_ = nullptr;
   Value* passed_ = nullptr;
   State* states_ = nullptr;
@@ -197,7 +187,7 @@ class ScriptContext final : public Cell {
     }
     return {nullptr, global_->Members.Find(name, hint)};
   }
-  Value LookUp(const Name& name, std::uint32_t& hint) const {
+  [[gnu::always_inline]] Value LookUp(const Name& name, std::uint32_t& hint) const {
     // Most names are found where they were found last, in the innermost scope: that needs no frame of its own.
     const Value* value = current_ ? current_->FindAt(name, hint) : global_->Members.FindAt(name, hint);
     if (value && value->kind() != Value::Kind::Property) {
@@ -225,14 +215,11 @@ class ScriptContext final : public Cell {
     }
   }
   // Sets a variable of `scope`, or a global without one.
-  void Store(CallScope* scope, const Name& name, Value value, std::uint32_t& hint) const {
+  [[gnu::always_inline]] void Store(CallScope* scope, const Name& name, Value value, std::uint32_t& hint) const {
     if (scope) return scope->Set(name, std::move(value), hint);
-    if (Value* stored = global_->Members.Find(name, hint)) {
-      *stored = std::move(value);
-    } else {
-      global_->Members.Set(name, std::move(value));
-    }
+    StoreGlobal(name, std::move(value), hint);
   }
+  void StoreGlobal(const Name& name, Value value, std::uint32_t& hint) const;
 
   // Every object that `new`, a literal or a built-in makes comes from here. The constructor always runs blocking.
   Value CreateNewObject(AbstractFunctionObject& constructor, bool invoke_constructor = true,
