@@ -52,14 +52,14 @@ Ref<CallScope> CallScope::ForCall(Value this_object, FunctionObject& function, s
   const std::uint32_t count = info.Places.size();
   const std::size_t values = count + passed;
   void* block = Allocate(sizeof(CallScope), values * sizeof(Value) + count * sizeof(State));
-  auto* scope = ::new (block) CallScope(std::move(this_object), &function);
+  auto* scope = ::new (block) CallScope(std::move(this_object), &function, function.Closure.get());
   scope->layout_ = &info;
   scope->names_ = info.Places.data();
   scope->filter_ = info.Places.Filter();
   scope->count_ = count;
   scope->passed_count_ = static_cast<std::uint32_t>(passed);
   scope->listed_ = listed;
-  scope->named_ = false;
+
   auto* places = reinterpret_cast<Value*>(scope + 1);
   std::uninitialized_value_construct_n(places, values);
   scope->places_ = places;
@@ -73,9 +73,10 @@ void CallScope::BindParameters(const FunctionInfo& info) {
   const std::size_t bound = std::min<std::size_t>(passed_count_, info.Args.size());
   Meter::Charge(bound);
   for (std::size_t i = 0; i < bound; ++i) Bind(info.ParameterPlaces[i], passed_[i]);
-  // "__args__" is bound last, so that it wins over a parameter of that name.
-  places_[count_ - 1] = {};
-  states_[count_ - 1] = listed_ ? State::ArgumentsKept : State::NoArguments;
+  // "__args__" is bound last, so that it wins over a parameter or inner function of that name.
+  const std::uint32_t arguments = count_ - 1;
+  if (states_[arguments] != State::Empty) places_[arguments] = {};
+  states_[arguments] = listed_ ? State::ArgumentsKept : State::NoArguments;
 }
 
 std::uint32_t CallScope::PlaceOf(const Name& name, std::uint32_t& hint) const {

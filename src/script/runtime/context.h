@@ -87,6 +87,9 @@ class CallScope final : public Cell {
   // "__args__" waits in its place until something looks for it: the values passed make its list only then.
   enum class State : std::uint8_t { Empty, Bound, ArgumentsKept, NoArguments };
 
+  CallScope(Value this_object, AbstractFunctionObject* function, CallScope* outer)
+      : ThisObject(std::move(this_object)), CurrentFunction(function), Outer(outer) {}
+
   static void* Allocate(std::size_t size, std::size_t extra);
 
   bool AtPlace(const Name& name, std::uint32_t hint) const { return hint < count_ && names_[hint] == name; }
