@@ -69,16 +69,6 @@ Ref<CallScope> CallScope::ForCall(Value this_object, FunctionObject& function, s
   return scope;
 }
 
-void CallScope::BindParameters(const FunctionInfo& info) {
-  const std::size_t bound = std::min<std::size_t>(passed_count_, info.Args.size());
-  Meter::Charge(bound);
-  for (std::size_t i = 0; i < bound; ++i) Bind(info.ParameterPlaces[i], passed_[i]);
-  // "__args__" is bound last, so that it wins over a parameter or inner function of that name.
-  const std::uint32_t arguments = count_ - 1;
-  if (states_[arguments] != State::Empty) places_[arguments] = {};
-  states_[arguments] = listed_ ? State::ArgumentsKept : State::NoArguments;
-}
-
 std::uint32_t CallScope::PlaceOf(const Name& name, std::uint32_t& hint) const {
   if (!layout_) return NamePlaces::kNone;
   if (AtPlace(name, hint)) return hint;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,7 +46,15 @@ class CallScope final : public Cell {
   // The value passed in the given position, to be set before the call starts.
   Value& Passed(std::size_t index) { return passed_[index]; }
   // Binds the parameters to the values passed, keeping those aside for "__args__".
-  void BindParameters(const FunctionInfo& info);
+  void BindParameters(const FunctionInfo& info) {
+    const std::size_t bound = std::min<std::size_t>(passed_count_, info.Args.size());
+    Meter::Charge(bound);
+    for (std::size_t i = 0; i < bound; ++i) Bind(info.ParameterPlaces[i], passed_[i]);
+    // "__args__" is bound last, so that it wins over a parameter or inner function of that name.
+    const std::uint32_t arguments = count_ - 1;
+    if (states_[arguments] != State::Empty) places_[arguments] = {};
+    states_[arguments] = listed_ ? State::ArgumentsKept : State::NoArguments;
+  }
   void Bind(std::uint32_t place, Value value) {
     places_[place] = std::move(value);
     states_[place] = State::Bound;
