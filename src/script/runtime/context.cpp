@@ -142,6 +142,14 @@ ScriptContext::Activation::~Activation() {
   context_.current_ = stack.size() > 1 ? stack.back().get() : nullptr;
 }
 
+VariablePlace ScriptContext::FindVariableFurther(const Name& name, std::uint32_t& hint) const {
+  for (CallScope* scope = current_; scope; scope = scope->Outer.get()) {
+    Meter::Charge(1);
+    if (Value* value = scope->Find(name, hint)) return {scope, value};
+  }
+  return {nullptr, global_->Members.Find(name, hint)};
+}
+
 void ScriptContext::StoreGlobal(const Name& name, Value value, std::uint32_t& hint) const {
   if (Value* stored = global_->Members.Find(name, hint)) {
     *stored = std::move(value);

@@ -76,6 +76,10 @@ class CallScope final : public Cell {
     if (hint < count_ && names_[hint] == name && states_[hint] == State::Bound) return &places_[hint];
     return layout_ ? nullptr : Variables.FindAt(name, hint);
   }
+  // Only a place of a call that `hint` names and that holds a value, without a search.
+  Value* FindBoundAt(const Name& name, std::uint32_t hint) {
+    return AtPlace(name, hint) && states_[hint] == State::Bound ? &places_[hint] : nullptr;
+  }
   [[gnu::always_inline]] void Set(const Name& name, Value value, std::uint32_t& hint) {
     if (AtPlace(name, hint)) return Bind(hint, std::move(value));
     SetFurther(name, std::move(value), hint);
@@ -193,12 +197,16 @@ class ScriptContext final : public Cell {
 
   // These look through the current scope, the scopes that it links to, and the global object.
   VariablePlace FindVariable(const Name& name, std::uint32_t& hint) const {
-    for (CallScope* scope = current_; scope; scope = scope->Outer.get()) {
-      Meter::Charge(1);
-      if (Value* value = scope->Find(name, hint)) return {scope, value};
+    // Most names are a place of the current call, which `hint` names.
+    if (current_) {
+      if (Value* value = current_->FindBoundAt(name, hint)) {
+        Meter::Charge(1);
+        return {current_, value};
+      }
     }
-    return {nullptr, global_->Members.Find(name, hint)};
+    return FindVariableFurther(name, hint);
   }
+  VariablePlace FindVariableFurther(const Name& name, std::uint32_t& hint) const;
   [[gnu::always_inline]] Value LookUp(const Name& name, std::uint32_t& hint) const {
     // Most names are found where they were found last, in the innermost scope: that needs no frame of its own.
     const Value* value = current_ ? current_->FindAt(name, hint) : global_->Members.FindAt(name, hint);
