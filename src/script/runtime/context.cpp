@@ -11,7 +11,8 @@
 namespace quorvel::script {
 namespace {
 
-constexpr std::size_t kBlockHeader = alignof(std::max_align_t);
+constexpr std::size_t kBlockHeader = sizeof(std::size_t);
+static_assert(alignof(CallScope) <= kBlockHeader);
 // Room for a host function or two between each pair of the 50 scopes.
 constexpr std::size_t kMaxNesting = 150;
 constexpr int kStepsPerObject = 8;
@@ -63,7 +64,6 @@ Ref<CallScope> CallScope::ForCall(Value this_object, FunctionObject& function, s
   auto* places = reinterpret_cast<Value*>(scope + 1);
   std::uninitialized_value_construct_n(places, values);
   scope->places_ = places;
-  scope->passed_ = places + count;
   scope->states_ = reinterpret_cast<State*>(scope->places_ + values);
   std::uninitialized_fill_n(scope->states_, count, State::Empty);
   return scope;
@@ -79,16 +79,16 @@ std::uint32_t CallScope::PlaceOf(const Name& name, std::uint32_t& hint) const {
 
 Value* CallScope::FindFurther(const Name& name, std::uint32_t& hint) {
   if (const std::uint32_t place = PlaceOf(name, hint); place != NamePlaces::kNone) return Bound(place);
-  return named_ ? Variables.Find(name, hint) : nullptr;
+  return variables_ ? variables_->Find(name, hint) : nullptr;
 }
 
 void CallScope::SetFurther(const Name& name, Value value, std::uint32_t& hint) {
   if (const std::uint32_t place = PlaceOf(name, hint); place != NamePlaces::kNone) return Bind(place, std::move(value));
-  named_ = true;
-  if (Value* stored = Variables.Find(name, hint)) {
+  MemberTable& variables = Variables();
+  if (Value* stored = variables.Find(name, hint)) {
     *stored = std::move(value);
   } else {
-    Variables.Set(name, std::move(value));
+    variables.Set(name, std::move(value));
   }
 }
 
@@ -97,16 +97,17 @@ void CallScope::Remove(const Name& name) {
   if (const std::uint32_t place = PlaceOf(name, hint); place != NamePlaces::kNone) {
     places_[place] = {};
     states_[place] = State::Empty;
-  } else if (named_) {
-    Variables.Remove(name);
+  } else if (variables_) {
+    variables_->Remove(name);
   }
 }
 
 Value* CallScope::MakeArguments(std::uint32_t place) {
   Value list;
   if (states_[place] == State::ArgumentsKept) {
-    ValueList passed(std::make_move_iterator(passed_), std::make_move_iterator(passed_ + passed_count_));
-    list = MakeRef<HostList>(std::move(passed));
+    Value* passed = places_ + count_;
+    ValueList values(std::make_move_iterator(passed), std::make_move_iterator(passed + passed_count_));
+    list = MakeRef<HostList>(std::move(values));
   }
   Bind(place, std::move(list));
   return &places_[place];
@@ -116,7 +117,7 @@ void CallScope::VisitReferences(ReferenceVisitor& visit) {
   visit(ThisObject);
   visit(CurrentFunction);
   visit(Outer);
-  Variables.VisitReferences(visit);
+  if (variables_) variables_->VisitReferences(visit);
   for (Value& value : std::span(places_, count_ + passed_count_)) visit(value);
 }
 

@@ -20,8 +20,7 @@ class CallScope final : public Cell {
   CallScope(Value this_object, AbstractFunctionObject* function)
       : ThisObject(std::move(this_object)),
         CurrentFunction(function),
-        Outer(function ? function->OuterCallScope() : nullptr),
-        named_(true) {}
+        Outer(function ? function->OuterCallScope() : nullptr) {}
   CallScope(const CallScope&) = delete;
   ~CallScope() override;
 
@@ -44,12 +43,12 @@ class CallScope final : public Cell {
   void VisitReferences(ReferenceVisitor& visit) override;
 
   // The value passed in the given position, to be set before the call starts.
-  Value& Passed(std::size_t index) { return passed_[index]; }
+  Value& Passed(std::size_t index) { return places_[count_ + index]; }
   // Binds the parameters to the values passed, keeping those aside for "__args__".
   void BindParameters(const FunctionInfo& info) {
     const std::size_t bound = std::min<std::size_t>(passed_count_, info.Args.size());
     Meter::Charge(bound);
-    for (std::size_t i = 0; i < bound; ++i) Bind(info.ParameterPlaces[i], passed_[i]);
+    for (std::size_t i = 0; i < bound; ++i) Bind(info.ParameterPlaces[i], places_[count_ + i]);
     // "__args__" is bound last, so that it wins over a parameter or inner function of that name.
     const std::uint32_t arguments = count_ - 1;
     if (states_[arguments] != State::Empty) places_[arguments] = {};
@@ -61,10 +60,10 @@ class CallScope final : public Cell {
   }
 
   // A variable of this scope, or null when it has none of that name. `hint` is tried first, as a place or a member
-  // of `Variables`, and learns where the name was found.
+  // of `Variables()`, and learns where the name was found.
   Value* Find(const Name& name, std::uint32_t& hint) {
     if (AtPlace(name, hint)) return Bound(hint);
-    if (!(filter_ & NamePlaces::FilterBit(name))) return named_ ? Variables.Find(name, hint) : nullptr;
+    if (!(filter_ & NamePlaces::FilterBit(name))) return variables_ ? variables_->Find(name, hint) : nullptr;
     return FindFurther(name, hint);
   }
   Value* Find(const Name& name) {
@@ -74,7 +73,7 @@ class CallScope final : public Cell {
   // Only what `hint` names, without a search: the fast way to a function's own name.
   const Value* FindAt(const Name& name, std::uint32_t hint) {
     if (hint < count_ && names_[hint] == name && states_[hint] == State::Bound) return &places_[hint];
-    return layout_ ? nullptr : Variables.FindAt(name, hint);
+    return variables_ ? variables_->FindAt(name, hint) : nullptr;
   }
   // Only a place of a call that `hint` names and that holds a value, without a search.
   Value* FindBoundAt(const Name& name, std::uint32_t hint) {
@@ -86,12 +85,16 @@ class CallScope final : public Cell {
   }
   void Remove(const Name& name);
 
+  // The names that have no place of their own: all of a tag's, and those that `eval` or an odd assignment adds.
+  MemberTable& Variables() {
+    if (!variables_) variables_ = std::make_unique<MemberTable>();
+    return *variables_;
+  }
+
   Value ThisObject;
   Ref<AbstractFunctionObject> CurrentFunction;
   // Where name lookup goes on: an anonymous function's closure, or the caller of a named inner function.
   Ref<CallScope> Outer;
-  // The names that have no place of their own: all of a tag's, and those that `eval` or an odd assignment adds.
-  MemberTable Variables;
   // Of the last call made from here, or of the error raised here.
   int Line = 0;
   int CharIndex = 0;
@@ -117,15 +120,14 @@ class CallScope final : public Cell {
   }
   Value* MakeArguments(std::uint32_t place);
 
-  const FunctionInfo* layout_ = nullptr;  // kept by `CurrentFunction`
-  const Name* names_ = nullptr;           // of the places
-  std::uint64_t filter_ = 0;              // of the places' names
-  std::uint32_t count_ = 0;               // of places
+  std::unique_ptr<MemberTable> variables_;  // made when the first such name is set
+  const FunctionInfo* layout_ = nullptr;    // kept by `CurrentFunction`
+  const Name* names_ = nullptr;             // of the places
+  std::uint64_t filter_ = 0;                // of the places' names
+  std::uint32_t count_ = 0;                 // of places
   std::uint32_t passed_count_ = 0;
   bool listed_ = false;  // whether the caller gave a list of arguments at all
-  bool named_ = false;   // whether `Variables` may hold anything; always for a scope without places
   Value* places_ = nullptr;
-  Value* passed_ = nullptr;
   State* states_ = nullptr;
 };
 
