@@ -125,6 +125,29 @@ TEST(Language, FunctionsAndClosures) {
   });
 }
 
+// A call keeps its own names in places of their own, which must behave as the names that it binds as it goes.
+TEST(Language, TheNamesOfACall) {
+  std::string many = "function f() { ";
+  for (int i = 0; i < 40; ++i) many += "var v" + std::to_string(i) + " = " + std::to_string(i) + "; ";
+  many += "v40 = 'g'; return v3 + v39; } out(f(), v40, v39);";
+  ExpectOutputs({
+      {"var x = 'g'; function f() { out(x); var x = 1; out(x); } f(); out(x);", "g 1 g"},
+      {"var e = 'g'; function f() { var e = 1; try { throw 2; } catch (e) { out(e); } return e; } out(f());", "2 g"},
+      {"function f(a, a) { a += 1; return [a, __args__[0], __args__.length]; } out(f(1, 2));", "[3, 1, 2]"},
+      {"function f(__args__) { return __args__.length; } function g(h) { function h() {} return h; } out(f(7, 8), "
+       "g(5));",
+       "2 5"},
+      // A name can also be bound where the tree does not show it.
+      {"function f() { var x = 1; eval('x = 2'); [1] = 3; return [x, eval('x'), ARRAY_LITERAL]; } out(f(), x, "
+       "ARRAY_LITERAL);",
+       "[2, 2, 3] null null"},
+      {"function f(n) { function g() { return n; } return n == 0 ? g() : f(n - 1) + g(); } out(f(3));", "6"},
+      {"function f(a) { var b = a * 2; return () => a + b; } var c = f(1), d = f(5); out(c(), d(), c());", "3 15 3"},
+      {"function f(k) { for (var k in ['a']) {} return k; } out(f(5), k);", "0 null", "a null"},
+      {many, "42 g null"},
+  });
+}
+
 TEST(Language, New) {
   ExpectOutputs({
       {"function A(x) { this.x = x; return 5; } A.prototype.add = function (y) { return this.x + y; }; var ns = {A: A};"
@@ -181,6 +204,9 @@ TEST(Language, WaitsOnlyInTheAwaitingForm) {
        "null null null", "1 2 3"},
       {"try { wait(); throw wait('late'); } catch (e) { out(wait(e)); }", "null", "late"},
       {"function P() { this.appendChild = c => out(wait(c.n)); } x = <P> <P n=wait(1)/> </P>;", "null", "1"},
+      {"function g(x) { return x + 1; } function h(a, b) { var s = [a, b]; return s; } out(g(wait(1)), h(wait(2), 3), "
+       "h(4));",
+       "1 [undefined, 3] [4, undefined]", "2 [2, 3] [4, undefined]"},
       // Constructors, comparers and revivers always run blocking.
       {"function A() { this.v = wait(1); } out(new A().v, JSON.parse('{a: 1}', (k, v) => wait(v)).a);", "null null"},
   });
