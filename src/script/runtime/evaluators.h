@@ -3,6 +3,7 @@
 #include "script/runtime/access.h"
 #include "script/runtime/evaluation.h"
 #include "script/runtime/machine.h"
+#include "script/runtime/run_limits.h"
 
 // One evaluator for each kind of node. They read children by position, as the grammar lays them out.
 //
@@ -70,16 +71,42 @@ const Node& ChooseBranch(const Node& node, ScriptContext& context, const Value& 
 Name KeyOf(const Node& key);
 Value TemplateDefineNodeParser(const Node& node, ScriptContext& context);
 
+// The kinds that evaluate nothing else. They are the most common, so every caller handles them itself, without a call.
+inline bool IsLeaf(NodeKind kind) {
+  return kind == NodeKind::CONST_VALUE || kind == NodeKind::IDENTIFIER || kind == NodeKind::THIS;
+}
+[[gnu::always_inline]] inline Value EvaluateLeaf(const Node& node, ScriptContext& context) {
+  if (node.kind == NodeKind::CONST_VALUE) return ConstantOf(node.Child(0));
+  if (node.kind == NodeKind::THIS) return context.ThisObject();
+  return node.text == GLOBAL_VARIABLE_NAME ? Value(&context.GlobalObject()) : context.LookUp(node.text, node.slot_hint);
+}
+// What every node costs before its evaluator runs. False when the machine has been told to stop.
+[[gnu::always_inline]] inline bool Enter(const Node& node, ScriptContext& context) {
+  Budget::Spend(1);
+  context.Reached(node);
+  return !context.Srm().IsForceStop();
+}
+
 // ---- Each form's ways in ----
 namespace blocking {
-Value Evaluate(const Node& node, ScriptContext& context);
+Value EvaluateCompound(const Node& node, ScriptContext& context);
+[[gnu::always_inline]] inline Value Evaluate(const Node& node, ScriptContext& context) {
+  if (!Enter(node, context)) return Value();
+  return IsLeaf(node.kind) ? EvaluateLeaf(node, context) : EvaluateCompound(node, context);
+}
 Value Locate(const Node& node, ScriptContext& context, AccessValue& place);
 // The body of a script function, whose scope has been made.
 Value RunFunctionBody(ScriptContext& context, Ref<CallScope> scope, const FunctionInfo& info);
 }  // namespace blocking
 
 namespace awaiting {
-Evaluation Evaluate(const Node& node, ScriptContext& context);
+Evaluation EvaluateCompound(const Node& node, ScriptContext& context);
+[[gnu::always_inline]] inline Evaluation Evaluate(const Node& node, ScriptContext& context) {
+  // Nothing below it can wait, so it cannot tell the forms apart.
+  if (!node.may_wait) return blocking::Evaluate(node, context);
+  if (!Enter(node, context)) return Value();
+  return IsLeaf(node.kind) ? EvaluateLeaf(node, context) : EvaluateCompound(node, context);
+}
 Evaluation RunFunctionBody(ScriptContext& context, Ref<CallScope> scope, const FunctionInfo& info);
 }  // namespace awaiting
 
