@@ -116,14 +116,24 @@ Ref<ExternalProperty> ExternalProperty::BoundTo(ObjectValue& holder) {
   return bound;
 }
 
-ArrayObject::ArrayObject(Arguments elements) : ObjectValue(kTag), list_(elements.begin(), elements.end()) {
+namespace {
+
+const Ref<ExternalProperty>& SharedArrayLength() {
   static const auto length =
       MakeRef<ExternalProperty>([](ObjectValue& holder) { return static_cast<ArrayObject&>(holder).Length(); },
                                 [](ObjectValue& holder, const Value& value) {
                                   auto& array = static_cast<ArrayObject&>(holder);
                                   array.SetLength(GetLongValue(value, array.Length()));
                                 });
-  Members.Set(KEY_LENGTH, length);
+  return length;
+}
+
+}  // namespace
+
+const ExternalProperty& ArrayObject::LengthProperty() { return *SharedArrayLength(); }
+
+ArrayObject::ArrayObject(Arguments elements) : ObjectValue(kTag), list_(elements.begin(), elements.end()) {
+  Members.Set(KEY_LENGTH, SharedArrayLength());
 }
 
 int ArrayObject::IndexOf(const Value& value) const {
