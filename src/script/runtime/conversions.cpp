@@ -71,6 +71,17 @@ Number OrFail(std::optional<Number> number, const Value& value) {
   return *number;
 }
 
+// The text of a number is plain ASCII, so it needs no decoding; it is charged as any text read from UTF-8 is.
+Text AsciiText(std::string_view ascii) {
+  constexpr std::size_t kUnitsPerStep = 4;
+  constexpr std::size_t kLongest = 32;
+  if (ascii.size() > kLongest) return Text(ascii);
+  Meter::Charge(ascii.size() / kUnitsPerStep);
+  char16_t units[kLongest];
+  std::copy(ascii.begin(), ascii.end(), units);
+  return Text(std::u16string_view(units, ascii.size()));
+}
+
 }  // namespace
 
 std::string NumberText(double number, int significant_digits) {
@@ -91,11 +102,11 @@ Text ToText(const Value& value) {
     case Kind::Boolean:
       return Text(value.IsTrue() ? u"True" : u"False");
     case Kind::Number:
-      return Text(NumberText(value.Number()));
+      return AsciiText(NumberText(value.Number()));
     case Kind::Long:
-      return Text(std::to_string(value.Whole()));
+      return AsciiText(std::to_string(value.Whole()));
     case Kind::Float:
-      return Text(NumberText(value.Number(), kFloatDigits));
+      return AsciiText(NumberText(value.Number(), kFloatDigits));
     case Kind::Character:
       return Text(std::u16string(1, static_cast<char16_t>(value.Whole())));
     case Kind::NaN:

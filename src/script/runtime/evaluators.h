@@ -47,7 +47,7 @@ class TemplateConstructorObject final : public TypedNativeFunctionObject {
 };
 
 // ---- The parts that are the same in both forms (evaluators.cpp) ----
-inline Value ConstantOf(const Node& literal) {
+[[gnu::always_inline]] inline Value ConstantOf(const Node& literal) {
   switch (literal.kind) {
     case NodeKind::CONST_VALUE: {
       const auto& constant = static_cast<const ConstValueNode&>(literal).ConstValue;

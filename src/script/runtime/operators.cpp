@@ -48,8 +48,19 @@ std::optional<Value> SpecialSum(const Value& left, const Value& right) {
   return numeric(left) && numeric(right) ? std::optional(Value::NaN()) : std::nullopt;
 }
 
+Value Concatenation(const Value& left, const Value& right) {
+  const Text first = ToText(left), second = ToText(right);
+  CheckTextLength(first.size() + second.size());
+  return Text(first.View(), second.View());
+}
+
 Value Plus(const Value& left, const Value& right, ScriptContext& context) {
   if (BothNumbers(left, right)) return left.Number() + right.Number();
+  // Building text is the most common use after sums; only a null operand is not joined.
+  if (left.IsText() || right.IsText()) {
+    if (left.IsNull() || right.IsNull()) return left.IsNull() ? right : left;
+    return Concatenation(left, right);
+  }
   if (auto special = SpecialSum(left, right)) return *special;
   if (EitherNumber(left, right)) {
     if (const auto a = UnwrappedNumber(left), b = UnwrappedNumber(right); a && b) return *a + *b;
@@ -60,9 +71,7 @@ Value Plus(const Value& left, const Value& right, ScriptContext& context) {
     CombineObject(context, merged, *AsPlainObject(right));
     return merged;
   }
-  const Text first = ToText(left), second = ToText(right);
-  CheckTextLength(first.size() + second.size());
-  return Text(first.View(), second.View());
+  return Concatenation(left, right);
 }
 
 Value Minus(const Value& left, const Value& right) {
