@@ -34,8 +34,8 @@ const ValueList* ElementsOf(const Value& value) {
 
 }  // namespace
 
-Value PropertyAccessHelper::GetProperty(ScriptContext& context, const Value& target, const Name& name,
-                                        std::uint32_t& hint) {
+Value PropertyAccessHelper::FindProperty(ScriptContext& context, const Value& target, const Name& name,
+                                         std::uint32_t& hint) {
   CycleDetector path;
   // Each link stays held by the object before it, which the caller holds, while nothing runs.
   for (const Value* current = &target;;) {

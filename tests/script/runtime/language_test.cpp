@@ -96,6 +96,31 @@ TEST(Language, VariablesMembersAndElements) {
   });
 }
 
+// A member read remembers where it found its name last; each case changes the objects under one read.
+TEST(Language, MemberReadsFollowChangingObjects) {
+  ExpectOutputs({
+      {"function A() {} A.prototype.m = function () { return 'p'; }; var a = new A(), r = [];"
+       "for (var i = 0; i < 5; i++) {"
+       "  if (i == 1) a.m = function () { return 'own'; }; if (i == 2) a.m = null;"
+       "  if (i == 3) A.prototype.m = function () { return 'new'; };"
+       "  if (i == 4) a.__proto__ = {m: function () { return 'other'; }};"
+       "  r.push(a.m()); } out(r);",
+       "[p, own, p, new, other]"},
+      {"var p = {x: 'p'}, r = [], list = [{x: 1}, {y: 2, x: 3}, {__proto__: p}, {x: null, __proto__: p}, [], "
+       "{__proto__: {__proto__: p}}, 'text', {__proto__: {}}];"
+       "for (var i = 0; i < list.length; i++) r.push(list[i].x); out(r);",
+       "[1, 3, p, p, undefined, p, undefined, undefined]"},
+      {"var o = {a: 1, b: 2}, r = [];"
+       "for (var i = 0; i < 3; i++) { r.push(o.a); if (i == 0) { delete o.a; o.c = 3; } if (i == 1) o.a = 4; }"
+       "out(r, o.c);",
+       "[1, undefined, 4] 3"},
+      {"var p = {n: 5}, q = {__proto__: p}; for (var i = 0; i < 2; i++) q.n = q.n + 1; out(q.n, p.n);", "7 5"},
+      {"var r = [], list = [[1, 2], {length: 'own'}, 'abc', [1]]; list[3].length = 4;"
+       "for (var i = 0; i < list.length; i++) r.push(list[i].length); out(r);",
+       "[2, own, 3, 4]"},
+  });
+}
+
 TEST(Language, FunctionsAndClosures) {
   ExpectOutputs({
       {"out(f(), f, x => x); function f() { return 1; } function f() { return 2; }",
