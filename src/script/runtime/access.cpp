@@ -42,13 +42,9 @@ Value PropertyAccessHelper::FindProperty(ScriptContext& context, const Value& ta
     ObjectValue* object = current->As<ObjectValue>();
     if (object && !object->ComputesMembers()) {
       if (const Value* stored = object->Members.Find(name, hint)) {
-        if (auto* property = stored->As<ExternalProperty>()) {
-          // A getter that gives null ends the search too.
-          if (property == &ArrayObject::LengthProperty() && current->As<ArrayObject>()) {
-            return static_cast<ArrayObject*>(object)->Length();
-          }
-          return property->GetNativeValue(object);
-        }
+        if (IsArrayLength(*current, *stored)) return static_cast<ArrayObject*>(object)->Length();
+        // A getter that gives null ends the search too.
+        if (auto* property = stored->As<ExternalProperty>()) return property->GetNativeValue(object);
         // Only a member that holds null counts as missing.
         if (!stored->IsNull()) return *stored;
       }

@@ -130,9 +130,8 @@ const Ref<ExternalProperty>& SharedArrayLength() {
 
 }  // namespace
 
-const ExternalProperty& ArrayObject::LengthProperty() { return *SharedArrayLength(); }
-
 ArrayObject::ArrayObject(Arguments elements) : ObjectValue(kTag), list_(elements.begin(), elements.end()) {
+  length_property_ = SharedArrayLength().get();
   Members.Set(KEY_LENGTH, SharedArrayLength());
 }
 

@@ -90,7 +90,7 @@ class ArrayObject final : public ObjectValue {
   explicit ArrayObject(Arguments elements = {});
 
   // The "length" member that every array holds until a script deletes it.
-  static const ExternalProperty& LengthProperty();
+  static const ExternalProperty* LengthProperty() { return length_property_; }
 
   const ValueList& List() const { return list_; }
   int Length() const { return static_cast<int>(list_.size()); }
@@ -110,6 +110,7 @@ class ArrayObject final : public ObjectValue {
 
  private:
   ValueList list_;
+  static inline const ExternalProperty* length_property_ = nullptr;
 };
 
 class StringObject final : public ObjectValue {
