@@ -20,6 +20,7 @@ namespace {
 using Kind = Value::Kind;
 
 constexpr int kFloatDigits = 7;
+constexpr int kDoubleDigits = 15;
 constexpr int kStepsPerNumberText = 12;
 constexpr double kInt64Limit = 0x1p63;
 constexpr char16_t kLastAscii = 0x7F;
@@ -89,6 +90,12 @@ std::string NumberText(double number, int significant_digits) {
   if (std::isnan(number)) return "NaN";
   if (std::isinf(number)) return number > 0 ? "Infinity" : "-Infinity";
   if (number == 0) return "0";
+  // A whole number below 10 to the power of the digits prints as itself, and far quicker in integers.
+  constexpr double kWholeBelow = 1e15;
+  if (significant_digits == kDoubleDigits && std::abs(number) < kWholeBelow) {
+    const auto whole = static_cast<std::int64_t>(number);
+    if (static_cast<double>(whole) == number) return std::to_string(whole);
+  }
   char buffer[32];
   char* end = std::to_chars(buffer, std::end(buffer), number, std::chars_format::general, significant_digits).ptr;
   std::replace(buffer, end, 'e', 'E');
