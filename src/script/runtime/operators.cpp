@@ -203,40 +203,7 @@ bool LooselyEqual(const Value& left, const Value& right) {
   return StrictlyEqual(UnboxAnything(left), UnboxAnything(right));
 }
 
-Value Calc(NodeKind operation, const Value& left, const Value& right, ScriptContext& context) {
-  // Two plain numbers are the most common operands, and need none of the rules below for other kinds.
-  if (left.kind() == Kind::Number && right.kind() == Kind::Number) {
-    const double a = left.Number(), b = right.Number();
-    switch (operation) {
-      case PLUS:
-        return a + b;
-      case MINUS:
-        return a - b;
-      case EQUALS:
-      case STRICT_EQUALS:
-        return a == b;
-      case NOT_EQUALS:
-      case STRICT_NOT_EQUALS:
-        return a != b;
-      case GREAT_THAN:
-        return a > b;
-      case GREAT_EQUALS:
-        return a >= b;
-      case LESS_THAN:
-        return a < b;
-      case LESS_EQUALS:
-        return a <= b;
-      case MUL:
-      case DIV: {
-        const double result = operation == MUL ? a * b : a / b;
-        return std::isnan(result) ? Value::NaN() : Value(result);
-      }
-      case MOD:
-        return Remainder(a, b);
-      default:
-        break;
-    }
-  }
+Value CalcAny(NodeKind operation, const Value& left, const Value& right, ScriptContext& context) {
   switch (operation) {
     case PLUS:
       return Plus(left, right, context);
