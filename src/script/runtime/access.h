@@ -11,7 +11,8 @@ namespace quorvel::script {
 struct PropertyAccessHelper {
   // Follows "__proto__" past members that are missing or null, and stops if the chain runs in a circle.
   // `hint` is where the name was found last, in the object or in its prototype; it is tried before any search.
-  static Value GetProperty(ScriptContext& context, const Value& target, const Name& name, std::uint32_t& hint) {
+  [[gnu::always_inline]] static Value GetProperty(ScriptContext& context, const Value& target, const Name& name,
+                                                  std::uint32_t& hint) {
     if (ObjectValue* object = target.As<ObjectValue>(); object && !object->ComputesMembers()) {
       if (const Value* stored = object->Members.FindAt(name, hint)) {
         if (IsPlain(*stored)) return *stored;
