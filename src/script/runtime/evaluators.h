@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <type_traits>
+
 #include "script/runtime/access.h"
 #include "script/runtime/evaluation.h"
 #include "script/runtime/machine.h"
@@ -87,12 +90,18 @@ inline bool IsLeaf(NodeKind kind) {
   return !context.Srm().IsForceStop();
 }
 
+// Each form's evaluators, by the kind of node, which fits a byte.
+inline constexpr std::size_t kEvaluatorCount = 256;
+static_assert(MAX_TOKENS <= static_cast<int>(kEvaluatorCount));
+
 // ---- Each form's ways in ----
 namespace blocking {
-Value EvaluateCompound(const Node& node, ScriptContext& context);
+using Evaluator = Value (*)(const Node& node, ScriptContext& context);
+extern const std::array<Evaluator, kEvaluatorCount> kEvaluators;
 [[gnu::always_inline]] inline Value Evaluate(const Node& node, ScriptContext& context) {
   if (!Enter(node, context)) return Value();
-  return IsLeaf(node.kind) ? EvaluateLeaf(node, context) : EvaluateCompound(node, context);
+  if (IsLeaf(node.kind)) return EvaluateLeaf(node, context);
+  return kEvaluators[static_cast<std::uint8_t>(node.kind)](node, context);
 }
 Value Locate(const Node& node, ScriptContext& context, AccessValue& place);
 // The body of a script function, whose scope has been made.
@@ -100,12 +109,14 @@ Value RunFunctionBody(ScriptContext& context, Ref<CallScope> scope, const Functi
 }  // namespace blocking
 
 namespace awaiting {
-Evaluation EvaluateCompound(const Node& node, ScriptContext& context);
+using Evaluator = Evaluation (*)(const Node& node, ScriptContext& context);
+extern const std::array<Evaluator, kEvaluatorCount> kEvaluators;
 [[gnu::always_inline]] inline Evaluation Evaluate(const Node& node, ScriptContext& context) {
   // Nothing below it can wait, so it cannot tell the forms apart.
   if (!node.may_wait) return blocking::Evaluate(node, context);
   if (!Enter(node, context)) return Value();
-  return IsLeaf(node.kind) ? EvaluateLeaf(node, context) : EvaluateCompound(node, context);
+  if (IsLeaf(node.kind)) return EvaluateLeaf(node, context);
+  return kEvaluators[static_cast<std::uint8_t>(node.kind)](node, context);
 }
 Evaluation RunFunctionBody(ScriptContext& context, Ref<CallScope> scope, const FunctionInfo& info);
 }  // namespace awaiting
