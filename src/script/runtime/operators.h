@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "script/runtime/context.h"
 
 // What the operators make of values that have been evaluated already.
@@ -32,6 +34,12 @@ Value CalcAny(NodeKind operation, const Value& left, const Value& right, ScriptC
         return a < b;
       case NodeKind::LESS_EQUALS:
         return a <= b;
+      case NodeKind::MUL:
+      case NodeKind::DIV: {
+        // A product or quotient that is not a number is the NaN value, as for any other operands.
+        const double result = operation == NodeKind::MUL ? a * b : a / b;
+        return std::isnan(result) ? Value::NaN() : Value(result);
+      }
       default:
         break;
     }
