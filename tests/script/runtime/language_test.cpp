@@ -9,10 +9,14 @@ TEST(Language, Arithmetic) {
        "3 12 aTrue x null 5 [1][undefined]"},
       {"out(0.1 + 0.2, 1 / 3, 1000000000000000, 100000000000000, 0.00001, 0.0001, -0, 1 / 0);",
        "0.3 0.333333333333333 1E+15 100000000000000 1E-05 0.0001 0 Infinity"},
+      {"out('' + -42, '' + 999999999999999, '' + -999999999999999, '' + -1000000000000000, 'x' + -2.5, 7 + 'x');",
+       "-42 999999999999999 -999999999999999 -1E+15 x-2.5 7x"},
       {"out('6' * 2, true * 5, -7 % 3, 7.5 % 2, 10 - '3', NaN + 'x', new Number(2) + 1, new Number(2) + new "
        "Number(1));",
        "0 0 -1 1.5 NaN NaNx 3 21"},
       {"out(0 / 0 == NaN, NaN + 1 === NaN, 5 % 0 == 5 % 0, 10 - '3' == NaN);", "true true false false"},
+      {"out(7 % -3, 1 / (-6 % 3), 1 / (6 % -3), 2147483648 % 7, -2147483649 % 10, 5.5 % -2, -0.5 % 1, 4 % 2.5);",
+       "1 -Infinity Infinity 2 -9 1.5 -0.5 1.5"},
       {"out(6 & 3, 2.5 | 0, 3.5 | 0, '6' & 3, 3 ^ 5, (3 | 0) ^ (5 | 0), ~5, ~2.5);", "2 2 4 NaN NaN 6 -6 -3"},
       {"out(1 << 33, -8 >> 1, 'abc' << 1, '4' >> true, 1 << 31);", "2 -4 0 2 -2147483648"},
       {"out(-'5', -null, -(6 & 3), +'5' === '5', !1, !true, -'abc'.length, -(1 << 2));",
@@ -91,6 +95,31 @@ TEST(Language, VariablesMembersAndElements) {
       {"out().y;", "!Attempt to access property of null or undefined object."},
       {"x[out('no')];", "!Attempt to access an array or object that is null or undefined."},
       {"NaN.x;", "!Attempt to access an object 'NaN' that is not of Object type."},
+  });
+}
+
+// A member read remembers where it found its name last; each case changes the objects under one read.
+TEST(Language, MemberReadsFollowChangingObjects) {
+  ExpectOutputs({
+      {"function A() {} A.prototype.m = function () { return 'p'; }; var a = new A(), r = [];"
+       "for (var i = 0; i < 5; i++) {"
+       "  if (i == 1) a.m = function () { return 'own'; }; if (i == 2) a.m = null;"
+       "  if (i == 3) A.prototype.m = function () { return 'new'; };"
+       "  if (i == 4) a.__proto__ = {m: function () { return 'other'; }};"
+       "  r.push(a.m()); } out(r);",
+       "[p, own, p, new, other]"},
+      {"var p = {x: 'p'}, r = [], list = [{x: 1}, {y: 2, x: 3}, {__proto__: p}, {x: null, __proto__: p}, [], "
+       "{__proto__: {__proto__: p}}, 'text', {__proto__: {}}];"
+       "for (var i = 0; i < list.length; i++) r.push(list[i].x); out(r);",
+       "[1, 3, p, p, undefined, p, undefined, undefined]"},
+      {"var o = {a: 1, b: 2}, r = [];"
+       "for (var i = 0; i < 3; i++) { r.push(o.a); if (i == 0) { delete o.a; o.c = 3; } if (i == 1) o.a = 4; }"
+       "out(r, o.c);",
+       "[1, undefined, 4] 3"},
+      {"var p = {n: 5}, q = {__proto__: p}; for (var i = 0; i < 2; i++) q.n = q.n + 1; out(q.n, p.n);", "7 5"},
+      {"var r = [], list = [[1, 2], {length: 'own'}, 'abc', [1]]; list[3].length = 4;"
+       "for (var i = 0; i < list.length; i++) r.push(list[i].length); out(r);",
+       "[2, own, 3, 4]"},
   });
 }
 
