@@ -110,12 +110,17 @@ void DefineAsyncFunction(ObjectValue& object, const Name& name, NativeFunctionOb
   object.SetOwnProperty(name, MakeRef<NativeFunctionObject>(name, nullptr, std::move(body)));
 }
 
-Evaluation InvokeScope(ScriptContext& context, Ref<CallScope> scope, Form form, const Node* call) {
+const FunctionInfo& BeginCall(ScriptContext& context, CallScope& scope, const Node* call) {
   Budget::Spend(kStepsPerCall);
-  const FunctionInfo& info = *static_cast<FunctionObject&>(*scope->CurrentFunction).Info;
+  const FunctionInfo& info = *static_cast<FunctionObject&>(*scope.CurrentFunction).Info;
   context.TopScope().PointAt(call);
-  if (info.IsInner) scope->Outer = context.CurrentCallScope();
-  BindVariables(*scope, context, info);
+  if (info.IsInner) scope.Outer = context.CurrentCallScope();
+  BindVariables(scope, context, info);
+  return info;
+}
+
+Evaluation InvokeScope(ScriptContext& context, Ref<CallScope> scope, Form form, const Node* call) {
+  const FunctionInfo& info = BeginCall(context, *scope, call);
   // A body in which nothing can wait runs as the blocking form runs it, without the awaiting form's frames.
   if (form == Form::Blocking || !info.BodyTree->may_wait) {
     return blocking::RunFunctionBody(context, std::move(scope), info);
