@@ -160,7 +160,8 @@ void ScriptContext::StoreGlobal(const Name& name, Value value, std::uint32_t& hi
 }
 
 Value ScriptContext::LookUpFurther(const Name& name, std::uint32_t& hint) const {
-  const Value* value = FindVariable(name, hint).value;
+  // `LookUp` has tried the place that `hint` names.
+  const Value* value = FindVariableFurther(name, hint).value;
   if (!value) return {};
   if (auto* property = value->As<ExternalProperty>()) return property->BoundTo(*global_);
   return *value;

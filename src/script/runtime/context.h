@@ -71,7 +71,7 @@ class CallScope final : public Cell {
     return Find(name, hint);
   }
   // Only what `hint` names, without a search: the fast way to a function's own name.
-  const Value* FindAt(const Name& name, std::uint32_t hint) {
+  [[gnu::always_inline]] const Value* FindAt(const Name& name, std::uint32_t hint) {
     if (hint < count_ && names_[hint] == name && states_[hint] == State::Bound) return &places_[hint];
     return variables_ ? variables_->FindAt(name, hint) : nullptr;
   }
