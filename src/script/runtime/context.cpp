@@ -126,23 +126,6 @@ void CallScopeObject::VisitReferences(ReferenceVisitor& visit) {
   visit(scope_);
 }
 
-ScriptContext::Activation::Activation(ScriptContext& context, Ref<CallScope> scope, bool link_ends)
-    : context_(context), scope_(scope.get()), link_ends_(link_ends) {
-  if (context.call_stack_.size() >= MAX_STACK) throw CallStackOverflowException();
-  CheckNativeStack();
-  context.call_stack_.push_back(std::move(scope));
-  context.current_ = scope_;
-}
-
-ScriptContext::Activation::~Activation() {
-  if (!scope_) return;
-  // Before the stack lets go of the scope, which may be its last holder.
-  if (link_ends_) scope_->Outer = {};
-  auto& stack = context_.call_stack_;
-  stack.pop_back();
-  context_.current_ = stack.size() > 1 ? stack.back().get() : nullptr;
-}
-
 VariablePlace ScriptContext::FindVariableFurther(const Name& name, std::uint32_t& hint) const {
   for (CallScope* scope = current_; scope; scope = scope->Outer.get()) {
     Meter::Charge(1);

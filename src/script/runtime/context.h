@@ -7,6 +7,7 @@
 
 #include "script/runtime/errors.h"
 #include "script/runtime/functions.h"
+#include "script/runtime/run_limits.h"
 
 namespace quorvel::script {
 
@@ -45,7 +46,7 @@ class CallScope final : public Cell {
   // The value passed in the given position, to be set before the call starts.
   Value& Passed(std::size_t index) { return places_[count_ + index]; }
   // Binds the parameters to the values passed, keeping those aside for "__args__".
-  void BindParameters(const FunctionInfo& info) {
+  [[gnu::always_inline]] void BindParameters(const FunctionInfo& info) {
     const std::size_t bound = std::min<std::size_t>(passed_count_, info.Args.size());
     Meter::Charge(bound);
     for (std::size_t i = 0; i < bound; ++i) Bind(info.ParameterPlaces[i], places_[count_ + i]);
@@ -158,12 +159,25 @@ class ScriptContext final : public Cell {
   class Activation {
    public:
     // With `link_ends`, the scope's link to its caller ends with the call.
-    Activation(ScriptContext& context, Ref<CallScope> scope, bool link_ends = false);
+    Activation(ScriptContext& context, Ref<CallScope> scope, bool link_ends = false)
+        : context_(context), scope_(scope.get()), link_ends_(link_ends) {
+      if (context.call_stack_.size() >= MAX_STACK) throw CallStackOverflowException();
+      CheckNativeStack();
+      context.call_stack_.push_back(std::move(scope));
+      context.current_ = scope_;
+    }
     // A call that waits hands its activation to the coroutine that waits for it.
     Activation(Activation&& other) noexcept
         : context_(other.context_), scope_(std::exchange(other.scope_, nullptr)), link_ends_(other.link_ends_) {}
     Activation(const Activation&) = delete;
-    ~Activation();
+    ~Activation() {
+      if (!scope_) return;
+      // Before the stack lets go of the scope, which may be its last holder.
+      if (link_ends_) scope_->Outer = {};
+      auto& stack = context_.call_stack_;
+      stack.pop_back();
+      context_.current_ = stack.size() > 1 ? stack.back().get() : nullptr;
+    }
 
    private:
     ScriptContext& context_;
