@@ -104,6 +104,8 @@ extern const std::array<Evaluator, kEvaluatorCount> kEvaluators;
   return kEvaluators[static_cast<std::uint8_t>(node.kind)](node, context);
 }
 Value Locate(const Node& node, ScriptContext& context, AccessValue& place);
+// The children of a node in turn, as `ParseChildNodes` evaluates them, in a part that cannot wait.
+Value ParseChildNodes(const Node& node, ScriptContext& context);
 // The body of a script function, whose scope has been made.
 Value RunFunctionBody(ScriptContext& context, Ref<CallScope> scope, const FunctionInfo& info);
 }  // namespace blocking
