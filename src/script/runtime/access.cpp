@@ -38,6 +38,7 @@ Value PropertyAccessHelper::FindProperty(ScriptContext& context, const Value& ta
                                          std::uint32_t& hint) {
   CycleDetector path;
   // Each link stays held by the object before it, which the caller holds, while nothing runs.
+  Value held;
   for (const Value* current = &target;;) {
     ObjectValue* object = current->As<ObjectValue>();
     if (object && !object->ComputesMembers()) {
@@ -49,6 +50,8 @@ Value PropertyAccessHelper::FindProperty(ScriptContext& context, const Value& ta
         if (!stored->IsNull()) return *stored;
       }
     } else if (object) {
+      // Its reader is host code, which may let go of the links that hold this object.
+      held = *current;
       if (Value member = object->ReadOwnProperty(name, hint); !member.IsNull()) return member;
       if (const Value* stored = object->Members.Find(name, hint); stored && !stored->IsNull()) return {};
     } else if (name == KEY_LENGTH && (current->IsText() || current->As<HostList>())) {
