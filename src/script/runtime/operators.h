@@ -7,6 +7,9 @@
 // What the operators make of values that have been evaluated already.
 namespace quorvel::script {
 
+// `%` of two numbers.
+double Remainder(double dividend, double divisor);
+
 // Any two-operand operator except `&&` and `||`, by the kind of its node, for operands of every kind.
 Value CalcAny(NodeKind operation, const Value& left, const Value& right, ScriptContext& context);
 
@@ -34,6 +37,8 @@ Value CalcAny(NodeKind operation, const Value& left, const Value& right, ScriptC
         return a < b;
       case NodeKind::LESS_EQUALS:
         return a <= b;
+      case NodeKind::MOD:
+        return Remainder(a, b);
       case NodeKind::MUL:
       case NodeKind::DIV: {
         // A product or quotient that is not a number is the NaN value, as for any other operands.
