@@ -7,6 +7,8 @@
 namespace quorvel::script {
 namespace {
 
+constexpr std::size_t kMostNamesToScan = 16;
+
 std::u16string ReplaceEscape(std::u16string_view text, char16_t letter, char16_t replacement) {
   std::u16string result;
   result.reserve(text.size());
@@ -44,6 +46,31 @@ std::string DescribeTree(const Node* node) {
   std::string text = "(" + (node->kind == NodeKind::INVALID ? "nil" : name);
   for (const NodePtr& child : node->children) text += " " + DescribeTree(child.get());
   return text + ")";
+}
+
+std::uint32_t NamePlaces::Add(const Name& name) {
+  if (const std::uint32_t place = Find(name); place != kNone) return place;
+  const auto place = size();
+  names_.push_back(name);
+  filter_ |= FilterBit(name);
+  if (!index_.empty()) {
+    index_.emplace(name.Identity(), place);
+  } else if (names_.size() > kMostNamesToScan) {
+    for (std::uint32_t i = 0; i < names_.size(); ++i) index_.emplace(names_[i].Identity(), i);
+  }
+  return place;
+}
+
+std::uint32_t NamePlaces::Find(const Name& name) const {
+  if (!MayHold(name)) return kNone;
+  if (!index_.empty()) {
+    const auto entry = index_.find(name.Identity());
+    return entry == index_.end() ? kNone : entry->second;
+  }
+  for (std::uint32_t place = 0; place < names_.size(); ++place) {
+    if (names_[place] == name) return place;
+  }
+  return kNone;
 }
 
 bool CanWait(const Node& node) {

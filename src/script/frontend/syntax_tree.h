@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -24,7 +25,8 @@ struct Node {
   // Where its token stands, or else its first child. Lines count from 1, columns from 0, in UTF-16 units.
   int line = 0;
   int column = 0;
-  // Where this name was last found among an object's members; only a guess that speeds up the next lookup.
+  // Where this name was last found among an object's members or a call's places; only a guess that speeds up the
+  // next lookup. The tree builder starts a function's own names at their places.
   mutable std::uint32_t slot_hint = 0;
   // False when nothing in the subtree can wait, so that the awaiting form may evaluate it as the blocking form does.
   // Only the tree builder clears it.
@@ -32,6 +34,30 @@ struct Node {
   // The token's text, or the kind's name for a node without a token.
   Name text;
   MeteredVector<NodePtr> children;
+};
+
+// Names at fixed places. A search by name scans a few of them, and goes through an index once there are many.
+class NamePlaces {
+ public:
+  static constexpr std::uint32_t kNone = -1;
+
+  // The name's place, new or the one that it has already.
+  std::uint32_t Add(const Name& name);
+  std::uint32_t Find(const Name& name) const;
+  // False for most names that it does not hold, and true for all that it does: a quick test before a search.
+  bool MayHold(const Name& name) const { return (filter_ & FilterBit(name)) != 0; }
+  std::uint64_t Filter() const { return filter_; }
+  static std::uint64_t FilterBit(const Name& name) {
+    return std::uint64_t{1} << ((reinterpret_cast<std::uintptr_t>(name.Identity()) >> 4) % 64);
+  }
+  const Name& operator[](std::uint32_t place) const { return names_[place]; }
+  const Name* data() const { return names_.data(); }
+  std::uint32_t size() const { return static_cast<std::uint32_t>(names_.size()); }
+
+ private:
+  std::vector<Name> names_;
+  std::unordered_map<const void*, std::uint32_t> index_;  // only once there are too many to scan
+  std::uint64_t filter_ = 0;
 };
 
 enum class MemberScopeModifier { Public, Internal, Protected, Private };
@@ -61,6 +87,11 @@ struct FunctionInfo {
   NodePtr BodyTree;
   std::shared_ptr<const StaticFunctionScope> InnerScope;  // none for an arrow function with an expression body
   std::weak_ptr<const StaticFunctionScope> OuterScope;
+  // The names that each call keeps in places of its own, found by position: the parameters, the inner functions,
+  // the variables, the names that `catch` and `for`-`in` bind, and last "__args__". A name that a call has not
+  // bound (yet) leaves its place empty, and is then looked for further out.
+  NamePlaces Places;
+  std::vector<std::uint32_t> ParameterPlaces;  // the place of each of `Args`
 };
 
 // What a program or one function body declares, in the order in which the definitions end.

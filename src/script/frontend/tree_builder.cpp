@@ -78,6 +78,9 @@ MemberScopeModifier GetScopeModifier(NodeKind kind) {
   return kind == PRIVATE ? MemberScopeModifier::Private : MemberScopeModifier::Public;
 }
 
+// The name under which a call's body finds all of its arguments.
+const Name kArgumentsName = "__args__";
+
 bool IsPostfixStep(NodeKind kind) {
   return kind == FUNCTION_CALL || kind == PROPERTY_ACCESS || kind == ARRAY_ACCESS || kind == COMBINE_OBJECT;
 }
@@ -99,6 +102,12 @@ double ReadBitPattern(const Token& token, int radix) {
 }
 
 class TreeBuilder {
+  // What the body of a function being built uses and binds, besides what its scope record lists.
+  struct OpenFunction {
+    std::vector<Node*> names;
+    std::vector<Name> bound;
+  };
+
  public:
   explicit TreeBuilder(std::string filename) : filename_(std::move(filename)) { PushLocalStack(); }
 
@@ -140,6 +149,7 @@ class TreeBuilder {
     if (const auto operation = OperatorOfCompound(kind)) {
       return Imaginary(ASSIGNMENT, {children[0], Imaginary(*operation, children)});
     }
+    if (!functions_.empty()) NoteBinding(kind, children);
     const Token* token = source.GetToken();
     if (!token) return Imaginary(kind, std::move(children));
     auto node = MakeNode(kind);
@@ -147,7 +157,33 @@ class TreeBuilder {
     node->line = token->line;
     node->column = token->column;
     node->children = std::move(children);
+    if (kind == IDENTIFIER && !functions_.empty()) functions_.back().names.push_back(node.get());
     return node;
+  }
+
+  // `catch (e)` and `for (var x in ...)` bind a name of the function that they stand in.
+  void NoteBinding(NodeKind kind, const MeteredVector<NodePtr>& children) {
+    const Node* name = nullptr;
+    if (kind == TRY_CATCH && children.size() > 1) name = children[1]->ChildOrNull(1);
+    if (kind == FOREACH_STATEMENT && children.size() > 3) name = children[0].get();
+    if (name && name->kind == IDENTIFIER) functions_.back().bound.push_back(name->text);
+  }
+
+  // Gives each of the function's own names a place in its calls, and starts each use of such a name at its place.
+  static void PlaceNames(FunctionInfo& function, const OpenFunction& body) {
+    NamePlaces& places = function.Places;
+    for (const Name& parameter : function.Args) function.ParameterPlaces.push_back(places.Add(parameter));
+    if (function.InnerScope) {
+      for (const auto& inner : function.InnerScope->Functions) {
+        if (!inner->IsAnonymous) places.Add(inner->Name);
+      }
+      for (const auto& variable : function.InnerScope->Variables) places.Add(variable->Name);
+    }
+    for (const Name& name : body.bound) places.Add(name);
+    places.Add(kArgumentsName);
+    for (Node* use : body.names) {
+      if (const std::uint32_t place = places.Find(use->text); place != NamePlaces::kNone) use->slot_hint = place;
+    }
   }
 
   MeteredVector<NodePtr> BuildChildren(Source source) {
@@ -227,11 +263,14 @@ class TreeBuilder {
     last_token_ = first_token.GetToken();
     const bool has_scope = body.Kind() != RETURN;
     if (has_scope) PushLocalStack();
+    functions_.emplace_back();
     function->BodyTree = Build(body);
     if (has_scope) {
       function->InnerScope = PopLocalStack();
       scopes_.back()->Functions.push_back(function);
     }
+    PlaceNames(*function, functions_.back());
+    functions_.pop_back();
     return function;
   }
 
@@ -274,6 +313,7 @@ class TreeBuilder {
 
   std::string filename_;
   std::vector<std::shared_ptr<StaticFunctionScope>> scopes_;
+  std::vector<OpenFunction> functions_;
   std::array<Name, MAX_TOKENS> kind_names_;
   const Token* last_token_ = nullptr;
   int depth_ = 0;

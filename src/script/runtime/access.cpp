@@ -34,34 +34,48 @@ const ValueList* ElementsOf(const Value& value) {
 
 }  // namespace
 
-Value PropertyAccessHelper::GetProperty(ScriptContext& context, const Value& target, const Name& name,
-                                        std::uint32_t& hint) {
+Value PropertyAccessHelper::FindProperty(ScriptContext& context, const Value& target, const Name& name,
+                                         std::uint32_t& hint) {
   CycleDetector path;
-  Value link;
-  for (const Value* current = &target;; current = &link) {
+  // Each link stays held by the object before it, which the caller holds, while nothing runs.
+  Value held;
+  for (const Value* current = &target;;) {
     ObjectValue* object = current->As<ObjectValue>();
-    if (object) {
+    if (object && !object->ComputesMembers()) {
+      if (const Value* stored = object->Members.Find(name, hint)) {
+        if (IsArrayLength(*current, *stored)) return static_cast<ArrayObject*>(object)->Length();
+        // A getter that gives null ends the search too.
+        if (auto* property = stored->As<ExternalProperty>()) return property->GetNativeValue(object);
+        // Only a member that holds null counts as missing.
+        if (!stored->IsNull()) return *stored;
+      }
+    } else if (object) {
+      // Its reader is host code, which may let go of the links that hold this object.
+      held = *current;
       if (Value member = object->ReadOwnProperty(name, hint); !member.IsNull()) return member;
-      // A getter that gives null ends the search; only a member that holds null counts as missing.
       if (const Value* stored = object->Members.Find(name, hint); stored && !stored->IsNull()) return {};
     } else if (name == KEY_LENGTH && (current->IsText() || current->As<HostList>())) {
       return static_cast<int>(current->IsText() ? current->View().size() : ElementsOf(*current)->size());
     }
     ObjectValue* link_holder = object ? object : ConstructorFor(context.Srm().Builtins(), *current);
-    if (!link_holder) return GetPropertyOfHost(context, *current, name);
+    if (!link_holder) return GetPropertyOfHost(context, Value(*current), name);
     const Value* next = link_holder->Members.Find(object ? KEY_PROTO : KEY_PROTOTYPE);
     if (!next || path.Revisits(*next)) return {};
-    link = *next;
+    current = next;
   }
 }
 
 void PropertyAccessHelper::SetProperty(ScriptContext& context, const Value& target, const Name& name,
                                        const Value& value) {
   if (auto* object = target.As<ObjectValue>()) {
-    const Value* member = object->Members.Find(name);
+    Value* member = object->Members.Find(name);
     if (auto* property = member ? member->As<ExternalProperty>() : nullptr)
       return property->SetNativeValue(object, value);
-    object->SetOwnProperty(name, value);
+    if (member && !object->ComputesMembers()) {
+      *member = value;
+    } else {
+      object->SetOwnProperty(name, value);
+    }
   } else if (auto* dictionary = target.As<HostDictionary>()) {
     dictionary->Entries.Set(name, value);
   } else if (auto* host = target.As<HostObject>(); host && context.Srm().HasMode(AllowDirectAccess)) {

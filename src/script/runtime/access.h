@@ -10,13 +10,47 @@ namespace quorvel::script {
 // The one place that decides how a named property of any value is read and written.
 struct PropertyAccessHelper {
   // Follows "__proto__" past members that are missing or null, and stops if the chain runs in a circle.
-  static Value GetProperty(ScriptContext& context, const Value& target, const Name& name, std::uint32_t& hint);
+  // `hint` is where the name was found last, in the object or in its prototype; it is tried before any search.
+  [[gnu::always_inline]] static Value GetProperty(ScriptContext& context, const Value& target, const Name& name,
+                                                  std::uint32_t& hint) {
+    if (ObjectValue* object = target.As<ObjectValue>(); object && !object->ComputesMembers()) {
+      if (const Value* stored = object->Members.FindAt(name, hint)) {
+        if (IsPlain(*stored)) return *stored;
+        if (IsArrayLength(target, *stored)) return static_cast<ArrayObject*>(object)->Length();
+      }
+      // A method, found where it was last time in the prototype, when the object itself has never had that name.
+      if (!object->Members.MayHold(name)) {
+        const Value* link = object->Members.FindAt(KEY_PROTO, 0);
+        ObjectValue* prototype = link ? link->As<ObjectValue>() : nullptr;
+        if (prototype && !prototype->ComputesMembers()) {
+          if (const Value* stored = prototype->Members.FindAt(name, hint); stored && IsPlain(*stored)) {
+            Meter::Charge(1);  // for the link followed, as the full walk charges it
+            return *stored;
+          }
+        }
+      }
+    }
+    return FindProperty(context, target, name, hint);
+  }
   static Value GetProperty(ScriptContext& context, const Value& target, const Name& name) {
     std::uint32_t hint = 0;
     return GetProperty(context, target, name, hint);
   }
   // Never follows "__proto__".
   static void SetProperty(ScriptContext& context, const Value& target, const Name& name, const Value& value);
+
+ private:
+  // A member that is read as it is stored: neither missing nor computed.
+  static bool IsPlain(const Value& member) {
+    return member.kind() != Value::Kind::Null && member.kind() != Value::Kind::Property;
+  }
+  // An array's own "length", which needs no call of its getter.
+  static bool IsArrayLength(const Value& target, const Value& member) {
+    return member.kind() == Value::Kind::Property && member.As<ExternalProperty>() == ArrayObject::LengthProperty() &&
+           target.As<ArrayObject>();
+  }
+  // The whole walk, for whatever the guesses above do not settle.
+  static Value FindProperty(ScriptContext& context, const Value& target, const Name& name, std::uint32_t& hint);
 };
 
 // Assigns each of the source's members to the target.

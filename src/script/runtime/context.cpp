@@ -1,11 +1,18 @@
 #include "script/runtime/context.h"
 
+#include <cstddef>
+#include <memory>
+#include <span>
+
 #include "engine/base/format.h"
+#include "script/runtime/host_objects.h"
 #include "script/runtime/machine.h"
 
 namespace quorvel::script {
 namespace {
 
+constexpr std::size_t kBlockHeader = sizeof(std::size_t);
+static_assert(alignof(CallScope) <= kBlockHeader);
 // Room for a host function or two between each pair of the 50 scopes.
 constexpr std::size_t kMaxNesting = 150;
 constexpr int kStepsPerObject = 8;
@@ -26,14 +33,92 @@ std::string CallScope::ToString() const {
                 CharIndex);
 }
 
+CallScope::~CallScope() { std::destroy_n(places_, count_ + passed_count_); }
+
+// A block starts with its size, since a scope's size depends on its function.
+void* CallScope::Allocate(std::size_t size, std::size_t extra) {
+  const std::size_t total = kBlockHeader + size + extra;
+  void* block = Meter::Allocate(total);
+  *static_cast<std::size_t*>(block) = total;
+  return static_cast<std::byte*>(block) + kBlockHeader;
+}
+
+void CallScope::operator delete(void* scope) noexcept {
+  void* block = static_cast<std::byte*>(scope) - kBlockHeader;
+  Meter::Free(block, *static_cast<std::size_t*>(block));
+}
+
+Ref<CallScope> CallScope::ForCall(Value this_object, FunctionObject& function, std::size_t passed, bool listed) {
+  const FunctionInfo& info = *function.Info;
+  const std::uint32_t count = info.Places.size();
+  const std::size_t values = count + passed;
+  void* block = Allocate(sizeof(CallScope), values * sizeof(Value) + count * sizeof(State));
+  auto* scope = ::new (block) CallScope(std::move(this_object), &function, function.Closure.get());
+  scope->layout_ = &info;
+  scope->names_ = info.Places.data();
+  scope->filter_ = info.Places.Filter();
+  scope->count_ = count;
+  scope->passed_count_ = static_cast<std::uint32_t>(passed);
+  scope->listed_ = listed;
+
+  auto* places = reinterpret_cast<Value*>(scope + 1);
+  std::uninitialized_value_construct_n(places, values);
+  scope->places_ = places;
+  scope->states_ = reinterpret_cast<State*>(scope->places_ + values);
+  std::uninitialized_fill_n(scope->states_, count, State::Empty);
+  return scope;
+}
+
+std::uint32_t CallScope::PlaceOf(const Name& name, std::uint32_t& hint) const {
+  if (!layout_) return NamePlaces::kNone;
+  if (AtPlace(name, hint)) return hint;
+  const std::uint32_t place = layout_->Places.Find(name);
+  if (place != NamePlaces::kNone) hint = place;
+  return place;
+}
+
+Value* CallScope::FindFurther(const Name& name, std::uint32_t& hint) {
+  if (const std::uint32_t place = PlaceOf(name, hint); place != NamePlaces::kNone) return Bound(place);
+  return variables_ ? variables_->Find(name, hint) : nullptr;
+}
+
+void CallScope::SetFurther(const Name& name, Value value, std::uint32_t& hint) {
+  if (const std::uint32_t place = PlaceOf(name, hint); place != NamePlaces::kNone) return Bind(place, std::move(value));
+  MemberTable& variables = Variables();
+  if (Value* stored = variables.Find(name, hint)) {
+    *stored = std::move(value);
+  } else {
+    variables.Set(name, std::move(value));
+  }
+}
+
+void CallScope::Remove(const Name& name) {
+  std::uint32_t hint = NamePlaces::kNone;
+  if (const std::uint32_t place = PlaceOf(name, hint); place != NamePlaces::kNone) {
+    places_[place] = {};
+    states_[place] = State::Empty;
+  } else if (variables_) {
+    variables_->Remove(name);
+  }
+}
+
+Value* CallScope::MakeArguments(std::uint32_t place) {
+  Value list;
+  if (states_[place] == State::ArgumentsKept) {
+    Value* passed = places_ + count_;
+    ValueList values(std::make_move_iterator(passed), std::make_move_iterator(passed + passed_count_));
+    list = MakeRef<HostList>(std::move(values));
+  }
+  Bind(place, std::move(list));
+  return &places_[place];
+}
+
 void CallScope::VisitReferences(ReferenceVisitor& visit) {
   visit(ThisObject);
   visit(CurrentFunction);
   visit(Outer);
-  Variables.VisitReferences(visit);
-  if (kept_arguments_) {
-    for (Value& argument : *kept_arguments_) visit(argument);
-  }
+  if (variables_) variables_->VisitReferences(visit);
+  for (Value& value : std::span(places_, count_ + passed_count_)) visit(value);
 }
 
 void CallScopeObject::VisitReferences(ReferenceVisitor& visit) {
@@ -41,24 +126,25 @@ void CallScopeObject::VisitReferences(ReferenceVisitor& visit) {
   visit(scope_);
 }
 
-ScriptContext::Activation::Activation(ScriptContext& context, Ref<CallScope> scope, bool link_ends)
-    : context_(context), scope_(std::move(scope)), link_ends_(link_ends) {
-  if (context.call_stack_.size() >= MAX_STACK) throw CallStackOverflowException();
-  CheckNativeStack();
-  context.call_stack_.push_back(scope_);
-  context.current_ = scope_.get();
+VariablePlace ScriptContext::FindVariableFurther(const Name& name, std::uint32_t& hint) const {
+  for (CallScope* scope = current_; scope; scope = scope->Outer.get()) {
+    Meter::Charge(1);
+    if (Value* value = scope->Find(name, hint)) return {scope, value};
+  }
+  return {nullptr, global_->Members.Find(name, hint)};
 }
 
-ScriptContext::Activation::~Activation() {
-  if (!scope_) return;
-  auto& stack = context_.call_stack_;
-  stack.pop_back();
-  context_.current_ = stack.size() > 1 ? stack.back().get() : nullptr;
-  if (link_ends_) scope_->Outer = {};
+void ScriptContext::StoreGlobal(const Name& name, Value value, std::uint32_t& hint) const {
+  if (Value* stored = global_->Members.Find(name, hint)) {
+    *stored = std::move(value);
+  } else {
+    global_->Members.Set(name, std::move(value));
+  }
 }
 
 Value ScriptContext::LookUpFurther(const Name& name, std::uint32_t& hint) const {
-  const Value* value = FindVariable(name, hint).value;
+  // `LookUp` has tried the place that `hint` names.
+  const Value* value = FindVariableFurther(name, hint).value;
   if (!value) return {};
   if (auto* property = value->As<ExternalProperty>()) return property->BoundTo(*global_);
   return *value;

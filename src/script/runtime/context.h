@@ -1,24 +1,35 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "script/runtime/errors.h"
 #include "script/runtime/functions.h"
+#include "script/runtime/run_limits.h"
 
 namespace quorvel::script {
 
 class ScriptRunningMachine;
 
-// One call of a script function, or the body of a tag.
+// One call of a script function, or the body of a tag. A call of a script function keeps its own names in places of
+// the same block, one for each name of its layout (`FunctionInfo::Places`), and the values passed to it beside them.
 class CallScope final : public Cell {
  public:
-  // Without a function it is the entry scope of a context.
+  // Without a function it is the entry scope of a context. Such a scope, and a tag's, keeps every name by name.
   CallScope(Value this_object, AbstractFunctionObject* function)
       : ThisObject(std::move(this_object)),
         CurrentFunction(function),
         Outer(function ? function->OuterCallScope() : nullptr) {}
+  CallScope(const CallScope&) = delete;
+  ~CallScope() override;
+
+  // A call of `function`, with room for `passed` arguments. Without `listed`, its "__args__" is null.
+  static Ref<CallScope> ForCall(Value this_object, FunctionObject& function, std::size_t passed, bool listed = true);
+
+  static void* operator new(std::size_t size) { return Allocate(size, 0); }
+  static void operator delete(void* block) noexcept;
 
   void PointAt(const Node* node) {
     if (node) PointAt(node->line, node->column);
@@ -32,32 +43,93 @@ class CallScope final : public Cell {
 
   void VisitReferences(ReferenceVisitor& visit) override;
 
-  // A call keeps its arguments aside, and makes its "__args__" list only when something looks for that name.
-  void KeepArguments(std::optional<ValueList> args) {
-    kept_arguments_ = std::move(args);
-    arguments_kept_ = true;
+  // The value passed in the given position, to be set before the call starts.
+  Value& Passed(std::size_t index) { return places_[count_ + index]; }
+  // Binds the parameters to the values passed, keeping those aside for "__args__".
+  [[gnu::always_inline]] void BindParameters(const FunctionInfo& info) {
+    const std::size_t bound = std::min<std::size_t>(passed_count_, info.Args.size());
+    Meter::Charge(bound);
+    for (std::size_t i = 0; i < bound; ++i) Bind(info.ParameterPlaces[i], places_[count_ + i]);
+    // "__args__" is bound last, so that it wins over a parameter or inner function of that name.
+    const std::uint32_t arguments = count_ - 1;
+    if (states_[arguments] != State::Empty) places_[arguments] = {};
+    states_[arguments] = listed_ ? State::ArgumentsKept : State::NoArguments;
   }
-  // The "__args__" variable, made now if it is still kept aside; null if this scope never had it.
-  Value* FindArguments() {
-    if (!arguments_kept_) return nullptr;
-    arguments_kept_ = false;
-    Variables.Set(KEY_ARGS, kept_arguments_ ? MakeRef<HostList>(std::move(*kept_arguments_)) : nullptr);
-    kept_arguments_.reset();
-    return Variables.Find(KEY_ARGS);
+  void Bind(std::uint32_t place, Value value) {
+    places_[place] = std::move(value);
+    states_[place] = State::Bound;
+  }
+
+  // A variable of this scope, or null when it has none of that name. `hint` is tried first, as a place or a member
+  // of `Variables()`, and learns where the name was found.
+  Value* Find(const Name& name, std::uint32_t& hint) {
+    if (AtPlace(name, hint)) return Bound(hint);
+    if (!(filter_ & NamePlaces::FilterBit(name))) return variables_ ? variables_->Find(name, hint) : nullptr;
+    return FindFurther(name, hint);
+  }
+  Value* Find(const Name& name) {
+    std::uint32_t hint = NamePlaces::kNone;
+    return Find(name, hint);
+  }
+  // Only what `hint` names, without a search: the fast way to a function's own name.
+  [[gnu::always_inline]] const Value* FindAt(const Name& name, std::uint32_t hint) {
+    if (hint < count_ && names_[hint] == name && states_[hint] == State::Bound) return &places_[hint];
+    return variables_ ? variables_->FindAt(name, hint) : nullptr;
+  }
+  // Only a place of a call that `hint` names and that holds a value, without a search.
+  Value* FindBoundAt(const Name& name, std::uint32_t hint) {
+    return AtPlace(name, hint) && states_[hint] == State::Bound ? &places_[hint] : nullptr;
+  }
+  [[gnu::always_inline]] void Set(const Name& name, Value value, std::uint32_t& hint) {
+    if (AtPlace(name, hint)) return Bind(hint, std::move(value));
+    SetFurther(name, std::move(value), hint);
+  }
+  void Remove(const Name& name);
+
+  // The names that have no place of their own: all of a tag's, and those that `eval` or an odd assignment adds.
+  MemberTable& Variables() {
+    if (!variables_) variables_ = std::make_unique<MemberTable>();
+    return *variables_;
   }
 
   Value ThisObject;
   Ref<AbstractFunctionObject> CurrentFunction;
   // Where name lookup goes on: an anonymous function's closure, or the caller of a named inner function.
   Ref<CallScope> Outer;
-  MemberTable Variables;
   // Of the last call made from here, or of the error raised here.
   int Line = 0;
   int CharIndex = 0;
 
  private:
-  std::optional<ValueList> kept_arguments_;
-  bool arguments_kept_ = false;
+  // "__args__" waits in its place until something looks for it: the values passed make its list only then.
+  enum class State : std::uint8_t { Empty, Bound, ArgumentsKept, NoArguments };
+
+  CallScope(Value this_object, AbstractFunctionObject* function, CallScope* outer)
+      : ThisObject(std::move(this_object)), CurrentFunction(function), Outer(outer) {}
+
+  static void* Allocate(std::size_t size, std::size_t extra);
+
+  bool AtPlace(const Name& name, std::uint32_t hint) const { return hint < count_ && names_[hint] == name; }
+  // The name's place, found by name, or `kNone`.
+  std::uint32_t PlaceOf(const Name& name, std::uint32_t& hint) const;
+  Value* FindFurther(const Name& name, std::uint32_t& hint);
+  void SetFurther(const Name& name, Value value, std::uint32_t& hint);
+  Value* Bound(std::uint32_t place) {
+    if (states_[place] == State::Bound) return &places_[place];
+    if (states_[place] == State::Empty) return nullptr;
+    return MakeArguments(place);
+  }
+  Value* MakeArguments(std::uint32_t place);
+
+  std::unique_ptr<MemberTable> variables_;  // made when the first such name is set
+  const FunctionInfo* layout_ = nullptr;    // kept by `CurrentFunction`
+  const Name* names_ = nullptr;             // of the places
+  std::uint64_t filter_ = 0;                // of the places' names
+  std::uint32_t count_ = 0;                 // of places
+  std::uint32_t passed_count_ = 0;
+  bool listed_ = false;  // whether the caller gave a list of arguments at all
+  Value* places_ = nullptr;
+  State* states_ = nullptr;
 };
 
 // A frame of an error's "stack".
@@ -72,11 +144,10 @@ class CallScopeObject final : public ObjectValue {
   Ref<CallScope> scope_;
 };
 
-// A variable: the table that holds its name, or the global object's when none does.
+// A variable: the scope that holds its name, or the global object when none does.
 struct VariablePlace {
   CallScope* scope;  // null for a global
-  MemberTable& table;
-  Value* value;  // null when it is not set; good until the table changes
+  Value* value;      // null when it is not set; good until the scope's or the global object's names change
 };
 
 // The state of one evaluation: its machine, its global object and its stack of calls.
@@ -88,16 +159,29 @@ class ScriptContext final : public Cell {
   class Activation {
    public:
     // With `link_ends`, the scope's link to its caller ends with the call.
-    Activation(ScriptContext& context, Ref<CallScope> scope, bool link_ends = false);
+    Activation(ScriptContext& context, Ref<CallScope> scope, bool link_ends = false)
+        : context_(context), scope_(scope.get()), link_ends_(link_ends) {
+      if (context.call_stack_.size() >= MAX_STACK) throw CallStackOverflowException();
+      CheckNativeStack();
+      context.call_stack_.push_back(std::move(scope));
+      context.current_ = scope_;
+    }
     // A call that waits hands its activation to the coroutine that waits for it.
     Activation(Activation&& other) noexcept
-        : context_(other.context_), scope_(std::move(other.scope_)), link_ends_(other.link_ends_) {}
+        : context_(other.context_), scope_(std::exchange(other.scope_, nullptr)), link_ends_(other.link_ends_) {}
     Activation(const Activation&) = delete;
-    ~Activation();
+    ~Activation() {
+      if (!scope_) return;
+      // Before the stack lets go of the scope, which may be its last holder.
+      if (link_ends_) scope_->Outer = {};
+      auto& stack = context_.call_stack_;
+      stack.pop_back();
+      context_.current_ = stack.size() > 1 ? stack.back().get() : nullptr;
+    }
 
    private:
     ScriptContext& context_;
-    Ref<CallScope> scope_;  // null once handed on
+    CallScope* scope_;  // held by the call stack; null once handed on
     bool link_ends_;
   };
 
@@ -129,19 +213,20 @@ class ScriptContext final : public Cell {
 
   // These look through the current scope, the scopes that it links to, and the global object.
   VariablePlace FindVariable(const Name& name, std::uint32_t& hint) const {
-    for (CallScope* scope = current_; scope; scope = scope->Outer.get()) {
-      Meter::Charge(1);
-      if (Value* value = scope->Variables.Find(name, hint)) return {scope, scope->Variables, value};
-      if (name == KEY_ARGS) {
-        if (Value* value = scope->FindArguments()) return {scope, scope->Variables, value};
+    // Most names are a place of the current call, which `hint` names.
+    if (current_) {
+      if (Value* value = current_->FindBoundAt(name, hint)) {
+        Meter::Charge(1);
+        return {current_, value};
       }
     }
-    return {nullptr, global_->Members, global_->Members.Find(name, hint)};
+    return FindVariableFurther(name, hint);
   }
-  Value LookUp(const Name& name, std::uint32_t& hint) const {
-    // Most names are found where they were found last, in the innermost table: that needs no frame of its own.
-    MemberTable& innermost = current_ ? current_->Variables : global_->Members;
-    if (const Value* value = innermost.FindAt(name, hint); value && value->kind() != Value::Kind::Property) {
+  VariablePlace FindVariableFurther(const Name& name, std::uint32_t& hint) const;
+  [[gnu::always_inline]] Value LookUp(const Name& name, std::uint32_t& hint) const {
+    // Most names are found where they were found last, in the innermost scope: that needs no frame of its own.
+    const Value* value = current_ ? current_->FindAt(name, hint) : global_->Members.FindAt(name, hint);
+    if (value && value->kind() != Value::Kind::Property) {
       if (current_) Meter::Charge(1);
       return *value;
     }
@@ -149,18 +234,28 @@ class ScriptContext final : public Cell {
   }
   Value LookUpFurther(const Name& name, std::uint32_t& hint) const;
 
-  // These two act on the current scope, or on the global object at the top level.
-  void SetVariable(const Name& name, Value value) { Locals(name).Set(name, std::move(value)); }
-  // The same, trying the slot where `hint` last found the name.
+  // These act on the current scope, or on the global object at the top level.
+  void SetVariable(const Name& name, Value value) {
+    std::uint32_t hint = NamePlaces::kNone;
+    SetVariable(name, std::move(value), hint);
+  }
+  // The same, trying the place where `hint` last found the name.
   void SetVariable(const Name& name, Value value, std::uint32_t& hint) {
-    MemberTable& locals = Locals(name);
-    if (Value* stored = locals.Find(name, hint)) {
-      *stored = std::move(value);
+    Store(current_, name, std::move(value), hint);
+  }
+  void RemoveVariable(const Name& name) {
+    if (current_) {
+      current_->Remove(name);
     } else {
-      locals.Set(name, std::move(value));
+      global_->Members.Remove(name);
     }
   }
-  void RemoveVariable(const Name& name) { Locals(name).Remove(name); }
+  // Sets a variable of `scope`, or a global without one.
+  [[gnu::always_inline]] void Store(CallScope* scope, const Name& name, Value value, std::uint32_t& hint) const {
+    if (scope) return scope->Set(name, std::move(value), hint);
+    StoreGlobal(name, std::move(value), hint);
+  }
+  void StoreGlobal(const Name& name, Value value, std::uint32_t& hint) const;
 
   // Every object that `new`, a literal or a built-in makes comes from here. The constructor always runs blocking.
   Value CreateNewObject(AbstractFunctionObject& constructor, bool invoke_constructor = true,
@@ -186,12 +281,6 @@ class ScriptContext final : public Cell {
   void VisitReferences(ReferenceVisitor& visit) override;
 
  private:
-  MemberTable& Locals(const Name& name) const {
-    if (!current_) return global_->Members;
-    if (name == KEY_ARGS) current_->FindArguments();
-    return current_->Variables;
-  }
-
   ScriptRunningMachine& srm_;
   std::weak_ptr<const void> machine_life_;
   Ref<ObjectValue> global_;

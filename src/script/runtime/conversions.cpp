@@ -20,6 +20,7 @@ namespace {
 using Kind = Value::Kind;
 
 constexpr int kFloatDigits = 7;
+constexpr int kDoubleDigits = 15;
 constexpr int kStepsPerNumberText = 12;
 constexpr double kInt64Limit = 0x1p63;
 constexpr char16_t kLastAscii = 0x7F;
@@ -71,6 +72,17 @@ Number OrFail(std::optional<Number> number, const Value& value) {
   return *number;
 }
 
+// The text of a number is plain ASCII, so it needs no decoding; it is charged as any text read from UTF-8 is.
+Text AsciiText(std::string_view ascii) {
+  constexpr std::size_t kUnitsPerStep = 4;
+  constexpr std::size_t kLongest = 32;
+  if (ascii.size() > kLongest) return Text(ascii);
+  Meter::Charge(ascii.size() / kUnitsPerStep);
+  char16_t units[kLongest];
+  std::copy(ascii.begin(), ascii.end(), units);
+  return Text(std::u16string_view(units, ascii.size()));
+}
+
 }  // namespace
 
 std::string NumberText(double number, int significant_digits) {
@@ -78,6 +90,12 @@ std::string NumberText(double number, int significant_digits) {
   if (std::isnan(number)) return "NaN";
   if (std::isinf(number)) return number > 0 ? "Infinity" : "-Infinity";
   if (number == 0) return "0";
+  // A whole number below 10 to the power of the digits prints as itself, and far quicker in integers.
+  constexpr double kWholeBelow = 1e15;
+  if (significant_digits == kDoubleDigits && std::abs(number) < kWholeBelow) {
+    const auto whole = static_cast<std::int64_t>(number);
+    if (static_cast<double>(whole) == number) return std::to_string(whole);
+  }
   char buffer[32];
   char* end = std::to_chars(buffer, std::end(buffer), number, std::chars_format::general, significant_digits).ptr;
   std::replace(buffer, end, 'e', 'E');
@@ -91,11 +109,11 @@ Text ToText(const Value& value) {
     case Kind::Boolean:
       return Text(value.IsTrue() ? u"True" : u"False");
     case Kind::Number:
-      return Text(NumberText(value.Number()));
+      return AsciiText(NumberText(value.Number()));
     case Kind::Long:
-      return Text(std::to_string(value.Whole()));
+      return AsciiText(std::to_string(value.Whole()));
     case Kind::Float:
-      return Text(NumberText(value.Number(), kFloatDigits));
+      return AsciiText(NumberText(value.Number(), kFloatDigits));
     case Kind::Character:
       return Text(std::u16string(1, static_cast<char16_t>(value.Whole())));
     case Kind::NaN:

@@ -19,13 +19,10 @@ class [[nodiscard]] Evaluation {
   Evaluation(Value value) : value_(std::move(value)) {}
   Evaluation(Task<Value> task) : task_(std::move(task)) {}
 
-  Value Finish() {
+  // Most evaluations hold their value, which every evaluator takes without a call.
+  [[gnu::always_inline]] Value Finish() {
     if (!task_.Valid()) return std::move(value_);
-    // An error is thrown anew in every frame that it leaves, so it is charged for in each.
-    Meter::steps += kStepsPerRethrow;
-    Value result = task_.Result();
-    Meter::steps -= kStepsPerRethrow;
-    return result;
+    return FinishTask();
   }
 
   // Whether it has finished, so that `Finish` need not wait.
@@ -36,6 +33,14 @@ class [[nodiscard]] Evaluation {
 
  private:
   static constexpr int kStepsPerRethrow = 400;
+
+  [[gnu::noinline]] Value FinishTask() {
+    // An error is thrown anew in every frame that it leaves, so it is charged for in each.
+    Meter::steps += kStepsPerRethrow;
+    Value result = task_.Result();
+    Meter::steps -= kStepsPerRethrow;
+    return result;
+  }
 
   Value value_;
   Task<Value> task_;

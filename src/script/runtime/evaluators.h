@@ -1,8 +1,12 @@
 #pragma once
 
+#include <array>
+#include <type_traits>
+
 #include "script/runtime/access.h"
 #include "script/runtime/evaluation.h"
 #include "script/runtime/machine.h"
+#include "script/runtime/run_limits.h"
 
 // One evaluator for each kind of node. They read children by position, as the grammar lays them out.
 //
@@ -46,7 +50,7 @@ class TemplateConstructorObject final : public TypedNativeFunctionObject {
 };
 
 // ---- The parts that are the same in both forms (evaluators.cpp) ----
-inline Value ConstantOf(const Node& literal) {
+[[gnu::always_inline]] inline Value ConstantOf(const Node& literal) {
   switch (literal.kind) {
     case NodeKind::CONST_VALUE: {
       const auto& constant = static_cast<const ConstValueNode&>(literal).ConstValue;
@@ -70,16 +74,52 @@ const Node& ChooseBranch(const Node& node, ScriptContext& context, const Value& 
 Name KeyOf(const Node& key);
 Value TemplateDefineNodeParser(const Node& node, ScriptContext& context);
 
+// The kinds that evaluate nothing else. They are the most common, so every caller handles them itself, without a call.
+inline bool IsLeaf(NodeKind kind) {
+  return kind == NodeKind::CONST_VALUE || kind == NodeKind::IDENTIFIER || kind == NodeKind::THIS;
+}
+[[gnu::always_inline]] inline Value EvaluateLeaf(const Node& node, ScriptContext& context) {
+  if (node.kind == NodeKind::CONST_VALUE) return ConstantOf(node.Child(0));
+  if (node.kind == NodeKind::THIS) return context.ThisObject();
+  return node.text == GLOBAL_VARIABLE_NAME ? Value(&context.GlobalObject()) : context.LookUp(node.text, node.slot_hint);
+}
+// What every node costs before its evaluator runs. False when the machine has been told to stop.
+[[gnu::always_inline]] inline bool Enter(const Node& node, ScriptContext& context) {
+  Budget::Spend(1);
+  context.Reached(node);
+  return !context.Srm().IsForceStop();
+}
+
+// Each form's evaluators, by the kind of node, which fits a byte.
+inline constexpr std::size_t kEvaluatorCount = 256;
+static_assert(MAX_TOKENS <= static_cast<int>(kEvaluatorCount));
+
 // ---- Each form's ways in ----
 namespace blocking {
-Value Evaluate(const Node& node, ScriptContext& context);
+using Evaluator = Value (*)(const Node& node, ScriptContext& context);
+extern const std::array<Evaluator, kEvaluatorCount> kEvaluators;
+[[gnu::always_inline]] inline Value Evaluate(const Node& node, ScriptContext& context) {
+  if (!Enter(node, context)) return Value();
+  if (IsLeaf(node.kind)) return EvaluateLeaf(node, context);
+  return kEvaluators[static_cast<std::uint8_t>(node.kind)](node, context);
+}
 Value Locate(const Node& node, ScriptContext& context, AccessValue& place);
+// The children of a node in turn, as `ParseChildNodes` evaluates them, in a part that cannot wait.
+Value ParseChildNodes(const Node& node, ScriptContext& context);
 // The body of a script function, whose scope has been made.
 Value RunFunctionBody(ScriptContext& context, Ref<CallScope> scope, const FunctionInfo& info);
 }  // namespace blocking
 
 namespace awaiting {
-Evaluation Evaluate(const Node& node, ScriptContext& context);
+using Evaluator = Evaluation (*)(const Node& node, ScriptContext& context);
+extern const std::array<Evaluator, kEvaluatorCount> kEvaluators;
+[[gnu::always_inline]] inline Evaluation Evaluate(const Node& node, ScriptContext& context) {
+  // Nothing below it can wait, so it cannot tell the forms apart.
+  if (!node.may_wait) return blocking::Evaluate(node, context);
+  if (!Enter(node, context)) return Value();
+  if (IsLeaf(node.kind)) return EvaluateLeaf(node, context);
+  return kEvaluators[static_cast<std::uint8_t>(node.kind)](node, context);
+}
 Evaluation RunFunctionBody(ScriptContext& context, Ref<CallScope> scope, const FunctionInfo& info);
 }  // namespace awaiting
 

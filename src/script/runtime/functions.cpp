@@ -1,6 +1,7 @@
 #include "script/runtime/functions.h"
 
 #include "script/runtime/access.h"
+#include "script/runtime/context.h"
 #include "script/runtime/conversions.h"
 #include "script/runtime/evaluators.h"
 #include "script/runtime/host_interop.h"
@@ -41,19 +42,15 @@ Task<Value> AwaitBody(Ref<NativeFunctionObject>, const NativeFunctionObject::Asy
   co_return co_await wait;
 }
 
-void BindVariables(CallScope& scope, ScriptContext& context, const FunctionInfo& info, OptionalArguments args) {
-  const std::size_t locals = info.InnerScope ? info.InnerScope->Variables.size() : 0;
-  scope.Variables.Reserve(info.Args.size() + locals);
+// Each call makes its own objects for the inner functions; the parameters come after them and may hide them.
+void BindVariables(CallScope& scope, ScriptContext& context, const FunctionInfo& info) {
   if (info.InnerScope) {
     for (const auto& inner : info.InnerScope->Functions) {
       Budget::Spend(1);
-      if (!inner->IsAnonymous) scope.Variables.Set(inner->Name, CreateAndInitFunction(context, inner));
+      if (!inner->IsAnonymous) scope.Bind(info.Places.Find(inner->Name), CreateAndInitFunction(context, inner));
     }
   }
-  const std::size_t bound = args ? std::min(args->size(), info.Args.size()) : 0;
-  Meter::Charge(bound);
-  for (std::size_t i = 0; i < bound; ++i) scope.Variables.Set(info.Args[i], (*args)[i]);
-  scope.KeepArguments(std::move(args));
+  scope.BindParameters(info);
 }
 
 }  // namespace
@@ -113,18 +110,37 @@ void DefineAsyncFunction(ObjectValue& object, const Name& name, NativeFunctionOb
   object.SetOwnProperty(name, MakeRef<NativeFunctionObject>(name, nullptr, std::move(body)));
 }
 
+const FunctionInfo& BeginCall(ScriptContext& context, CallScope& scope, const Node* call) {
+  Budget::Spend(kStepsPerCall);
+  const FunctionInfo& info = *static_cast<FunctionObject&>(*scope.CurrentFunction).Info;
+  context.TopScope().PointAt(call);
+  if (info.IsInner) scope.Outer = context.CurrentCallScope();
+  BindVariables(scope, context, info);
+  return info;
+}
+
+Evaluation InvokeScope(ScriptContext& context, Ref<CallScope> scope, Form form, const Node* call) {
+  const FunctionInfo& info = BeginCall(context, *scope, call);
+  // A body in which nothing can wait runs as the blocking form runs it, without the awaiting form's frames.
+  if (form == Form::Blocking || !info.BodyTree->may_wait) {
+    return blocking::RunFunctionBody(context, std::move(scope), info);
+  }
+  return awaiting::RunFunctionBody(context, std::move(scope), info);
+}
+
 Evaluation Invoke(ScriptContext& context, Value owner, Value function, OptionalArguments args, Form form,
                   const Node* call) {
-  Budget::Spend(kStepsPerCall);
   if (auto* script = function.As<FunctionObject>()) {
-    if (!script->Info) return Value();
-    context.TopScope().PointAt(call);
-    auto scope = MakeRef<CallScope>(std::move(owner), script);
-    if (script->Info->IsInner) scope->Outer = context.CurrentCallScope();
-    BindVariables(*scope, context, *script->Info, std::move(args));
-    if (form == Form::Blocking) return blocking::RunFunctionBody(context, std::move(scope), *script->Info);
-    return awaiting::RunFunctionBody(context, std::move(scope), *script->Info);
+    if (!script->Info) {
+      Budget::Spend(kStepsPerCall);
+      return Value();
+    }
+    const std::size_t passed = args ? args->size() : 0;
+    Ref<CallScope> scope = CallScope::ForCall(std::move(owner), *script, passed, args.has_value());
+    for (std::size_t i = 0; i < passed; ++i) scope->Passed(i) = std::move((*args)[i]);
+    return InvokeScope(context, std::move(scope), form, call);
   }
+  Budget::Spend(kStepsPerCall);
   if (auto* native = function.As<NativeFunctionObject>()) {
     const ScriptContext::Nesting nesting(context);
     return native->Invoke(context, owner, args ? std::move(*args) : ValueList(), form);

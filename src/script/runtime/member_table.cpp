@@ -9,6 +9,7 @@ constexpr std::size_t kMostSlotsToScan = 16;
 }  // namespace
 
 std::uint32_t MemberTable::Search(const Name& name) const {
+  if (!MayHold(name)) return kNone;
   if (index_) {
     const auto entry = index_->find(name.Identity());
     return entry == index_->end() ? kNone : entry->second;
@@ -25,6 +26,7 @@ void MemberTable::Set(const Name& name, Value value) {
     slots_[place].value = std::move(value);
     return;
   }
+  names_seen_ |= BitOf(name);
   if (first_free_ != kNone) {
     place = std::exchange(first_free_, slots_[first_free_].next_free);
     slots_[place] = {name, std::move(value)};

@@ -29,6 +29,9 @@ class MemberTable {
     return Find(name, hint);
   }
 
+  // False when the table has certainly never held the name, which settles most misses without a search.
+  bool MayHold(const Name& name) const { return (names_seen_ & BitOf(name)) != 0; }
+
   void Set(const Name& name, Value value);
   bool Remove(const Name& name);
   void Reserve(std::size_t count) { slots_.reserve(count); }
@@ -49,11 +52,19 @@ class MemberTable {
   using Index = std::unordered_map<const void*, std::uint32_t, std::hash<const void*>, std::equal_to<>,
                                    MeteredAllocator<std::pair<const void* const, std::uint32_t>>>;
 
+  // Names are unique texts, so the address of each picks its bit.
+  static std::uint32_t BitOf(const Name& name) {
+    const auto address = reinterpret_cast<std::uintptr_t>(name.Identity());
+    constexpr int kBits = 32;
+    return std::uint32_t{1} << (((address >> 4) ^ (address >> 9)) % kBits);
+  }
   std::uint32_t Search(const Name& name) const;
 
   MeteredVector<Slot> slots_;
   std::unique_ptr<Index> index_;  // only once the table is too large to scan
   std::uint32_t first_free_ = kNone;
+  // A bit for every name ever added; removing a member leaves its bit. It fits where the table had padding.
+  std::uint32_t names_seen_ = 0;
 };
 
 }  // namespace quorvel::script

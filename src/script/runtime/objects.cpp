@@ -116,14 +116,23 @@ Ref<ExternalProperty> ExternalProperty::BoundTo(ObjectValue& holder) {
   return bound;
 }
 
-ArrayObject::ArrayObject(Arguments elements) : ObjectValue(kTag), list_(elements.begin(), elements.end()) {
+namespace {
+
+const Ref<ExternalProperty>& SharedArrayLength() {
   static const auto length =
       MakeRef<ExternalProperty>([](ObjectValue& holder) { return static_cast<ArrayObject&>(holder).Length(); },
                                 [](ObjectValue& holder, const Value& value) {
                                   auto& array = static_cast<ArrayObject&>(holder);
                                   array.SetLength(GetLongValue(value, array.Length()));
                                 });
-  Members.Set(KEY_LENGTH, length);
+  return length;
+}
+
+}  // namespace
+
+ArrayObject::ArrayObject(Arguments elements) : ObjectValue(kTag), list_(elements.begin(), elements.end()) {
+  length_property_ = SharedArrayLength().get();
+  Members.Set(KEY_LENGTH, SharedArrayLength());
 }
 
 int ArrayObject::IndexOf(const Value& value) const {

@@ -22,8 +22,10 @@ inline constexpr std::u16string_view KEY_UNDEFINED = u"undefined";
 class ObjectValue : public Cell {
  public:
   // Spares `Value::As` a dynamic_cast for the classes that the evaluators test all the time.
-  enum class Tag : std::uint8_t { Other, Array, String, ScriptFunction, NativeFunction };
+  enum class Tag : std::uint8_t { Other, Array, String, ScriptFunction, NativeFunction, Dynamic };
   static bool HasTag(const Cell& object, Tag tag) { return static_cast<const ObjectValue&>(object).tag_ == tag; }
+  // Whether its own members are read and written other than through `Members`.
+  bool ComputesMembers() const { return tag_ == Tag::Dynamic; }
 
   explicit ObjectValue(Tag tag = Tag::Other);
   ~ObjectValue() override;
@@ -87,6 +89,9 @@ class ArrayObject final : public ObjectValue {
 
   explicit ArrayObject(Arguments elements = {});
 
+  // The "length" member that every array holds until a script deletes it.
+  static const ExternalProperty* LengthProperty() { return length_property_; }
+
   const ValueList& List() const { return list_; }
   int Length() const { return static_cast<int>(list_.size()); }
   // Null outside the array.
@@ -105,6 +110,7 @@ class ArrayObject final : public ObjectValue {
 
  private:
   ValueList list_;
+  static inline const ExternalProperty* length_property_ = nullptr;
 };
 
 class StringObject final : public ObjectValue {
@@ -151,7 +157,7 @@ class DateObject final : public ObjectValue {
 class DynamicPropertyObject final : public ObjectValue {
  public:
   DynamicPropertyObject(std::function<void(const Name&, const Value&)> setter, std::function<Text()> getter)
-      : setter_(std::move(setter)), getter_(std::move(getter)) {}
+      : ObjectValue(Tag::Dynamic), setter_(std::move(setter)), getter_(std::move(getter)) {}
 
   Value ReadOwnProperty(const Name& name, std::uint32_t& hint) override;
   void SetOwnProperty(const Name& name, Value value) override;

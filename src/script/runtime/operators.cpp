@@ -48,8 +48,19 @@ std::optional<Value> SpecialSum(const Value& left, const Value& right) {
   return numeric(left) && numeric(right) ? std::optional(Value::NaN()) : std::nullopt;
 }
 
+Value Concatenation(const Value& left, const Value& right) {
+  const Text first = ToText(left), second = ToText(right);
+  CheckTextLength(first.size() + second.size());
+  return Text(first.View(), second.View());
+}
+
 Value Plus(const Value& left, const Value& right, ScriptContext& context) {
   if (BothNumbers(left, right)) return left.Number() + right.Number();
+  // Building text is the most common use after sums; only a null operand is not joined.
+  if (left.IsText() || right.IsText()) {
+    if (left.IsNull() || right.IsNull()) return left.IsNull() ? right : left;
+    return Concatenation(left, right);
+  }
   if (auto special = SpecialSum(left, right)) return *special;
   if (EitherNumber(left, right)) {
     if (const auto a = UnwrappedNumber(left), b = UnwrappedNumber(right); a && b) return *a + *b;
@@ -60,9 +71,7 @@ Value Plus(const Value& left, const Value& right, ScriptContext& context) {
     CombineObject(context, merged, *AsPlainObject(right));
     return merged;
   }
-  const Text first = ToText(left), second = ToText(right);
-  CheckTextLength(first.size() + second.size());
-  return Text(first.View(), second.View());
+  return Concatenation(left, right);
 }
 
 Value Minus(const Value& left, const Value& right) {
@@ -73,14 +82,6 @@ Value Minus(const Value& left, const Value& right) {
   if (!EitherNumber(left, right)) return kRealNaN;
   return (later ? later->Ticks() : UnwrappedNumber(left).value_or(kRealNaN)) -
          (earlier ? earlier->Ticks() : UnwrappedNumber(right).value_or(kRealNaN));
-}
-
-double Remainder(double dividend, double divisor) {
-  // Its time grows with the size of the quotient, by up to a thousand times.
-  constexpr double kLargeQuotient = 0x1p64;
-  constexpr int kSteps = 4, kStepsIfLarge = 500;
-  Meter::Charge(std::abs(dividend) > std::abs(divisor) * kLargeQuotient ? kStepsIfLarge : kSteps);
-  return std::fmod(dividend, divisor);
 }
 
 // `*`, `/` and `%`, for which whatever is not a number counts as 0.
@@ -175,6 +176,25 @@ bool InstanceOf(const Value& value, const Value& function, const ScriptRunningMa
 
 }  // namespace
 
+double Remainder(double dividend, double divisor) {
+  // Its time grows with the size of the quotient, by up to a thousand times.
+  constexpr double kLargeQuotient = 0x1p64;
+  constexpr int kSteps = 4, kStepsIfLarge = 500;
+  Meter::Charge(std::abs(dividend) > std::abs(divisor) * kLargeQuotient ? kStepsIfLarge : kSteps);
+  // The whole numbers that scripts count with have the same remainder in integers, which is far quicker.
+  constexpr double kWholeLimit = 0x1p31;
+  if (std::abs(dividend) < kWholeLimit && std::abs(divisor) < kWholeLimit) {
+    const auto whole_dividend = static_cast<std::int64_t>(dividend), whole_divisor = static_cast<std::int64_t>(divisor);
+    if (whole_divisor != 0 && static_cast<double>(whole_dividend) == dividend &&
+        static_cast<double>(whole_divisor) == divisor) {
+      const std::int64_t remainder = whole_dividend % whole_divisor;
+      // As with fmod, a remainder of zero keeps the dividend's sign.
+      return remainder == 0 && std::signbit(dividend) ? -0.0 : static_cast<double>(remainder);
+    }
+  }
+  return std::fmod(dividend, divisor);
+}
+
 bool LooselyEqual(const Value& left, const Value& right) {
   if (BothNumbers(left, right) || left.IsNull() || right.IsNull() || left.IsNaNValue() || right.IsNaNValue()) {
     return StrictlyEqual(left, right);
@@ -183,33 +203,7 @@ bool LooselyEqual(const Value& left, const Value& right) {
   return StrictlyEqual(UnboxAnything(left), UnboxAnything(right));
 }
 
-Value Calc(NodeKind operation, const Value& left, const Value& right, ScriptContext& context) {
-  // Two plain numbers are the most common operands, and need none of the rules below for other kinds.
-  if (left.kind() == Kind::Number && right.kind() == Kind::Number) {
-    const double a = left.Number(), b = right.Number();
-    switch (operation) {
-      case PLUS:
-        return a + b;
-      case MINUS:
-        return a - b;
-      case EQUALS:
-      case STRICT_EQUALS:
-        return a == b;
-      case NOT_EQUALS:
-      case STRICT_NOT_EQUALS:
-        return a != b;
-      case GREAT_THAN:
-        return a > b;
-      case GREAT_EQUALS:
-        return a >= b;
-      case LESS_THAN:
-        return a < b;
-      case LESS_EQUALS:
-        return a <= b;
-      default:
-        break;
-    }
-  }
+Value CalcAny(NodeKind operation, const Value& left, const Value& right, ScriptContext& context) {
   switch (operation) {
     case PLUS:
       return Plus(left, right, context);

@@ -57,7 +57,13 @@ void CheckArrayLength(std::size_t length) {
 }
 
 void CheckNativeStack() {
-  static thread_local const std::uintptr_t limit = FindStackLimit();
+  // Found on the thread's first call; constant-initialised, so that reaching them needs no guard.
+  static constinit thread_local std::uintptr_t limit = 0;
+  static constinit thread_local bool found = false;
+  if (!found) [[unlikely]] {
+    limit = FindStackLimit();
+    found = true;
+  }
   if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < limit) throw CallStackOverflowException();
 }
 

@@ -64,7 +64,8 @@ class Value {
     signal_ = other.signal_;
     return *this;
   }
-  ~Value() {
+  // Copies and ends of values are on every path of evaluation, so they are never calls.
+  [[gnu::always_inline]] ~Value() {
     if (kind_ > Kind::Text) {
       data_.cell->Release();
     } else if (kind_ == Kind::Text) {
@@ -131,7 +132,7 @@ class Value {
     }
   }
 
-  void Retain() const noexcept {
+  [[gnu::always_inline]] void Retain() const noexcept {
     if (kind_ > Kind::Text) {
       data_.cell->Retain();
     } else if (kind_ == Kind::Text) {

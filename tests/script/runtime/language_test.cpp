@@ -9,10 +9,14 @@ TEST(Language, Arithmetic) {
        "3 12 aTrue x null 5 [1][undefined]"},
       {"out(0.1 + 0.2, 1 / 3, 1000000000000000, 100000000000000, 0.00001, 0.0001, -0, 1 / 0);",
        "0.3 0.333333333333333 1E+15 100000000000000 1E-05 0.0001 0 Infinity"},
+      {"out('' + -42, '' + 999999999999999, '' + -999999999999999, '' + -1000000000000000, 'x' + -2.5, 7 + 'x');",
+       "-42 999999999999999 -999999999999999 -1E+15 x-2.5 7x"},
       {"out('6' * 2, true * 5, -7 % 3, 7.5 % 2, 10 - '3', NaN + 'x', new Number(2) + 1, new Number(2) + new "
        "Number(1));",
        "0 0 -1 1.5 NaN NaNx 3 21"},
       {"out(0 / 0 == NaN, NaN + 1 === NaN, 5 % 0 == 5 % 0, 10 - '3' == NaN);", "true true false false"},
+      {"out(7 % -3, 1 / (-6 % 3), 1 / (6 % -3), 2147483648 % 7, -2147483649 % 10, 5.5 % -2, -0.5 % 1, 4 % 2.5);",
+       "1 -Infinity Infinity 2 -9 1.5 -0.5 1.5"},
       {"out(6 & 3, 2.5 | 0, 3.5 | 0, '6' & 3, 3 ^ 5, (3 | 0) ^ (5 | 0), ~5, ~2.5);", "2 2 4 NaN NaN 6 -6 -3"},
       {"out(1 << 33, -8 >> 1, 'abc' << 1, '4' >> true, 1 << 31);", "2 -4 0 2 -2147483648"},
       {"out(-'5', -null, -(6 & 3), +'5' === '5', !1, !true, -'abc'.length, -(1 << 2));",
@@ -94,6 +98,31 @@ TEST(Language, VariablesMembersAndElements) {
   });
 }
 
+// A member read remembers where it found its name last; each case changes the objects under one read.
+TEST(Language, MemberReadsFollowChangingObjects) {
+  ExpectOutputs({
+      {"function A() {} A.prototype.m = function () { return 'p'; }; var a = new A(), r = [];"
+       "for (var i = 0; i < 5; i++) {"
+       "  if (i == 1) a.m = function () { return 'own'; }; if (i == 2) a.m = null;"
+       "  if (i == 3) A.prototype.m = function () { return 'new'; };"
+       "  if (i == 4) a.__proto__ = {m: function () { return 'other'; }};"
+       "  r.push(a.m()); } out(r);",
+       "[p, own, p, new, other]"},
+      {"var p = {x: 'p'}, r = [], list = [{x: 1}, {y: 2, x: 3}, {__proto__: p}, {x: null, __proto__: p}, [], "
+       "{__proto__: {__proto__: p}}, 'text', {__proto__: {}}];"
+       "for (var i = 0; i < list.length; i++) r.push(list[i].x); out(r);",
+       "[1, 3, p, p, undefined, p, undefined, undefined]"},
+      {"var o = {a: 1, b: 2}, r = [];"
+       "for (var i = 0; i < 3; i++) { r.push(o.a); if (i == 0) { delete o.a; o.c = 3; } if (i == 1) o.a = 4; }"
+       "out(r, o.c);",
+       "[1, undefined, 4] 3"},
+      {"var p = {n: 5}, q = {__proto__: p}; for (var i = 0; i < 2; i++) q.n = q.n + 1; out(q.n, p.n);", "7 5"},
+      {"var r = [], list = [[1, 2], {length: 'own'}, 'abc', [1]]; list[3].length = 4;"
+       "for (var i = 0; i < list.length; i++) r.push(list[i].length); out(r);",
+       "[2, own, 3, 4]"},
+  });
+}
+
 TEST(Language, FunctionsAndClosures) {
   ExpectOutputs({
       {"out(f(), f, x => x); function f() { return 1; } function f() { return 2; }",
@@ -122,6 +151,29 @@ TEST(Language, FunctionsAndClosures) {
       {"[1][5]();", "!Function is not defined: ARRAY_ACCESS"},
       {"(5)();", "!Object is not a function: 5"},
       {"({}).m();", "![object Object] has no method 'm'"},
+  });
+}
+
+// A call keeps its own names in places of their own, which must behave as the names that it binds as it goes.
+TEST(Language, TheNamesOfACall) {
+  std::string many = "function f() { ";
+  for (int i = 0; i < 40; ++i) many += "var v" + std::to_string(i) + " = " + std::to_string(i) + "; ";
+  many += "v40 = 'g'; return v3 + v39; } out(f(), v40, v39);";
+  ExpectOutputs({
+      {"var x = 'g'; function f() { out(x); var x = 1; out(x); } f(); out(x);", "g 1 g"},
+      {"var e = 'g'; function f() { var e = 1; try { throw 2; } catch (e) { out(e); } return e; } out(f());", "2 g"},
+      {"function f(a, a) { a += 1; return [a, __args__[0], __args__.length]; } out(f(1, 2));", "[3, 1, 2]"},
+      {"function f(__args__) { return __args__.length; } function g(h) { function h() {} return h; } out(f(7, 8), "
+       "g(5));",
+       "2 5"},
+      // A name can also be bound where the tree does not show it.
+      {"function f() { var x = 1; eval('x = 2'); [1] = 3; return [x, eval('x'), ARRAY_LITERAL]; } out(f(), x, "
+       "ARRAY_LITERAL);",
+       "[2, 2, 3] null null"},
+      {"function f(n) { function g() { return n; } return n == 0 ? g() : f(n - 1) + g(); } out(f(3));", "6"},
+      {"function f(a) { var b = a * 2; return () => a + b; } var c = f(1), d = f(5); out(c(), d(), c());", "3 15 3"},
+      {"function f(k) { for (var k in ['a']) {} return k; } out(f(5), k);", "0 null", "a null"},
+      {many, "42 g null"},
   });
 }
 
@@ -181,6 +233,9 @@ TEST(Language, WaitsOnlyInTheAwaitingForm) {
        "null null null", "1 2 3"},
       {"try { wait(); throw wait('late'); } catch (e) { out(wait(e)); }", "null", "late"},
       {"function P() { this.appendChild = c => out(wait(c.n)); } x = <P> <P n=wait(1)/> </P>;", "null", "1"},
+      {"function g(x) { return x + 1; } function h(a, b) { var s = [a, b]; return s; } out(g(wait(1)), h(wait(2), 3), "
+       "h(4));",
+       "1 [undefined, 3] [4, undefined]", "2 [2, 3] [4, undefined]"},
       // Constructors, comparers and revivers always run blocking.
       {"function A() { this.v = wait(1); } out(new A().v, JSON.parse('{a: 1}', (k, v) => wait(v)).a);", "null null"},
   });
