@@ -293,4 +293,20 @@ class ScriptContext final : public Cell {
   } reached_;
 };
 
+// Each call makes its own objects for the inner functions; the parameters come after them and may hide them.
+void BindInnerFunctions(CallScope& scope, ScriptContext& context, const FunctionInfo& info);
+
+// Starts a call of the script function of a scope made by `CallScope::ForCall`, whose arguments have been passed
+// into it: binds its names. The form's `RunFunctionBody` then runs the body that it gives.
+[[gnu::always_inline]] inline const FunctionInfo& BeginCall(ScriptContext& context, CallScope& scope,
+                                                            const Node* call) {
+  Budget::Spend(kStepsPerCall);
+  const FunctionInfo& info = *static_cast<FunctionObject&>(*scope.CurrentFunction).Info;
+  context.TopScope().PointAt(call);
+  if (info.IsInner) scope.Outer = context.CurrentCallScope();
+  if (info.InnerScope) BindInnerFunctions(scope, context, info);
+  scope.BindParameters(info);
+  return info;
+}
+
 }  // namespace quorvel::script

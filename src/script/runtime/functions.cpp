@@ -10,7 +10,6 @@
 namespace quorvel::script {
 namespace {
 
-constexpr int kStepsPerCall = 8;
 constexpr int kStepsPerFunctionObject = 16;
 
 // Waits for a host function's task. A script that really waited starts a new budget, if its machine is still there.
@@ -40,17 +39,6 @@ Task<Value> AwaitBody(Ref<NativeFunctionObject>, const NativeFunctionObject::Asy
                       Value owner, ValueList args) {
   HostWait wait(context, body(context, owner, args));
   co_return co_await wait;
-}
-
-// Each call makes its own objects for the inner functions; the parameters come after them and may hide them.
-void BindVariables(CallScope& scope, ScriptContext& context, const FunctionInfo& info) {
-  if (info.InnerScope) {
-    for (const auto& inner : info.InnerScope->Functions) {
-      Budget::Spend(1);
-      if (!inner->IsAnonymous) scope.Bind(info.Places.Find(inner->Name), CreateAndInitFunction(context, inner));
-    }
-  }
-  scope.BindParameters(info);
 }
 
 }  // namespace
@@ -110,13 +98,11 @@ void DefineAsyncFunction(ObjectValue& object, const Name& name, NativeFunctionOb
   object.SetOwnProperty(name, MakeRef<NativeFunctionObject>(name, nullptr, std::move(body)));
 }
 
-const FunctionInfo& BeginCall(ScriptContext& context, CallScope& scope, const Node* call) {
-  Budget::Spend(kStepsPerCall);
-  const FunctionInfo& info = *static_cast<FunctionObject&>(*scope.CurrentFunction).Info;
-  context.TopScope().PointAt(call);
-  if (info.IsInner) scope.Outer = context.CurrentCallScope();
-  BindVariables(scope, context, info);
-  return info;
+void BindInnerFunctions(CallScope& scope, ScriptContext& context, const FunctionInfo& info) {
+  for (const auto& inner : info.InnerScope->Functions) {
+    Budget::Spend(1);
+    if (!inner->IsAnonymous) scope.Bind(info.Places.Find(inner->Name), CreateAndInitFunction(context, inner));
+  }
 }
 
 Evaluation InvokeScope(ScriptContext& context, Ref<CallScope> scope, Form form, const Node* call) {

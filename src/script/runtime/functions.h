@@ -107,9 +107,8 @@ using OptionalArguments = std::optional<ValueList>;
 // Calls any function object. `call` is the node that the caller's frame then points at.
 Evaluation Invoke(ScriptContext& context, Value owner, Value function, OptionalArguments args, Form form,
                   const Node* call = nullptr);
-// Starts a call of the script function of a scope made by `CallScope::ForCall`, whose arguments have been passed
-// into it: binds its names. The form's `RunFunctionBody` then runs the body that it gives.
-const FunctionInfo& BeginCall(ScriptContext& context, CallScope& scope, const Node* call);
+// What every call costs, besides its nodes.
+inline constexpr int kStepsPerCall = 8;
 // Both together.
 Evaluation InvokeScope(ScriptContext& context, Ref<CallScope> scope, Form form, const Node* call);
 // The same for a member of `owner`; null if that is not a function.

@@ -18,7 +18,7 @@ std::uint64_t last_step = std::numeric_limits<std::uint64_t>::max();
 std::size_t byte_limit = RunLimits().bytes;
 std::size_t collect_at = kLeastGrowthBetweenCollections;
 
-// The stack grows downward; below this address no further call may begin.
+// Below half the thread's stack, keeping at most `kStackReserve` for the host.
 std::uintptr_t FindStackLimit() {
   pthread_attr_t attributes;
   if (pthread_getattr_np(pthread_self(), &attributes) != 0) return 0;
@@ -56,15 +56,14 @@ void CheckArrayLength(std::size_t length) {
   if (length > kMaxArrayLength) throw QelScriptRuntimeException("Array is too long.", nullptr);
 }
 
-void CheckNativeStack() {
-  // Found on the thread's first call; constant-initialised, so that reaching them needs no guard.
-  static constinit thread_local std::uintptr_t limit = 0;
+void FindNativeStackLimit() {
   static constinit thread_local bool found = false;
-  if (!found) [[unlikely]] {
-    limit = FindStackLimit();
+  if (!found) {
+    native_stack_limit = FindStackLimit();
     found = true;
+    if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) >= native_stack_limit) return;
   }
-  if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < limit) throw CallStackOverflowException();
+  throw CallStackOverflowException();
 }
 
 }  // namespace quorvel::script

@@ -73,7 +73,15 @@ class Budget {
 // These three throw script errors, which take the place of the node last evaluated (`ScriptContext::PlaceError`).
 void CheckTextLength(std::size_t length);
 void CheckArrayLength(std::size_t length);
-// Leaves room for the deepest tree and for parsing one.
-void CheckNativeStack();
+// The stack grows downward; below this address no further call may begin. Until the thread's first check has found
+// it, it is the highest address, which sends that check to `FindNativeStackLimit`.
+inline constinit thread_local std::uintptr_t native_stack_limit = UINTPTR_MAX;
+// Finds the limit, or throws when the stack is already past it.
+void FindNativeStackLimit();
+// Leaves room for the deepest tree and for parsing one. It comes with every call, so it is no call itself.
+[[gnu::always_inline]] inline void CheckNativeStack() {
+  if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < native_stack_limit) [[unlikely]]
+    FindNativeStackLimit();
+}
 
 }  // namespace quorvel::script
