@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "script/runtime/conversions.h"
+#include "script/runtime/host_objects.h"
+
 namespace quorvel::script {
 
 using enum NodeKind;
@@ -24,6 +27,20 @@ const Node& ChooseBranch(const Node& node, ScriptContext& context, const Value& 
     throw context.CreateRuntimeError(node, "only boolean expression can be used for conditional expression.");
   }
   return node.Child(condition.IsTrue() ? 1 : 2);
+}
+
+void ThrowNullOwner(const Node& access, ScriptContext& context, const std::string& message) {
+  const Node& owner = access.Child(0);
+  throw context.CreateRuntimeError(access, message + (owner.kind == IDENTIFIER ? ": " + owner.text.Utf8() : "."));
+}
+
+void CheckMemberOwner(const Node& node, ScriptContext& context, const Value& owner) {
+  if (owner.IsNull()) ThrowNullOwner(node, context, "Attempt to access property of null or undefined object");
+  const bool closed_host = owner.As<HostObject>() && !owner.As<HostList>() && !context.Srm().HasMode(AllowDirectAccess);
+  if (!closed_host && !owner.IsNaNValue() && !owner.As<ExternalProperty>()) return;
+  std::string message = "Attempt to access an object '" + ToText(owner).Utf8() + "' that is not of Object type.";
+  if (closed_host) message += " To access Vorkan object, set the WorkMode to allow DirectAccess.";
+  throw context.CreateRuntimeError(node, message);
 }
 
 Name KeyOf(const Node& key) { return key.kind == STRING_LITERATE ? Name(Text(Unquoted(key))) : key.text; }
