@@ -146,8 +146,12 @@ Value ScriptContext::LookUpFurther(const Name& name, std::uint32_t& hint) const 
   // `LookUp` has tried the place that `hint` names.
   const Value* value = FindVariableFurther(name, hint).value;
   if (!value) return {};
-  if (auto* property = value->As<ExternalProperty>()) return property->BoundTo(*global_);
+  if (value->kind() == Value::Kind::Property) return BoundGlobal(*value);
   return *value;
+}
+
+Value ScriptContext::BoundGlobal(const Value& property) const {
+  return property.As<ExternalProperty>()->BoundTo(*global_);
 }
 
 ScriptContext::Nesting::Nesting(ScriptContext& context) : context_(context) {

@@ -76,6 +76,8 @@ class CallScope final : public Cell {
     if (hint < count_ && names_[hint] == name && states_[hint] == State::Bound) return &places_[hint];
     return variables_ ? variables_->FindAt(name, hint) : nullptr;
   }
+  // Whether this scope has surely no variable of that name, without a search.
+  bool Lacks(const Name& name) const { return !(filter_ & NamePlaces::FilterBit(name)) && !variables_; }
   // Only a place of a call that `hint` names and that holds a value, without a search.
   Value* FindBoundAt(const Name& name, std::uint32_t hint) {
     return AtPlace(name, hint) && states_[hint] == State::Bound ? &places_[hint] : nullptr;
@@ -233,6 +235,16 @@ class ScriptContext final : public Cell {
     return LookUpFurther(name, hint);
   }
   Value LookUpFurther(const Name& name, std::uint32_t& hint) const;
+  // The same for a name that is most often a global, as a function's is: a call that links to no other scope and
+  // surely lacks the name has it read from the global object at once.
+  [[gnu::always_inline]] Value LookUpGlobalFirst(const Name& name, std::uint32_t& hint) const {
+    if (!current_ || current_->Outer || !current_->Lacks(name)) return LookUp(name, hint);
+    Meter::Charge(1);  // for the call passed over, as the full search charges it
+    const Value* value = global_->Members.Find(name, hint);
+    if (!value) return {};
+    if (value->kind() == Value::Kind::Property) return BoundGlobal(*value);
+    return *value;
+  }
 
   // These act on the current scope, or on the global object at the top level.
   void SetVariable(const Name& name, Value value) {
@@ -256,6 +268,8 @@ class ScriptContext final : public Cell {
     StoreGlobal(name, std::move(value), hint);
   }
   void StoreGlobal(const Name& name, Value value, std::uint32_t& hint) const;
+  // What a global that is a property object reads as.
+  Value BoundGlobal(const Value& property) const;
 
   // Every object that `new`, a literal or a built-in makes comes from here. The constructor always runs blocking.
   Value CreateNewObject(AbstractFunctionObject& constructor, bool invoke_constructor = true,
