@@ -318,7 +318,7 @@ void BindInnerFunctions(CallScope& scope, ScriptContext& context, const Function
   const FunctionInfo& info = *static_cast<FunctionObject&>(*scope.CurrentFunction).Info;
   context.TopScope().PointAt(call);
   if (info.IsInner) scope.Outer = context.CurrentCallScope();
-  if (info.InnerScope) BindInnerFunctions(scope, context, info);
+  if (info.InnerScope && !info.InnerScope->Functions.empty()) BindInnerFunctions(scope, context, info);
   scope.BindParameters(info);
   return info;
 }
