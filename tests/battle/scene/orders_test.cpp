@@ -207,39 +207,58 @@ TEST_F(Orders, AfterTheFieldScrollsForTheFacingThePointerTheArrowsAndTheTapsAgre
 }
 
 // Where the field cannot scroll further, the arrow towards its end stands over the bar rather than on the army, which
-// a quick second tap would reach.
+// a quick second tap would reach; at its left or right end there is no bar, and the arrow that comes onto the army
+// takes no tap until a moment has passed.
 TEST_F(Orders, ASecondTapOnAnArmyMarchedToTheEndOfTheFieldChoosesNoFacing) {
   Begin();
   l2_ui_map& map = war.scene().m_l2uimap;
   const l2_battle_map& grid = war.battle().grid;
-  for (int x = grid.Width() / 2;; ++x) {
-    const GRIDXY cell{x, 1};
-    if (grid.IsFree(cell) && grid.GetTerrian(cell) != TERRAIN::CHENG) {
-      own().SetGridXY(cell);
-      break;
+  const struct {
+    const char* end;
+    bool portrait;
+    GRIDXY start, step;  // the march starts at the first free cell from `start` on
+    bool (*at_end)(GRIDXY);
+    std::optional<DIR> on_army;  // the arrow that stands on the army
+  } cases[] = {
+      {"bottom", false, {grid.Width() / 2, 1}, {1, 0}, [](GRIDXY cell) { return cell.y == 0; }, std::nullopt},
+      {"left", true, {1, grid.Height() / 2}, {0, 1}, [](GRIDXY cell) { return cell.x == 0; }, DIR::LEFT},
+  };
+  for (const auto& [end, portrait, start, step, at_end, on_army] : cases) {
+    for (GRIDXY cell = start;; cell = {cell.x + step.x, cell.y + step.y}) {
+      if (grid.IsFree(cell) && grid.GetTerrian(cell) != TERRAIN::CHENG) {
+        own().SetGridXY(cell);
+        break;
+      }
     }
+    own().SetActed(false);
+    game.stage().SetPortrait(portrait);
+    war.Command(own(), YIDONG);
+    game.Until([&] { return !map.Parent()->Find("range")->Children().empty(); });
+    std::optional<GRIDXY> goal;
+    for (Node* mark : map.Parent()->Find("range")->Children()) {
+      const GRIDXY cell = l2_ui_map::Pos2Grid(mark->position);
+      if (at_end(cell) && grid.IsFree(cell)) goal = cell;
+    }
+    ASSERT_TRUE(goal) << end;
+    map.ScrollingToGrid(*goal, false);  // as far towards the end as the field goes
+    game.Frames(1);
+    const Vec2 tapped = map.Grid2ScreenPos(*goal);
+    game.TapAt(tapped);
+    game.Until([&] { return game.Shown("facing_picker") || game.Shown("order_bar/halt"); });
+    if (!game.Shown("facing_picker")) game.Tap("order_bar/halt");
+    game.TapAt(tapped).Frames(2);
+    EXPECT_TRUE(game.Shown("facing_picker")) << end;
+    EXPECT_FALSE(own().Acted()) << end;
+    EXPECT_EQ(map.PointerCell(), *goal) << end;
+    if (!on_army) {
+      game.Tap("order_bar/take_back");
+      war.AwaitOrders();
+      continue;
+    }
+    game.Seconds(l2_ui_dir_select::kSettleSeconds).TapAt(tapped);
+    war.AwaitOrders();
+    EXPECT_EQ(std::tuple(own().GridXY(), own().Dir(), own().Acted()), std::tuple(*goal, *on_army, true)) << end;
   }
-  game.stage().SetPortrait(false);
-  war.Command(own(), YIDONG);
-  game.Until([&] { return !map.Parent()->Find("range")->Children().empty(); });
-  std::optional<GRIDXY> goal;  // on the bottom row
-  for (Node* mark : map.Parent()->Find("range")->Children()) {
-    const GRIDXY cell = l2_ui_map::Pos2Grid(mark->position);
-    if (cell.y == 0 && grid.IsFree(cell)) goal = cell;
-  }
-  ASSERT_TRUE(goal);
-  map.Scrolling(0.5f, 0, false);
-  game.Frames(1);
-  const Vec2 tapped = map.Grid2ScreenPos(*goal);
-  game.TapAt(tapped);
-  game.Until([&] { return game.Shown("facing_picker") || game.Shown("order_bar/halt"); });
-  if (!game.Shown("facing_picker")) game.Tap("order_bar/halt");
-  game.TapAt(tapped).Frames(2);
-  EXPECT_TRUE(game.Shown("facing_picker"));
-  EXPECT_FALSE(own().Acted());
-  EXPECT_EQ(map.PointerCell(), *goal);
-  game.Tap("order_bar/take_back");
-  war.AwaitOrders();
 }
 
 // The message box and the one-line message alike.

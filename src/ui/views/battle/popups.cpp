@@ -1,5 +1,7 @@
 #include "ui/views/battle/popups.h"
 
+#include "engine/base/scheduler.h"
+
 namespace quorvel {
 namespace {
 
@@ -86,11 +88,14 @@ l2_ui_dir_select::l2_ui_dir_select() {
   for (const auto& [word, dir, way] : arrows) {
     // The button stands still over the whole way that its arrow travels.
     Node& button = Add(word).Place(kCentre, way * kButtonDistance, {kCellSize, kCellSize});
-    button.on_click = WithSound([this, dir = dir] {
-      SelectedDir = dir;
-      OnDirSelected = true;
-      Close();
-    });
+    button.on_click = [this, &button, choose = WithSound([this, dir = dir] {
+                                        SelectedDir = dir;
+                                        OnDirSelected = true;
+                                        Close();
+                                      })] {
+      if (shown_for_ < kSettleSeconds && button.position.Length() < kCellSize / 2) return;
+      choose();
+    };
     Image& arrow = AddIcon(button, Format("arrow_{0}", word), kArrowSide);
     arrow.position = way * (-kArrowTravel / 2);
     arrow.tweens.Move(arrow.position, -arrow.position, 0.5f, {Ease::Linear, true});
@@ -111,6 +116,7 @@ void l2_ui_dir_select::Open(l2_ui_map& map, GRIDXY cell) {
 }
 
 void l2_ui_dir_select::Show(Vec2 canvas_point) {
+  shown_for_ = 0;
   Place(canvas_point);
   OnDirSelected = false;
   SelectedDir = DIR::DOWN;
@@ -119,6 +125,7 @@ void l2_ui_dir_select::Show(Vec2 canvas_point) {
 
 // Placed again before each frame's taps and drawing, so that the arrows never stand where their army was.
 void l2_ui_dir_select::Update() {
+  shown_for_ += Scheduler::Current().DeltaTime();
   if (map_) Place(map_->Grid2ScreenPos(cell_));
 }
 

@@ -37,6 +37,8 @@ class l2_ui_dir_select : public Node {
  public:
   // From the army's centre to the far side of an arrow's button.
   static constexpr float kReach = 36;
+  // How long an arrow that the field's end brought onto its army takes no tap: a tap so soon was meant for the army.
+  static constexpr float kSettleSeconds = 0.4f;
 
   l2_ui_dir_select();
 
@@ -64,6 +66,7 @@ class l2_ui_dir_select : public Node {
   std::vector<Arrow> buttons_;
   l2_ui_map* map_ = nullptr;
   GRIDXY cell_;
+  float shown_for_ = 0;
 };
 
 // OK and Cancel while a target is picked. After a march its way out is Halt, where OK stands, and then Take back,
