@@ -61,6 +61,8 @@ struct ClientLink {
     socket->shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     socket->close(ignored);
     socket.reset();
+    // The writes still queued are over: each sender learns that nothing was sent, rather than waiting for ever.
+    for (const auto& [send_id, bytes] : outgoing) Push({LinkEvent::Kind::Sent, connection, send_id, 0});
     outgoing.clear();
   }
 
