@@ -19,8 +19,17 @@ constexpr float kIllusionSeconds = 2;
 constexpr Vec2 kFlagOffset{0, 8};
 constexpr Color kRangeColours[] = {{0, 255, 0}, {255, 235, 4}, {255, 0, 0}};
 constexpr float kRangeOpacity = 0.6f;  // the terrain must show through
-constexpr float kFireOpacity = 0.85f;  // an army in it stays visible
 constexpr Color kFlagColour{255, 0, 0};
+
+// A mark that a cell can carry, and how it is drawn.
+struct CellMark {
+  const char* kind;  // of the mark's name, "<kind>_<x>_<y>"
+  const char* frames;
+  float interval;
+  float alpha;
+};
+constexpr CellMark kRing{"ring", "battle/target", 0.12f, 1};
+constexpr CellMark kFire{"fire", "battle/fire", 0.1f, 0.85f};  // an army in the fire stays visible
 
 // Puts a node's centre on a point of the battlefield.
 template <typename Part>
@@ -36,6 +45,33 @@ std::string FramesOf(SkillEffect effect) {
   std::string frames = "effect/" + EnumName(effect);
   for (char& c : frames) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return frames;
+}
+
+ui_anim_frames& AddMark(Node& parent, std::string name, const CellMark& mark) {
+  ui_anim_frames& picture = AddLoop(parent, std::move(name), mark.frames, mark.interval);
+  picture.alpha = mark.alpha;
+  picture.Play();
+  return picture;
+}
+
+// A mark on an army's cell lies over its ranks but under its strength and star, which stay readable: the army's
+// picture carries it in place of the layer, and while the army marches in or out of the cell.
+void KeepMarksUnderFigures(const std::map<const l2_ui_army*, ArmyPicture*>& armies, Node& layer, const CellMark& mark) {
+  std::set<std::string> held;
+  for (const auto& [army, picture] : armies) {
+    const std::string cell = CellName(mark.kind, l2_ui_map::Pos2Grid(picture->position));
+    const bool marked = picture->ActiveInHierarchy() && layer.Find(cell);
+    Node* own = picture->Find(mark.kind);
+    if (marked) held.insert(cell);
+    if (marked && !own) {
+      At(AddMark(*picture, mark.kind, mark), Vec2{kCellSize, kCellSize} / 2).SendToBack();
+    } else if (!marked && own) {
+      own->Destroy();
+    }
+  }
+  for (Node* shown : layer.Children()) {
+    if (shown->ActiveSelf() == held.contains(shown->name)) shown->SetActive(!held.contains(shown->name));
+  }
 }
 
 }  // namespace
@@ -147,9 +183,6 @@ void l2_ui_map::ShowRange(const CellList& cells, RangeType type) {
 void l2_ui_map::ShowAttackInd(const CellList& cells) {
   targets_.DestroyChildren();
   target_rings_.DestroyChildren();
-  for (const auto& [army, picture] : armies_) {
-    if (Node* ring = picture->Find("target_ring")) ring->Destroy();
-  }
   AttackIndClicked = false;
   for (const GRIDXY cell : cells) {
     // The mark is larger than the cell, and must not take its neighbours' taps.
@@ -160,53 +193,21 @@ void l2_ui_map::ShowAttackInd(const CellList& cells) {
       AttackIndGrid = cell;
       OnTouch(Touch::kTap);  // a tap on the cell too, which ends what its press showed
     };
-    // On an army the ring lies over its ranks but under its strength and star, which the player weighs.
-    const auto army = std::ranges::find_if(armies_, [&](const auto& entry) { return entry.first->GridXY() == cell; });
-    if (army == armies_.end()) {
-      At(AddLoop(target_rings_, CellName("ring", cell), "battle/target", 0.12f), CellCentre(cell)).Play();
-    } else {
-      ui_anim_frames& ring = AddLoop(*army->second, "target_ring", "battle/target", 0.12f);
-      At(ring, Vec2{kCellSize, kCellSize} / 2).SendToBack();
-      ring.Play();
-    }
+    At(AddMark(target_rings_, CellName(kRing.kind, cell), kRing), CellCentre(cell));
   }
+  KeepMarksUnderFigures(armies_, target_rings_, kRing);
 }
 
 void l2_ui_map::SetFire(const CellList& cells) {
   fires_.DestroyChildren();
-  for (const GRIDXY cell : cells) {
-    auto& fire = At(AddLoop(fires_, CellName("fire", cell), "battle/fire"), CellCentre(cell));
-    fire.alpha = kFireOpacity;
-    fire.Play();
-  }
+  for (const GRIDXY cell : cells) At(AddMark(fires_, CellName(kFire.kind, cell), kFire), CellCentre(cell));
+  KeepMarksUnderFigures(armies_, fires_, kFire);
 }
 
 void l2_ui_map::Update() {
   MapScroll::Update();
-  BurnUnderFigures();
-}
-
-// A fire on an army's cell burns over its ranks but under its strength and star, which stay readable, and goes
-// with the army's picture as it marches in or out.
-void l2_ui_map::BurnUnderFigures() {
-  std::set<std::string> held;
-  for (const auto& [army, picture] : armies_) {
-    const std::string cell = CellName("fire", Pos2Grid(picture->position));
-    const bool burning = picture->ActiveInHierarchy() && fires_.Find(cell);
-    Node* own = picture->Find("fire");
-    if (burning) held.insert(cell);
-    if (burning && !own) {
-      auto& fire = AddLoop(*picture, "fire", "battle/fire");
-      At(fire, Vec2{kCellSize, kCellSize} / 2).SendToBack();
-      fire.alpha = kFireOpacity;
-      fire.Play();
-    } else if (!burning && own) {
-      own->Destroy();
-    }
-  }
-  for (Node* fire : fires_.Children()) {
-    if (fire->ActiveSelf() == held.contains(fire->name)) fire->SetActive(!held.contains(fire->name));
-  }
+  KeepMarksUnderFigures(armies_, target_rings_, kRing);
+  KeepMarksUnderFigures(armies_, fires_, kFire);
 }
 
 void l2_ui_map::SetFlag(const CellList& cells) {

@@ -78,7 +78,6 @@ class l2_ui_map : public MapScroll {
  private:
   void Update() override;
   void OnTouch(Touch touch);
-  void BurnUnderFigures();
   Task<> PlayFrames(std::string frames, Vec2 at, int times);
   Task<> PlayIllusion(GRIDXY cell);
 
