@@ -1,6 +1,8 @@
 #include "script/runtime/context.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 
@@ -16,6 +18,7 @@ static_assert(alignof(CallScope) <= kBlockHeader);
 // Room for a host function or two between each pair of the 50 scopes.
 constexpr std::size_t kMaxNesting = 150;
 constexpr int kStepsPerObject = 8;
+constexpr std::size_t kStateWord = sizeof(std::uint64_t);
 
 std::string GetFunctionNameAndFile(AbstractFunctionObject* function) {
   if (!function) return "__entry__(unknown)";
@@ -52,7 +55,9 @@ Ref<CallScope> CallScope::ForCall(Value this_object, FunctionObject& function, s
   const FunctionInfo& info = *function.Info;
   const std::uint32_t count = info.Places.size();
   const std::size_t values = count + passed;
-  void* block = Allocate(sizeof(CallScope), values * sizeof(Value) + count * sizeof(State));
+  // The states take whole words, so that most calls clear them with one store.
+  const std::size_t state_bytes = (count * sizeof(State) + kStateWord - 1) / kStateWord * kStateWord;
+  void* block = Allocate(sizeof(CallScope), values * sizeof(Value) + state_bytes);
   auto* scope = ::new (block) CallScope(std::move(this_object), &function, function.Closure.get());
   scope->layout_ = &info;
   scope->names_ = info.Places.data();
@@ -65,7 +70,12 @@ Ref<CallScope> CallScope::ForCall(Value this_object, FunctionObject& function, s
   std::uninitialized_value_construct_n(places, values);
   scope->places_ = places;
   scope->states_ = reinterpret_cast<State*>(scope->places_ + values);
-  std::uninitialized_fill_n(scope->states_, count, State::Empty);
+  static_assert(State::Empty == State{});
+  if (state_bytes == kStateWord) {
+    std::memset(scope->states_, 0, kStateWord);
+  } else {
+    std::memset(scope->states_, 0, state_bytes);
+  }
   return scope;
 }
 

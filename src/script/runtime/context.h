@@ -15,6 +15,8 @@ class ScriptRunningMachine;
 
 // One call of a script function, or the body of a tag. A call of a script function keeps its own names in places of
 // the same block, one for each name of its layout (`FunctionInfo::Places`), and the values passed to it beside them.
+// Such a call is no cell that the collector sees until something may keep it past its end (`Keep`); until then the
+// call stack ends it at once when nothing else holds it.
 class CallScope final : public Cell {
  public:
   // Without a function it is the entry scope of a context. Such a scope, and a tag's, keeps every name by name.
@@ -42,6 +44,17 @@ class CallScope final : public Cell {
   std::string ToString() const;
 
   void VisitReferences(ReferenceVisitor& visit) override;
+
+  // Makes the call an ordinary cell, for what may keep it past its end: a closure made in it, a frame of an error's
+  // stack, a body that waits.
+  void Keep() noexcept {
+    if (!Listed()) List();
+  }
+  // Ends the call stack's reference.
+  void Leave() noexcept {
+    if (Shared() || Listed()) return Release();
+    delete this;
+  }
 
   // The value passed in the given position, to be set before the call starts.
   Value& Passed(std::size_t index) { return places_[count_ + index]; }
@@ -107,7 +120,7 @@ class CallScope final : public Cell {
   enum class State : std::uint8_t { Empty, Bound, ArgumentsKept, NoArguments };
 
   CallScope(Value this_object, AbstractFunctionObject* function, CallScope* outer)
-      : ThisObject(std::move(this_object)), CurrentFunction(function), Outer(outer) {}
+      : Cell(Unlisted{}), ThisObject(std::move(this_object)), CurrentFunction(function), Outer(outer) {}
 
   static void* Allocate(std::size_t size, std::size_t extra);
 
@@ -137,7 +150,7 @@ class CallScope final : public Cell {
 // A frame of an error's "stack".
 class CallScopeObject final : public ObjectValue {
  public:
-  explicit CallScopeObject(Ref<CallScope> scope) : scope_(std::move(scope)) {}
+  explicit CallScopeObject(Ref<CallScope> scope) : scope_(std::move(scope)) { scope_->Keep(); }
 
   Text ToString() override { return Text(scope_->ToString()); }
   void VisitReferences(ReferenceVisitor& visit) override;
@@ -177,9 +190,13 @@ class ScriptContext final : public Cell {
       // Before the stack lets go of the scope, which may be its last holder.
       if (link_ends_) scope_->Outer = {};
       auto& stack = context_.call_stack_;
+      CallScope* ending = stack.back().Detach();
       stack.pop_back();
       context_.current_ = stack.size() > 1 ? stack.back().get() : nullptr;
+      ending->Leave();
     }
+
+    CallScope& Scope() const { return *scope_; }
 
    private:
     ScriptContext& context_;

@@ -18,7 +18,10 @@ Evaluation ParseNode(const Node& node, ScriptContext& context, Form form) {
 Value AnonymousFunctionNodeParser(const Node& node, ScriptContext& context) {
   const Ref<FunctionObject> function =
       CreateAndInitFunction(context, static_cast<const FunctionDefineNode&>(node).Function);
-  function->Closure = context.CurrentCallScope();
+  if (CallScope* scope = context.CurrentCallScope()) {
+    scope->Keep();
+    function->Closure = scope;
+  }
   return function;
 }
 

@@ -75,7 +75,11 @@ class Heap {
   }
 };
 
-Cell::Cell() : link_{live_cells, &live_cells} {
+Cell::Cell() { List(); }
+
+void Cell::List() noexcept {
+  link_.next = live_cells;
+  link_.previous = &live_cells;
   if (live_cells) live_cells->link_.previous = &link_.next;
   live_cells = this;
 }

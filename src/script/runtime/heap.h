@@ -31,6 +31,15 @@ class Cell {
     if (--references_ == 0) Destroy();
   }
 
+ protected:
+  // A cell that the collector does not see until `List` puts it in the list of all cells: only for one that nothing
+  // can reach through a cycle until then. Left unlisted, it keeps what it refers to alive, as anything outside does.
+  struct Unlisted {};
+  explicit Cell(Unlisted) noexcept {}
+  void List() noexcept;
+  bool Listed() const { return link_.previous != nullptr; }
+  bool Shared() const { return references_ > 1; }
+
  private:
   friend class Heap;
 
@@ -69,6 +78,9 @@ class Ref {
   ~Ref() {
     if (cell_) cell_->Release();
   }
+
+  // Gives the reference up to the caller, who must end it.
+  [[nodiscard]] T* Detach() noexcept { return std::exchange(cell_, nullptr); }
 
   T* get() const { return cell_; }
   T* operator->() const { return cell_; }

@@ -146,6 +146,41 @@ TEST(HostileScripts, CyclesAndLongChainsAreSafe) {
   });
 }
 
+// A call that ends is freed at once unless something keeps it: a closure made in it, a frame of an error, a wait.
+// What keeps it must find it whole after other calls have come and gone, and cycles through it are still collected.
+TEST(HostileScripts, CallsKeptPastTheirEndStayWholeAndAreCollected) {
+  const std::string noise = "function noise(a, b, c) { return a; } for (var i = 0; i < 50; i++) noise(i, i, i); ";
+  ExpectOutputs(
+      {
+          {"function make(n) { var twice = n * 2; return function () { return n + twice; }; } var f = make(1), "
+           "g = make(2); " +
+               noise + "out(f(), g(), f());",
+           "3 6 3"},
+          {"function deep(n) { if (n == 0) null.x; return deep(n - 1); } var e; try { deep(2); } catch (c) { e = c; "
+           "} " +
+               noise + "out(e.stack.length, e.stack[0], e.stack[2]);",
+           "4 at deep(test.js) (1:31) at deep(test.js) (1:46)"},
+          {"function f() { var self = function () { return self; }; } for (var i = 0; i < 30000; i++) f(); out('ok');",
+           "ok"},
+          {"function f() { try { null.x; } catch (e) { var kept = e; } } for (var i = 0; i < 30000; i++) f(); "
+           "out('ok');",
+           "ok"},
+      },
+      {.bytes = 2 << 20});
+
+  Scheduler scheduler;
+  TestMachine machine;
+  machine.Play(
+      "function inner(n) { var mine = {n: n}; wait(); return mine.n * 10 + n; } function Hook(n) { "
+      "out(inner(n)); }");
+  std::vector<Task<Value>> hooks;
+  for (int n = 1; n <= 3; ++n) hooks.push_back(machine.InvokeFunctionIfExistedAsync("Hook", ValueList{n}));
+  machine.Play(noise);
+  while (!hooks.back().Done()) scheduler.Advance(0.1f);
+  for (const Task<Value>& hook : hooks) EXPECT_TRUE(hook.Done());
+  EXPECT_EQ(machine.TakeNotes(), "11 22 33");
+}
+
 TEST(HostileScripts, ImportStaysInsideTheWorkPath) {
   const TemporaryFolder root;
   const Path work = root.path() / "work";
