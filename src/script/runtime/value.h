@@ -55,7 +55,10 @@ class Value {
   static Value Character(char16_t unit) { return {Kind::Character, {.whole = unit}}; }
   static Value NaN() { return {Kind::NaN, {}}; }
 
-  Value(const Value& other) noexcept : kind_(other.kind_), signal_(other.signal_), data_(other.data_) { Retain(); }
+  [[gnu::always_inline]] Value(const Value& other) noexcept
+      : kind_(other.kind_), signal_(other.signal_), data_(other.data_) {
+    Retain();
+  }
   Value(Value&& other) noexcept
       : kind_(std::exchange(other.kind_, Kind::Null)), signal_(other.signal_), data_(other.data_) {}
   Value& operator=(Value other) noexcept {
