@@ -37,7 +37,7 @@ void ThrowNullOwner(const Node& access, ScriptContext& context, const std::strin
   throw context.CreateRuntimeError(access, message + (owner.kind == IDENTIFIER ? ": " + owner.text.Utf8() : "."));
 }
 
-void CheckMemberOwner(const Node& node, ScriptContext& context, const Value& owner) {
+void CheckOtherMemberOwner(const Node& node, ScriptContext& context, const Value& owner) {
   if (owner.IsNull()) ThrowNullOwner(node, context, "Attempt to access property of null or undefined object");
   const bool closed_host = owner.As<HostObject>() && !owner.As<HostList>() && !context.Srm().HasMode(AllowDirectAccess);
   if (!closed_host && !owner.IsNaNValue() && !owner.As<ExternalProperty>()) return;

@@ -75,7 +75,11 @@ Name KeyOf(const Node& key);
 // Errors at `access`, a member or an element, whose owner is null, with the owner's name if it is a plain name.
 [[noreturn]] void ThrowNullOwner(const Node& access, ScriptContext& context, const std::string& message);
 // That a member of `owner` can be read or written at `node`; throws if not.
-void CheckMemberOwner(const Node& node, ScriptContext& context, const Value& owner);
+void CheckOtherMemberOwner(const Node& node, ScriptContext& context, const Value& owner);
+[[gnu::always_inline]] inline void CheckMemberOwner(const Node& node, ScriptContext& context, const Value& owner) {
+  // A script object always has members.
+  if (owner.kind() != Value::Kind::Object) CheckOtherMemberOwner(node, context, owner);
+}
 Value TemplateDefineNodeParser(const Node& node, ScriptContext& context);
 
 // The kinds that evaluate nothing else. They are the most common, so every caller handles them itself, without a call.
