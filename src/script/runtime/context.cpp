@@ -1,8 +1,6 @@
 #include "script/runtime/context.h"
 
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <memory>
 #include <span>
 
@@ -13,12 +11,9 @@
 namespace quorvel::script {
 namespace {
 
-constexpr std::size_t kBlockHeader = sizeof(std::size_t);
-static_assert(alignof(CallScope) <= kBlockHeader);
 // Room for a host function or two between each pair of the 50 scopes.
 constexpr std::size_t kMaxNesting = 150;
 constexpr int kStepsPerObject = 8;
-constexpr std::size_t kStateWord = sizeof(std::uint64_t);
 
 std::string GetFunctionNameAndFile(AbstractFunctionObject* function) {
   if (!function) return "__entry__(unknown)";
@@ -34,49 +29,6 @@ std::string CallScope::ToString() const {
   constexpr std::size_t kLongestName = 1000;
   return Format("at {0} ({1}:{2})", GetFunctionNameAndFile(CurrentFunction.get()).substr(0, kLongestName), Line,
                 CharIndex);
-}
-
-CallScope::~CallScope() { std::destroy_n(places_, count_ + passed_count_); }
-
-// A block starts with its size, since a scope's size depends on its function.
-void* CallScope::Allocate(std::size_t size, std::size_t extra) {
-  const std::size_t total = kBlockHeader + size + extra;
-  void* block = Meter::Allocate(total);
-  *static_cast<std::size_t*>(block) = total;
-  return static_cast<std::byte*>(block) + kBlockHeader;
-}
-
-void CallScope::operator delete(void* scope) noexcept {
-  void* block = static_cast<std::byte*>(scope) - kBlockHeader;
-  Meter::Free(block, *static_cast<std::size_t*>(block));
-}
-
-Ref<CallScope> CallScope::ForCall(Value this_object, FunctionObject& function, std::size_t passed, bool listed) {
-  const FunctionInfo& info = *function.Info;
-  const std::uint32_t count = info.Places.size();
-  const std::size_t values = count + passed;
-  // The states take whole words, so that most calls clear them with one store.
-  const std::size_t state_bytes = (count * sizeof(State) + kStateWord - 1) / kStateWord * kStateWord;
-  void* block = Allocate(sizeof(CallScope), values * sizeof(Value) + state_bytes);
-  auto* scope = ::new (block) CallScope(std::move(this_object), &function, function.Closure.get());
-  scope->layout_ = &info;
-  scope->names_ = info.Places.data();
-  scope->filter_ = info.Places.Filter();
-  scope->count_ = count;
-  scope->passed_count_ = static_cast<std::uint32_t>(passed);
-  scope->listed_ = listed;
-
-  auto* places = reinterpret_cast<Value*>(scope + 1);
-  std::uninitialized_value_construct_n(places, values);
-  scope->places_ = places;
-  scope->states_ = reinterpret_cast<State*>(scope->places_ + values);
-  static_assert(State::Empty == State{});
-  if (state_bytes == kStateWord) {
-    std::memset(scope->states_, 0, kStateWord);
-  } else {
-    std::memset(scope->states_, 0, state_bytes);
-  }
-  return scope;
 }
 
 std::uint32_t CallScope::PlaceOf(const Name& name, std::uint32_t& hint) const {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,13 +28,42 @@ class CallScope final : public Cell {
         CurrentFunction(function),
         Outer(function ? function->OuterCallScope() : nullptr) {}
   CallScope(const CallScope&) = delete;
-  ~CallScope() override;
+  ~CallScope() override { std::destroy_n(places_, count_ + passed_count_); }
 
   // A call of `function`, with room for `passed` arguments. Without `listed`, its "__args__" is null.
-  static Ref<CallScope> ForCall(Value this_object, FunctionObject& function, std::size_t passed, bool listed = true);
+  [[gnu::always_inline]] static Ref<CallScope> ForCall(Value this_object, FunctionObject& function, std::size_t passed,
+                                                       bool listed = true) {
+    const FunctionInfo& info = *function.Info;
+    const std::uint32_t count = info.Places.size();
+    const std::size_t values = count + passed;
+    // The states take whole words, so that most calls clear them with one store.
+    const std::size_t state_bytes = (count * sizeof(State) + kStateWord - 1) / kStateWord * kStateWord;
+    void* block = Allocate(sizeof(CallScope), values * sizeof(Value) + state_bytes);
+    auto* scope = ::new (block) CallScope(std::move(this_object), &function, function.Closure.get());
+    scope->layout_ = &info;
+    scope->names_ = info.Places.data();
+    scope->filter_ = info.Places.Filter();
+    scope->count_ = count;
+    scope->passed_count_ = static_cast<std::uint32_t>(passed);
+    scope->listed_ = listed;
+    auto* places = reinterpret_cast<Value*>(scope + 1);
+    std::uninitialized_value_construct_n(places, values);
+    scope->places_ = places;
+    scope->states_ = reinterpret_cast<State*>(places + values);
+    static_assert(State::Empty == State{});
+    if (state_bytes == kStateWord) {
+      std::memset(scope->states_, 0, kStateWord);
+    } else {
+      std::memset(scope->states_, 0, state_bytes);
+    }
+    return scope;
+  }
 
   static void* operator new(std::size_t size) { return Allocate(size, 0); }
-  static void operator delete(void* block) noexcept;
+  static void operator delete(void* scope) noexcept {
+    void* block = static_cast<std::byte*>(scope) - kBlockHeader;
+    Meter::Free(block, *static_cast<std::size_t*>(block));
+  }
 
   void PointAt(const Node* node) {
     if (node) PointAt(node->line, node->column);
@@ -122,7 +154,15 @@ class CallScope final : public Cell {
   CallScope(Value this_object, AbstractFunctionObject* function, CallScope* outer)
       : Cell(Unlisted{}), ThisObject(std::move(this_object)), CurrentFunction(function), Outer(outer) {}
 
-  static void* Allocate(std::size_t size, std::size_t extra);
+  // A block starts with its size, since a scope's size depends on its function.
+  static constexpr std::size_t kBlockHeader = sizeof(std::size_t);
+  static constexpr std::size_t kStateWord = sizeof(std::uint64_t);
+  static void* Allocate(std::size_t size, std::size_t extra) {
+    const std::size_t total = kBlockHeader + size + extra;
+    void* block = Meter::Allocate(total);
+    *static_cast<std::size_t*>(block) = total;
+    return static_cast<std::byte*>(block) + kBlockHeader;
+  }
 
   bool AtPlace(const Name& name, std::uint32_t hint) const { return hint < count_ && names_[hint] == name; }
   // The name's place, found by name, or `kNone`.
@@ -146,6 +186,8 @@ class CallScope final : public Cell {
   Value* places_ = nullptr;
   State* states_ = nullptr;
 };
+
+static_assert(alignof(CallScope) <= sizeof(std::size_t));
 
 // A frame of an error's "stack".
 class CallScopeObject final : public ObjectValue {
