@@ -94,7 +94,16 @@ class CallScope final : public Cell {
   [[gnu::always_inline]] void BindParameters(const FunctionInfo& info) {
     const std::size_t bound = std::min<std::size_t>(passed_count_, info.Args.size());
     Meter::Charge(bound);
-    for (std::size_t i = 0; i < bound; ++i) Bind(info.ParameterPlaces[i], places_[count_ + i]);
+    for (std::size_t i = 0; i < bound; ++i) {
+      const std::uint32_t place = info.ParameterPlaces[i];
+      if (states_[place] != State::Empty) {
+        Bind(place, places_[count_ + i]);
+        continue;
+      }
+      // An empty place holds null, which needs no ending.
+      std::construct_at(&places_[place], places_[count_ + i]);
+      states_[place] = State::Bound;
+    }
     // "__args__" is bound last, so that it wins over a parameter or inner function of that name.
     const std::uint32_t arguments = count_ - 1;
     if (states_[arguments] != State::Empty) places_[arguments] = {};
