@@ -236,7 +236,7 @@ class ScriptContext final : public Cell {
     Activation(Activation&& other) noexcept
         : context_(other.context_), scope_(std::exchange(other.scope_, nullptr)), link_ends_(other.link_ends_) {}
     Activation(const Activation&) = delete;
-    ~Activation() {
+    [[gnu::always_inline]] ~Activation() {
       if (!scope_) return;
       // Before the stack lets go of the scope, which may be its last holder.
       if (link_ends_) scope_->Outer = {};
