@@ -27,6 +27,8 @@ class [[nodiscard]] Evaluation {
 
   // Whether it has finished, so that `Finish` need not wait.
   bool Ready() const noexcept { return !task_.Valid() || task_.Done(); }
+  // Whether it holds its value already, so that `Finish` can neither wait nor throw.
+  bool HoldsValue() const noexcept { return !task_.Valid(); }
   bool await_ready() const noexcept { return Ready(); }
   void await_suspend(std::coroutine_handle<> parent) const noexcept { task_.await_suspend(parent); }
   Value await_resume() { return Finish(); }
