@@ -92,6 +92,15 @@ struct FunctionInfo {
   // bound (yet) leaves its place empty, and is then looked for further out.
   NamePlaces Places;
   std::vector<std::uint32_t> ParameterPlaces;  // the place of each of `Args`
+  // True when the body reads only its parameters and constants, writes nothing, and calls only functions named by
+  // plain names that are none of its own; `NamedCalls` then lists those names, each with the fewest arguments that a
+  // call of it passes. What such a call can reach then depends only on what those names hold when it begins.
+  struct NamedCall {
+    script::Name Name;
+    std::size_t FewestArguments = 0;
+  };
+  bool CallsOnlyByName = false;
+  std::vector<NamedCall> NamedCalls;
 };
 
 // What a program or one function body declares, in the order in which the definitions end.
@@ -131,6 +140,9 @@ std::u16string_view Unquoted(const Node& token);
 // Whether evaluating the node can reach a wait, its children having been marked: through a call, `new`, markup or
 // `import`, or in a `for`-`in`, whose variable the two forms set differently.
 bool CanWait(const Node& node);
+
+// Sets `CallsOnlyByName` and `NamedCalls` of a function whose body has been built and whose names have their places.
+void FindNamedCalls(FunctionInfo& function);
 
 // One line, as in `(PLUS a (MUL 2 b))`.
 std::string DescribeTree(const Node* node);

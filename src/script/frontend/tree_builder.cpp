@@ -270,6 +270,7 @@ class TreeBuilder {
       scopes_.back()->Functions.push_back(function);
     }
     PlaceNames(*function, functions_.back());
+    FindNamedCalls(*function);
     functions_.pop_back();
     return function;
   }
