@@ -31,6 +31,8 @@ struct Node {
   // False when nothing in the subtree can wait, so that the awaiting form may evaluate it as the blocking form does.
   // Only the tree builder clears it.
   bool may_wait = true;
+  // For a call: false when neither what it calls nor its arguments can wait, though the call itself still may.
+  bool parts_may_wait = true;
   // The token's text, or the kind's name for a node without a token.
   Name text;
   MeteredVector<NodePtr> children;
