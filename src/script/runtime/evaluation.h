@@ -12,6 +12,9 @@ class ScriptContext;
 // place where a script can wait; so a blocking evaluation has always finished when it returns.
 enum class Form : bool { Blocking, Awaiting };
 
+// What an error costs for every frame of the awaiting form that it is thrown anew from.
+inline constexpr int kStepsPerRethrow = 400;
+
 // A value that is either there already or comes from a task. Await it, or `Finish` it in the blocking form.
 // Unlike a plain task it goes on in a stopped routine, which runs to its next real wait.
 class [[nodiscard]] Evaluation {
@@ -32,8 +35,6 @@ class [[nodiscard]] Evaluation {
   Value await_resume() { return Finish(); }
 
  private:
-  static constexpr int kStepsPerRethrow = 400;
-
   [[gnu::noinline]] Value FinishTask() {
     // An error is thrown anew in every frame that it leaves, so it is charged for in each.
     Meter::steps += kStepsPerRethrow;

@@ -241,6 +241,28 @@ TEST(Language, WaitsOnlyInTheAwaitingForm) {
   });
 }
 
+// A loop runs without a frame until one of its parts waits, and goes on from that part.
+TEST(Language, LoopsThatWaitPartWay) {
+  ExpectOutputs({
+      {"for (var i = wait(0); wait(i < 3); i = wait(i + 1)) out(wait(i));",
+       "!only boolean expression can be used as test condition.", "0 1 2"},
+      {"function f() { for (var i = 0; i < 5; i++) { if (wait(i) == 1) continue; if (i == 3) return wait('r'); "
+       "out(i); } } out(f());",
+       "0 1 2 null", "0 2 r"},
+      {"for (var i = 0;; i++) { wait(1); if (i == 2) break; } out(i);", "2"},
+  });
+  // An error that leaves a loop costs the steps that it did when every loop had a frame of its own.
+  const auto counted = [](int last) {
+    std::string notes;
+    for (int i = 0; i <= last; ++i) notes += std::to_string(i) + " ";
+    return notes + "!Script stopped: it ran too long without waiting.";
+  };
+  ExpectOutputs({{"function f() { for (var k = 0; k < 1; k++) missing(); }"
+                  "for (var i = 0; i < 1000; i++) { try { f(); } catch (e) {} out(i); }",
+                  counted(462), counted(268)}},
+                {.steps = 300'000});
+}
+
 // The awaiting form runs a call as the blocking form does when all that it can reach calls by name only script
 // functions that can reach nothing else. Which those are is seen as each call begins.
 TEST(Language, CallsThatCanReachNoWait) {
