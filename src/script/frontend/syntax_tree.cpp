@@ -93,4 +93,81 @@ bool CanWait(const Node& node) {
   return std::ranges::any_of(node.children, [](const NodePtr& child) { return child->may_wait; });
 }
 
+namespace {
+
+void NoteCall(std::vector<FunctionInfo::NamedCall>& calls, const Name& name, std::size_t arguments) {
+  for (FunctionInfo::NamedCall& call : calls) {
+    if (call.Name != name) continue;
+    call.FewestArguments = std::min(call.FewestArguments, arguments);
+    return;
+  }
+  calls.push_back({name, arguments});
+}
+
+// Only kinds whose awaiting evaluators make no frame unless something waits, so that the two forms take the same
+// steps, and none that writes, reads a member or a name other than a parameter, or runs host code of its own.
+bool OnlyCallsByName(const Node& node, const FunctionInfo& function, std::vector<FunctionInfo::NamedCall>& calls) {
+  const auto all_children = [&] {
+    return std::ranges::all_of(node.children,
+                               [&](const NodePtr& child) { return OnlyCallsByName(*child, function, calls); });
+  };
+  switch (node.kind) {
+    case NodeKind::CONST_VALUE:
+      return true;
+    case NodeKind::IDENTIFIER:
+      return std::ranges::find(function.Args, node.text) != function.Args.end();
+    case NodeKind::FUNCTION_CALL: {
+      const Node& callee = node.Child(0);
+      const Node* arguments = node.ChildOrNull(1);
+      if (callee.kind != NodeKind::IDENTIFIER || function.Places.Find(callee.text) != NamePlaces::kNone) return false;
+      // Arguments that hold calls would give the awaiting form a frame of its own.
+      if (arguments && (arguments->kind != NodeKind::ARGUMENT_LIST || arguments->may_wait)) return false;
+      if (arguments && !std::ranges::all_of(arguments->children, [&](const NodePtr& argument) {
+            return OnlyCallsByName(*argument, function, calls);
+          }))
+        return false;
+      NoteCall(calls, callee.text, arguments ? arguments->children.size() : 0);
+      return true;
+    }
+    case NodeKind::INVALID:
+    case NodeKind::BLOCK:
+    case NodeKind::IF_STATEMENT:
+    case NodeKind::RETURN:
+    case NodeKind::LOGICAL_AND:
+    case NodeKind::LOGICAL_OR:
+    case NodeKind::PLUS:
+    case NodeKind::MINUS:
+    case NodeKind::MUL:
+    case NodeKind::DIV:
+    case NodeKind::MOD:
+    case NodeKind::AND:
+    case NodeKind::OR:
+    case NodeKind::XOR:
+    case NodeKind::LSHIFT:
+    case NodeKind::RSHIFT:
+    case NodeKind::EQUALS:
+    case NodeKind::NOT_EQUALS:
+    case NodeKind::STRICT_EQUALS:
+    case NodeKind::STRICT_NOT_EQUALS:
+    case NodeKind::GREAT_THAN:
+    case NodeKind::GREAT_EQUALS:
+    case NodeKind::LESS_THAN:
+    case NodeKind::LESS_EQUALS:
+      return all_children();
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void FindNamedCalls(FunctionInfo& function) {
+  function.NamedCalls.clear();
+  const bool declares =
+      function.InnerScope && (!function.InnerScope->Functions.empty() || !function.InnerScope->Variables.empty());
+  function.CallsOnlyByName =
+      function.BodyTree && !declares && OnlyCallsByName(*function.BodyTree, function, function.NamedCalls);
+  if (!function.CallsOnlyByName) function.NamedCalls.clear();
+}
+
 }  // namespace quorvel::script

@@ -31,6 +31,8 @@ struct Node {
   // False when nothing in the subtree can wait, so that the awaiting form may evaluate it as the blocking form does.
   // Only the tree builder clears it.
   bool may_wait = true;
+  // For a call: false when neither what it calls nor its arguments can wait, though the call itself still may.
+  bool parts_may_wait = true;
   // The token's text, or the kind's name for a node without a token.
   Name text;
   MeteredVector<NodePtr> children;
@@ -92,6 +94,15 @@ struct FunctionInfo {
   // bound (yet) leaves its place empty, and is then looked for further out.
   NamePlaces Places;
   std::vector<std::uint32_t> ParameterPlaces;  // the place of each of `Args`
+  // True when the body reads only its parameters and constants, writes nothing, and calls only functions named by
+  // plain names that are none of its own; `NamedCalls` then lists those names, each with the fewest arguments that a
+  // call of it passes. What such a call can reach then depends only on what those names hold when it begins.
+  struct NamedCall {
+    script::Name Name;
+    std::size_t FewestArguments = 0;
+  };
+  bool CallsOnlyByName = false;
+  std::vector<NamedCall> NamedCalls;
 };
 
 // What a program or one function body declares, in the order in which the definitions end.
@@ -131,6 +142,9 @@ std::u16string_view Unquoted(const Node& token);
 // Whether evaluating the node can reach a wait, its children having been marked: through a call, `new`, markup or
 // `import`, or in a `for`-`in`, whose variable the two forms set differently.
 bool CanWait(const Node& node);
+
+// Sets `CallsOnlyByName` and `NamedCalls` of a function whose body has been built and whose names have their places.
+void FindNamedCalls(FunctionInfo& function);
 
 // One line, as in `(PLUS a (MUL 2 b))`.
 std::string DescribeTree(const Node* node);

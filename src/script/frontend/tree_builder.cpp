@@ -215,7 +215,15 @@ class TreeBuilder {
   }
 
   // Every node passes through here once its children are marked. The tree is still ours to change.
-  static void Mark(const NodePtr& node) { const_cast<Node&>(*node).may_wait = CanWait(*node); }
+  static void Mark(const NodePtr& node) {
+    Node& marked = const_cast<Node&>(*node);
+    marked.may_wait = CanWait(marked);
+    if (marked.kind == FUNCTION_CALL) {
+      const Node* callee = marked.ChildOrNull(0);
+      const Node* arguments = marked.ChildOrNull(1);
+      marked.parts_may_wait = !callee || callee->may_wait || (arguments && arguments->may_wait);
+    }
+  }
 
   NodePtr ConstLiteral(Source literal) {
     auto node = MakeNode<ConstValueNode>(CONST_VALUE);
@@ -270,6 +278,7 @@ class TreeBuilder {
       scopes_.back()->Functions.push_back(function);
     }
     PlaceNames(*function, functions_.back());
+    FindNamedCalls(*function);
     functions_.pop_back();
     return function;
   }

@@ -1,5 +1,8 @@
 // The evaluators in the awaiting form: coroutines wherever a subtree can wait.
 
+#include <algorithm>
+#include <array>
+
 #include "script/runtime/conversions.h"
 #include "script/runtime/evaluators.h"
 #include "script/runtime/operators.h"
@@ -13,6 +16,36 @@
 #define QEL_RETURN co_return
 
 namespace quorvel::script::awaiting {
+
+namespace {
+
+// Whether a call of `function` with `passed` arguments can be run as the blocking form runs it: when its body, and
+// the body of each function that it can reach, calls only script functions that global names hold now, and changes
+// no name. Nothing that runs can then rebind those names (host conversions of operands do not), so the run reaches
+// no host function that waits, no `for`-`in` and no import, and the forms cannot be told apart. A call that passes
+// fewer arguments than its function has parameters is left alone, since it would read the missing ones further out.
+[[gnu::noinline]] bool RunsAsBlocking(ScriptContext& context, const FunctionObject& function, std::size_t passed) {
+  constexpr std::size_t kMostFunctions = 8;
+  std::array<const FunctionObject*, kMostFunctions> seen{};
+  std::size_t count = 0;
+  const auto settles = [&](const auto& self, const FunctionObject& callee, std::size_t arguments) -> bool {
+    const FunctionInfo& info = *callee.Info;
+    // Such a function looks its names up in other calls' places.
+    if (!info.CallsOnlyByName || info.IsInner || callee.Closure || arguments < info.Args.size()) return false;
+    if (std::find(seen.begin(), seen.begin() + count, &callee) != seen.begin() + count) return true;
+    if (count == kMostFunctions) return false;
+    seen[count++] = &callee;
+    for (const FunctionInfo::NamedCall& call : info.NamedCalls) {
+      const Value* named = context.GlobalObject().Members.Find(call.Name);
+      const auto* next = named ? named->As<FunctionObject>() : nullptr;
+      if (!next || !next->Info || !self(self, *next, call.FewestArguments)) return false;
+    }
+    return true;
+  };
+  return settles(settles, function, passed);
+}
+
+}  // namespace
 
 #include "script/runtime/evaluator_list.inc"
 

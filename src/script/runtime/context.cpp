@@ -162,14 +162,26 @@ Ref<ArrayObject> ScriptContext::CreateNewArray(Arguments elements) {
 Ref<ErrorObject> ScriptContext::CreateErrorObject(int line, int column, Text message) {
   Ref error = CreateNewObject(*srm_.Builtins().ErrorFunction, false).As<ErrorObject>();
   error->Message = std::move(message);
-  error->Line = line;
-  error->CharIndex = column;
-  error->CallStack = MakeRef<HostList>();
+  Place(*error, line, column);
+  return error;
+}
+
+void ScriptContext::PlaceError(QelScriptException& error, int line, int column) {
+  if (!error.Error) {
+    error.Error = CreateErrorObject(line, column, Text(error.what()));
+  } else if (!error.Error->CallStack && HasMachine()) {
+    Place(*error.Error, line, column);
+  }
+}
+
+void ScriptContext::Place(ErrorObject& error, int line, int column) {
+  error.Line = line;
+  error.CharIndex = column;
+  error.CallStack = MakeRef<HostList>();
   TopScope().PointAt(line, column);
   for (auto scope = call_stack_.rbegin(); scope != call_stack_.rend(); ++scope) {
-    error->CallStack->Elements.push_back(MakeRef<CallScopeObject>(*scope));
+    error.CallStack->Elements.push_back(MakeRef<CallScopeObject>(*scope));
   }
-  return error;
 }
 
 QelScriptRuntimeException ScriptContext::CreateRuntimeError(const Node& node, const std::string& message) {

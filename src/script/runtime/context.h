@@ -350,9 +350,10 @@ class ScriptContext final : public Cell {
     if (node.line != 0) reached_ = {node.line, node.column};
   }
   // Gives an error without a place the place last reached, with the call stack as it is now.
-  void PlaceError(QelScriptException& error) {
-    if (!error.Error) error.Error = CreateErrorObject(reached_.line, reached_.column, Text(error.what()));
-  }
+  void PlaceError(QelScriptException& error) { PlaceError(error, reached_.line, reached_.column); }
+  // An error that the host threw with its text alone has an error object without a place (a limit, "Call stack
+  // overflow.", a bad argument); it takes this one, as an error without an object does.
+  void PlaceError(QelScriptException& error, int line, int column);
 
   Ref<ErrorObject> CreateErrorObject(const Node& node, Text message) {
     return CreateErrorObject(node.line, node.column, std::move(message));
@@ -363,6 +364,9 @@ class ScriptContext final : public Cell {
   void VisitReferences(ReferenceVisitor& visit) override;
 
  private:
+  // Gives `error` its place and the calls running now as its stack.
+  void Place(ErrorObject& error, int line, int column);
+
   ScriptRunningMachine& srm_;
   std::weak_ptr<const void> machine_life_;
   Ref<ObjectValue> global_;

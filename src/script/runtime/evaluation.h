@@ -12,6 +12,9 @@ class ScriptContext;
 // place where a script can wait; so a blocking evaluation has always finished when it returns.
 enum class Form : bool { Blocking, Awaiting };
 
+// What an error costs for every frame of the awaiting form that it is thrown anew from.
+inline constexpr int kStepsPerRethrow = 400;
+
 // A value that is either there already or comes from a task. Await it, or `Finish` it in the blocking form.
 // Unlike a plain task it goes on in a stopped routine, which runs to its next real wait.
 class [[nodiscard]] Evaluation {
@@ -27,15 +30,11 @@ class [[nodiscard]] Evaluation {
 
   // Whether it has finished, so that `Finish` need not wait.
   bool Ready() const noexcept { return !task_.Valid() || task_.Done(); }
-  // Whether it holds its value already, so that `Finish` can neither wait nor throw.
-  bool HoldsValue() const noexcept { return !task_.Valid(); }
   bool await_ready() const noexcept { return Ready(); }
   void await_suspend(std::coroutine_handle<> parent) const noexcept { task_.await_suspend(parent); }
   Value await_resume() { return Finish(); }
 
  private:
-  static constexpr int kStepsPerRethrow = 400;
-
   [[gnu::noinline]] Value FinishTask() {
     // An error is thrown anew in every frame that it leaves, so it is charged for in each.
     Meter::steps += kStepsPerRethrow;

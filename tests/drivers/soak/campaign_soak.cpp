@@ -30,7 +30,8 @@ void Report(Spectator& spectator) {
 // Plays the story and gives its findings and the game as it was saved at the end.
 std::pair<Findings, std::string> Play(const Options& options, bool report) {
   Spectator spectator(options.story, options.seed);
-  if (options.report_every > 0) Report(spectator);  // the first year's officers, to compare the last with
+  // The first year's officers, to compare the last with. The replay that checks the seed prints nothing.
+  if (report && options.report_every > 0) Report(spectator);
   for (int year = 1; year <= options.years; ++year) {
     spectator.Watch(12);
     if (report && year < options.years && options.report_every > 0 && year % options.report_every == 0) {

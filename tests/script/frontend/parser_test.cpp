@@ -126,6 +126,34 @@ TEST(Parser, RecordsWhatEachScopeDeclares) {
   EXPECT_EQ(std::pair(k.Line, k.CharIndex), std::pair(2, 20));
 }
 
+// What a call of such a function can reach depends only on what the names it calls hold.
+TEST(Parser, FindsTheFunctionsThatOnlyCallByName) {
+  const Case cases[] = {
+      {"function f(n) { if (n < 2) return n; else { return f(n - 1) + f(n - 2, 1); } }", "f:1"},
+      {"function f(n) { return g(n) && h() || 'x' == n; }", "g:1 h:0"},
+      {"function f() {}", ""},
+      {"var f = (n) => { return g(n * 2); };", "g:1"},
+      {"function f(n) { return n ? 1 : g(); }", "-"},
+      {"function f(n) { var x = n; return g(x); }", "-"},
+      {"function f(n) { return m; }", "-"},
+      {"function f(g) { return g(1); }", "-"},
+      {"function f(n) { return g(h(n)); }", "-"},
+      {"function f(n) { n = 1; }", "-"},
+      {"function f(n) { return this.g(n); }", "-"},
+      {"function f(n) { return g(n); function g(x) { return x; } }", "-"},
+      {"function f(n) { return -g(n); }", "-"},
+      {"function f(n) { for (;;) g(n); }", "-"},
+  };
+  for (const auto& [source, expected] : cases) {
+    const CompiledScript script = Parse(source);
+    const FunctionInfo& f = *script.RootScope->Functions.at(0);
+    std::string found = f.CallsOnlyByName ? "" : "-";
+    for (const FunctionInfo::NamedCall& call : f.NamedCalls)
+      found += (found.empty() ? "" : " ") + call.Name.Utf8() + ":" + std::to_string(call.FewestArguments);
+    EXPECT_EQ(found, expected) << source;
+  }
+}
+
 TEST(Parser, WordsItsErrors) {
   const Case cases[] = {
       {"function f() { ) }", "at char 15 on line 1, expect RCURLY"},

@@ -109,6 +109,14 @@ TEST(HostileScripts, AStoppedRunTellsWhereItStopped) {
        {.bytes = 2 << 20},
        "Script stopped: it uses too much memory.\n    at __entry__(unknown) (2:13)\n"},
       {"try {\n  [].length = 99999999999;\n} catch (e) {\n  out(e.line, e.charIndex);\n}", {}, ""},
+      // Errors that the host throws with their text alone take the place of the call that they leave.
+      {"function f(n) {\n  return f(n + 1);\n}\ntry {\n  f(0);\n} catch (e) {\n  out(e.line, e.charIndex, "
+       "e.stack.length, e.stack[0], e.stack[49]);\n}",
+       {},
+       "2 9 50 at f(a.js) (2:9) at __entry__(unknown) (5:2)"},
+      {"try {\n  var n = 5;\n  n.toString(1);\n} catch (e) {\n  out(e.line, e.charIndex, e.stack[0]);\n}",
+       {},
+       "3 2 at __entry__(unknown) (3:2)"},
   };
   for (const auto& script : cases) {
     for (const Form form : {Form::Blocking, Form::Awaiting}) {

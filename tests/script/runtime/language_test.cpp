@@ -241,5 +241,50 @@ TEST(Language, WaitsOnlyInTheAwaitingForm) {
   });
 }
 
+// A loop runs without a frame until one of its parts waits, and goes on from that part.
+TEST(Language, LoopsThatWaitPartWay) {
+  ExpectOutputs({
+      {"for (var i = wait(0); wait(i < 3); i = wait(i + 1)) out(wait(i));",
+       "!only boolean expression can be used as test condition.", "0 1 2"},
+      {"function f() { for (var i = 0; i < 5; i++) { if (wait(i) == 1) continue; if (i == 3) return wait('r'); "
+       "out(i); } } out(f());",
+       "0 1 2 null", "0 2 r"},
+      {"for (var i = 0;; i++) { wait(1); if (i == 2) break; } out(i);", "2"},
+  });
+  // An error that leaves a loop costs the steps that it did when every loop had a frame of its own.
+  const auto counted = [](int last) {
+    std::string notes;
+    for (int i = 0; i <= last; ++i) notes += std::to_string(i) + " ";
+    return notes + "!Script stopped: it ran too long without waiting.";
+  };
+  ExpectOutputs({{"function f() { for (var k = 0; k < 1; k++) missing(); }"
+                  "for (var i = 0; i < 1000; i++) { try { f(); } catch (e) {} out(i); }",
+                  counted(462), counted(268)}},
+                {.steps = 300'000});
+}
+
+// The awaiting form runs a call as the blocking form does when all that it can reach calls by name only script
+// functions that can reach nothing else. Which those are is seen as each call begins.
+TEST(Language, CallsThatCanReachNoWait) {
+  ExpectOutputs({
+      {"function f(n) { if (n < 1) return 0; return h(n - 1) + 1; } function h(n) { return f(n); } out(f(3));"
+       "h = wait; out(f(3)); h = n => f(n); out(f(2));",
+       "3 1 2", "3 3 2"},
+      {"function g(n) { return wait(n); } function f(n) { if (n > 0) return f(n - 1); return g(n + 5); } out(f(2));",
+       "null", "5"},
+      {"function g(o) { for (var k in o) out(k); return 0; } function f(o) { return g(o); } f(['a']);", "0", "a"},
+      {"function f(g, n) { return g(n); } out(f(wait, 7));", "null", "7"},
+      {"var m = 'outer'; function f(m) { return g(); } function g(m) { return m; } out(f(1));", "outer"},
+      {"function f(n) { return f(n + 1) + 1; } try { f(0); } catch (e) { out(e.message); }", "Call stack overflow."},
+  });
+  // Both forms take the same steps, so the budget stops them after the same number of calls.
+  std::string counted;
+  for (int i = 0; i < 88; ++i) counted += std::to_string(i) + " ";
+  ExpectOutputs({{"function f(n) { if (n < 2) return n; return f(n - 1) + f(n - 2); }"
+                  "for (var i = 0; i < 1000; i++) { f(8); out(i); }",
+                  counted + "!Script stopped: it ran too long without waiting."}},
+                {.steps = 200'000});
+}
+
 }  // namespace
 }  // namespace quorvel::script
