@@ -15,6 +15,12 @@ Evaluation ParseNode(const Node& node, ScriptContext& context, Form form) {
   return form == Form::Blocking ? Evaluation(blocking::Evaluate(node, context)) : awaiting::Evaluate(node, context);
 }
 
+bool EnterWhenDue(const Node& node, ScriptContext& context) {
+  Budget::CheckIfDue();
+  context.Reached(node);
+  return !context.Srm().IsForceStop();
+}
+
 Value AnonymousFunctionNodeParser(const Node& node, ScriptContext& context) {
   const Ref<FunctionObject> function =
       CreateAndInitFunction(context, static_cast<const FunctionDefineNode&>(node).Function);

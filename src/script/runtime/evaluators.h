@@ -92,10 +92,14 @@ inline bool IsLeaf(NodeKind kind) {
   return node.text == GLOBAL_VARIABLE_NAME ? Value(&context.GlobalObject()) : context.LookUp(node.text, node.slot_hint);
 }
 // What every node costs before its evaluator runs. False when the machine has been told to stop.
+// The budget's check and the stop come together in one comparison, which is seldom true.
+bool EnterWhenDue(const Node& node, ScriptContext& context);
 [[gnu::always_inline]] inline bool Enter(const Node& node, ScriptContext& context) {
-  Budget::Spend(1);
+  Meter::Charge(1);
+  if (Budget::Due()) [[unlikely]]
+    return EnterWhenDue(node, context);
   context.Reached(node);
-  return !context.Srm().IsForceStop();
+  return true;
 }
 
 // Each form's evaluators, by the kind of node, which fits a byte.

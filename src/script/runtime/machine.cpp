@@ -107,6 +107,7 @@ ScriptRunningMachine::~ScriptRunningMachine() {
   LogErrorsOf("Unbinding script events", [&] { Host.DetachAllEvents(); });
   // Also breaks the cycles that run through what a host function has captured.
   global_->Members = {};
+  SetForceStop(false);
 }
 
 void ScriptRunningMachine::Reset() {
@@ -114,7 +115,7 @@ void ScriptRunningMachine::Reset() {
   Host.ImportedNamespace.clear();
   Host.ImportedTypes.clear();
   Timers.Clear();
-  is_force_stop_ = false;
+  SetForceStop(false);
   global_ = MakeWorldObject();
   builtins_ = BuiltinConstructors::Create();
   default_context_ = CreateContext();
@@ -167,7 +168,7 @@ Task<Value> ScriptRunningMachine::EnterScript(Ref<ScriptContext> context, std::f
 }
 
 Task<Value> ScriptRunningMachine::EvaluateScript(CompiledScript script, Ref<ScriptContext> context, Form form) {
-  is_force_stop_ = false;
+  SetForceStop(false);
   if (!script.RootNode) co_return Value();
   for (const auto& function : script.RootScope->Functions) {
     if (!function->IsAnonymous) global_->SetOwnProperty(function->Name, CreateAndInitFunction(*context, function));
@@ -256,7 +257,7 @@ Evaluation ScriptRunningMachine::EvaluateExpression(std::string_view text, Scrip
   CompilingErrorHandler handler;
   if (ignore_errors) handler = [](const SyntaxError&) {};
   NodePtr tree = CompileWith(text, {EntryRule::Expression}, handler).RootNode;
-  is_force_stop_ = false;
+  SetForceStop(false);
   if (!tree) return Value();
   return EvaluateTree(std::move(tree), context, form);
 }

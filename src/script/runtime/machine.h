@@ -69,7 +69,7 @@ class ScriptRunningMachine : FinalCollection {
   // Drops the globals and the timers. Classes, listeners and settings stay.
   void Reset();
   // Until the next run, every node evaluates to null.
-  void ForceStop() { is_force_stop_ = true; }
+  void ForceStop() { SetForceStop(true); }
   bool IsForceStop() const { return is_force_stop_; }
 
   int Features() const { return core_features_; }
@@ -159,6 +159,11 @@ class ScriptRunningMachine : FinalCollection {
   std::shared_ptr<const void> life_ = std::make_shared<char>();
   int core_features_;
   int work_mode_ = kDefaultWorkMode;
+  // Every change goes through here, so that the budget knows of it.
+  void SetForceStop(bool stop) {
+    if (stop != is_force_stop_) Budget::NoteStopped(stop);
+    is_force_stop_ = stop;
+  }
   bool is_force_stop_ = false;
   std::int64_t last_resumed_frame_ = -1;
   Ref<ObjectValue> global_;

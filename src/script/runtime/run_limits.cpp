@@ -46,6 +46,7 @@ void Budget::Check() {
     if (Meter::bytes > most_bytes) throw ScriptAbortedException("Script stopped: it uses too much memory.", nullptr);
   }
   next_check_ = Meter::steps + kStepsBetweenChecks;
+  Look();
 }
 
 void CheckTextLength(std::size_t length) {

@@ -54,8 +54,19 @@ class Budget {
   // Throws `ScriptAbortedException` when the run has used up its steps or its memory.
   static void Spend(std::uint64_t steps) {
     Meter::Charge(steps);
-    if (Meter::steps >= next_check_) [[unlikely]]
-      Check();
+    if (Due()) [[unlikely]]
+      CheckIfDue();
+  }
+  // True when a check of the budget may be due or a machine has been told to stop: one comparison, which the
+  // evaluation of every node makes.
+  static bool Due() { return Meter::steps >= next_look_; }
+  static void CheckIfDue() {
+    if (Meter::steps >= next_check_) Check();
+  }
+  // A machine that has been told to stop, or that goes on again; while one is stopped, `Due` is always true.
+  static void NoteStopped(bool stopped) {
+    stopped_machines_ += stopped ? 1 : -1;
+    Look();
   }
   static void SpendOnUnits(std::size_t count) { Spend(1 + count / kUnitsPerStep); }
 
@@ -67,7 +78,11 @@ class Budget {
 
   static inline bool running_ = false;
   static inline int entries_ = 0;
+  static void Look() { next_look_ = stopped_machines_ > 0 ? 0 : next_check_; }
+
   static inline std::uint64_t next_check_ = 0;
+  static inline std::uint64_t next_look_ = 0;
+  static inline int stopped_machines_ = 0;
 };
 
 // These three throw script errors, which take the place of the node last evaluated (`ScriptContext::PlaceError`).
