@@ -33,6 +33,9 @@ struct Node {
   bool may_wait = true;
   // For a call: false when neither what it calls nor its arguments can wait, though the call itself still may.
   bool parts_may_wait = true;
+  // A constant, a name or `this`: the most common kinds, which evaluate nothing else and always hold a token.
+  // Evaluation handles them without a call.
+  bool leaf = false;
   // The token's text, or the kind's name for a node without a token.
   Name text;
   MeteredVector<NodePtr> children;
@@ -130,6 +133,7 @@ template <typename Class = Node>
 std::shared_ptr<Class> MakeNode(NodeKind kind) {
   auto node = std::allocate_shared<Class>(MeteredAllocator<Class>());
   node->kind = kind;
+  node->leaf = kind == NodeKind::CONST_VALUE || kind == NodeKind::IDENTIFIER || kind == NodeKind::THIS;
   return node;
 }
 

@@ -347,8 +347,10 @@ class ScriptContext final : public Cell {
 
   // Notes where evaluation has got to, for an error that its thrower cannot place.
   void Reached(const Node& node) {
-    if (node.line != 0) reached_ = {node.line, node.column};
+    if (node.line != 0) ReachedPlaced(node);
   }
+  // The same for a node that has a place.
+  void ReachedPlaced(const Node& node) { reached_ = {node.line, node.column}; }
   // Gives an error without a place the place last reached, with the call stack as it is now.
   void PlaceError(QelScriptException& error) { PlaceError(error, reached_.line, reached_.column); }
   // An error that the host threw with its text alone has an error object without a place (a limit, "Call stack

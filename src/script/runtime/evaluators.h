@@ -82,10 +82,7 @@ void CheckOtherMemberOwner(const Node& node, ScriptContext& context, const Value
 }
 Value TemplateDefineNodeParser(const Node& node, ScriptContext& context);
 
-// The kinds that evaluate nothing else. They are the most common, so every caller handles them itself, without a call.
-inline bool IsLeaf(NodeKind kind) {
-  return kind == NodeKind::CONST_VALUE || kind == NodeKind::IDENTIFIER || kind == NodeKind::THIS;
-}
+// The value of a leaf.
 [[gnu::always_inline]] inline Value EvaluateLeaf(const Node& node, ScriptContext& context) {
   if (node.kind == NodeKind::CONST_VALUE) return ConstantOf(node.Child(0));
   if (node.kind == NodeKind::THIS) return context.ThisObject();
@@ -101,6 +98,14 @@ bool EnterWhenDue(const Node& node, ScriptContext& context);
   context.Reached(node);
   return true;
 }
+// The same for a leaf, which always has a place.
+[[gnu::always_inline]] inline bool EnterLeaf(const Node& leaf, ScriptContext& context) {
+  Meter::Charge(1);
+  if (Budget::Due()) [[unlikely]]
+    return EnterWhenDue(leaf, context);
+  context.ReachedPlaced(leaf);
+  return true;
+}
 
 // Each form's evaluators, by the kind of node, which fits a byte.
 inline constexpr std::size_t kEvaluatorCount = 256;
@@ -111,8 +116,8 @@ namespace blocking {
 using Evaluator = Value (*)(const Node& node, ScriptContext& context);
 extern const std::array<Evaluator, kEvaluatorCount> kEvaluators;
 [[gnu::always_inline]] inline Value Evaluate(const Node& node, ScriptContext& context) {
+  if (node.leaf) return EnterLeaf(node, context) ? EvaluateLeaf(node, context) : Value();
   if (!Enter(node, context)) return Value();
-  if (IsLeaf(node.kind)) return EvaluateLeaf(node, context);
   return kEvaluators[static_cast<std::uint8_t>(node.kind)](node, context);
 }
 Value Locate(const Node& node, ScriptContext& context, AccessValue& place);
@@ -128,8 +133,8 @@ extern const std::array<Evaluator, kEvaluatorCount> kEvaluators;
 [[gnu::always_inline]] inline Evaluation Evaluate(const Node& node, ScriptContext& context) {
   // Nothing below it can wait, so it cannot tell the forms apart.
   if (!node.may_wait) return blocking::Evaluate(node, context);
+  if (node.leaf) return EnterLeaf(node, context) ? EvaluateLeaf(node, context) : Value();
   if (!Enter(node, context)) return Value();
-  if (IsLeaf(node.kind)) return EvaluateLeaf(node, context);
   return kEvaluators[static_cast<std::uint8_t>(node.kind)](node, context);
 }
 Evaluation RunFunctionBody(ScriptContext& context, Ref<CallScope> scope, const FunctionInfo& info);
