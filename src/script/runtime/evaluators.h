@@ -88,22 +88,19 @@ Value TemplateDefineNodeParser(const Node& node, ScriptContext& context);
   if (node.kind == NodeKind::THIS) return context.ThisObject();
   return node.text == GLOBAL_VARIABLE_NAME ? Value(&context.GlobalObject()) : context.LookUp(node.text, node.slot_hint);
 }
-// What every node costs before its evaluator runs. False when the machine has been told to stop.
-// The budget's check and the stop come together in one comparison, which is seldom true.
+// What every node costs before its evaluator runs. False when the machine has been told to stop. The budget's check
+// and the stop come together in one comparison, which is seldom true. A leaf always has a place, so it notes it
+// without a test.
 bool EnterWhenDue(const Node& node, ScriptContext& context);
-[[gnu::always_inline]] inline bool Enter(const Node& node, ScriptContext& context) {
+[[gnu::always_inline]] inline bool Enter(const Node& node, ScriptContext& context, bool leaf = false) {
   Meter::Charge(1);
   if (Budget::Due()) [[unlikely]]
     return EnterWhenDue(node, context);
-  context.Reached(node);
-  return true;
-}
-// The same for a leaf, which always has a place.
-[[gnu::always_inline]] inline bool EnterLeaf(const Node& leaf, ScriptContext& context) {
-  Meter::Charge(1);
-  if (Budget::Due()) [[unlikely]]
-    return EnterWhenDue(leaf, context);
-  context.ReachedPlaced(leaf);
+  if (leaf) {
+    context.ReachedPlaced(node);
+  } else {
+    context.Reached(node);
+  }
   return true;
 }
 
@@ -116,7 +113,7 @@ namespace blocking {
 using Evaluator = Value (*)(const Node& node, ScriptContext& context);
 extern const std::array<Evaluator, kEvaluatorCount> kEvaluators;
 [[gnu::always_inline]] inline Value Evaluate(const Node& node, ScriptContext& context) {
-  if (node.leaf) return EnterLeaf(node, context) ? EvaluateLeaf(node, context) : Value();
+  if (node.leaf) return Enter(node, context, /*leaf=*/true) ? EvaluateLeaf(node, context) : Value();
   if (!Enter(node, context)) return Value();
   return kEvaluators[static_cast<std::uint8_t>(node.kind)](node, context);
 }
@@ -133,7 +130,7 @@ extern const std::array<Evaluator, kEvaluatorCount> kEvaluators;
 [[gnu::always_inline]] inline Evaluation Evaluate(const Node& node, ScriptContext& context) {
   // Nothing below it can wait, so it cannot tell the forms apart.
   if (!node.may_wait) return blocking::Evaluate(node, context);
-  if (node.leaf) return EnterLeaf(node, context) ? EvaluateLeaf(node, context) : Value();
+  if (node.leaf) return Enter(node, context, /*leaf=*/true) ? EvaluateLeaf(node, context) : Value();
   if (!Enter(node, context)) return Value();
   return kEvaluators[static_cast<std::uint8_t>(node.kind)](node, context);
 }
