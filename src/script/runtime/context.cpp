@@ -46,12 +46,7 @@ Value* CallScope::FindFurther(const Name& name, std::uint32_t& hint) {
 
 void CallScope::SetFurther(const Name& name, Value value, std::uint32_t& hint) {
   if (const std::uint32_t place = PlaceOf(name, hint); place != NamePlaces::kNone) return Bind(place, std::move(value));
-  MemberTable& variables = Variables();
-  if (Value* stored = variables.Find(name, hint)) {
-    *stored = std::move(value);
-  } else {
-    variables.Set(name, std::move(value));
-  }
+  Variables().Set(name, std::move(value), hint);
 }
 
 void CallScope::Remove(const Name& name) {
@@ -97,11 +92,7 @@ VariablePlace ScriptContext::FindVariableFurther(const Name& name, std::uint32_t
 }
 
 void ScriptContext::StoreGlobal(const Name& name, Value value, std::uint32_t& hint) const {
-  if (Value* stored = global_->Members.Find(name, hint)) {
-    *stored = std::move(value);
-  } else {
-    global_->Members.Set(name, std::move(value));
-  }
+  global_->Members.Set(name, std::move(value), hint);
 }
 
 Value ScriptContext::LookUpFurther(const Name& name, std::uint32_t& hint) const {

@@ -33,6 +33,14 @@ class MemberTable {
   bool MayHold(const Name& name) const { return (names_seen_ & BitOf(name)) != 0; }
 
   void Set(const Name& name, Value value);
+  // The same, trying `hint` first; it learns where an existing name was found.
+  void Set(const Name& name, Value value, std::uint32_t& hint) {
+    if (Value* stored = Find(name, hint)) {
+      *stored = std::move(value);
+    } else {
+      Set(name, std::move(value));
+    }
+  }
   bool Remove(const Name& name);
   void Reserve(std::size_t count) { slots_.reserve(count); }
   std::vector<Name> Names() const;
