@@ -130,8 +130,12 @@ class CallScope final : public Cell {
     if (hint < count_ && names_[hint] == name && states_[hint] == State::Bound) return &places_[hint];
     return variables_ ? variables_->FindAt(name, hint) : nullptr;
   }
-  // Whether this scope has surely no variable of that name, without a search.
-  bool Lacks(const Name& name) const { return !(filter_ & NamePlaces::FilterBit(name)) && !variables_; }
+  // Whether this scope has no variable of that name. A name that shares its filter bit with a place's is searched
+  // for, so that such a name is not slowed down by a chance of addresses.
+  bool Lacks(const Name& name) const {
+    if (variables_) return false;
+    return !(filter_ & NamePlaces::FilterBit(name)) || !layout_ || layout_->Places.Find(name) == NamePlaces::kNone;
+  }
   // Only a place of a call that `hint` names and that holds a value, without a search.
   Value* FindBoundAt(const Name& name, std::uint32_t hint) {
     return AtPlace(name, hint) && states_[hint] == State::Bound ? &places_[hint] : nullptr;
