@@ -28,7 +28,8 @@ class CallScope final : public Cell {
         CurrentFunction(function),
         Outer(function ? function->OuterCallScope() : nullptr) {}
   CallScope(const CallScope&) = delete;
-  ~CallScope() override { std::destroy_n(places_, count_ + passed_count_); }
+  // Inline, so that the call stack ends an unlisted call without a call of its own.
+  [[gnu::always_inline]] ~CallScope() override { std::destroy_n(places_, count_ + passed_count_); }
 
   // A call of `function`, with room for `passed` arguments. Without `listed`, its "__args__" is null.
   [[gnu::always_inline]] static Ref<CallScope> ForCall(Value this_object, FunctionObject& function, std::size_t passed,
@@ -83,9 +84,11 @@ class CallScope final : public Cell {
     if (!Listed()) List();
   }
   // Ends the call stack's reference.
-  void Leave() noexcept {
+  [[gnu::always_inline]] void Leave() noexcept {
     if (Shared() || Listed()) return Release();
-    delete this;
+    // Ends it where it is: the class is final, so this is all that `delete` would do.
+    this->CallScope::~CallScope();
+    operator delete(this);
   }
 
   // The value passed in the given position, to be set before the call starts.

@@ -45,7 +45,10 @@ class Cell {
 
   // A cell's place in the list of all cells, which it leaves even when a derived constructor throws.
   struct Link {
-    ~Link() { Remove(); }
+    // An unlisted cell ends without a call.
+    ~Link() {
+      if (previous) Remove();
+    }
     void Remove() noexcept;
 
     Cell* next = nullptr;
