@@ -310,12 +310,20 @@ class ScriptContext final : public Cell {
     return LookUpFurther(name, hint);
   }
   Value LookUpFurther(const Name& name, std::uint32_t& hint) const;
-  // The same for a name that is most often a global, as a function's is: a call that links to no other scope and
-  // surely lacks the name has it read from the global object at once.
-  [[gnu::always_inline]] Value LookUpGlobalFirst(const Name& name, std::uint32_t& hint) const {
-    if (!current_ || current_->Outer || !current_->Lacks(name)) return LookUp(name, hint);
+  // A name that is most often a global, as a function's is: a call that links to no other scope and surely lacks
+  // the name has it read from the global object at once. Then `at_once` is true and `value` is the global's, or null
+  // when there is none; otherwise the name is looked up as any other.
+  struct GlobalAtOnce {
+    bool at_once;
+    const Value* value;
+  };
+  [[gnu::always_inline]] GlobalAtOnce FindGlobalAtOnce(const Name& name, std::uint32_t& hint) const {
+    if (!current_ || current_->Outer || !current_->Lacks(name)) return {false, nullptr};
     Meter::Charge(1);  // for the call passed over, as the full search charges it
-    const Value* value = global_->Members.Find(name, hint);
+    return {true, global_->Members.Find(name, hint)};
+  }
+  // What a global found by `FindGlobalAtOnce` reads as.
+  Value ReadGlobal(const Value* value) const {
     if (!value) return {};
     if (value->kind() == Value::Kind::Property) return BoundGlobal(*value);
     return *value;
