@@ -31,7 +31,8 @@ class CallScope final : public Cell {
   // Inline, so that the call stack ends an unlisted call without a call of its own.
   [[gnu::always_inline]] ~CallScope() override { std::destroy_n(places_, count_ + passed_count_); }
 
-  // A call of `function`, with room for `passed` arguments. Without `listed`, its "__args__" is null.
+  // A call of `function`, with room for `passed` arguments, which `Pass` then gives it in turn. Without `listed`, its
+  // "__args__" is null.
   [[gnu::always_inline]] static Ref<CallScope> ForCall(Value this_object, FunctionObject& function, std::size_t passed,
                                                        bool listed = true) {
     const FunctionInfo& info = *function.Info;
@@ -45,10 +46,10 @@ class CallScope final : public Cell {
     scope->names_ = info.Places.data();
     scope->filter_ = info.Places.Filter();
     scope->count_ = count;
-    scope->passed_count_ = static_cast<std::uint32_t>(passed);
     scope->listed_ = listed;
     auto* places = reinterpret_cast<Value*>(scope + 1);
-    std::uninitialized_value_construct_n(places, values);
+    // The values passed are made in their room as they come.
+    std::uninitialized_value_construct_n(places, count);
     scope->places_ = places;
     scope->states_ = reinterpret_cast<State*>(places + values);
     static_assert(State::Empty == State{});
@@ -91,8 +92,13 @@ class CallScope final : public Cell {
     operator delete(this);
   }
 
-  // The value passed in the given position, to be set before the call starts.
-  Value& Passed(std::size_t index) { return places_[count_ + index]; }
+  // Makes the next value passed to the call in its room, from what `make` gives, before the call starts. A value that
+  // `make` fails to give leaves the call with those passed before it.
+  template <typename Make>
+  [[gnu::always_inline]] void Pass(Make make) {
+    ::new (static_cast<void*>(places_ + count_ + passed_count_)) Value(make());
+    ++passed_count_;
+  }
   // Binds the parameters to the values passed, keeping those aside for "__args__".
   [[gnu::always_inline]] void BindParameters(const FunctionInfo& info) {
     const std::size_t bound = std::min<std::size_t>(passed_count_, info.Args.size());

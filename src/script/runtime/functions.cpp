@@ -123,7 +123,7 @@ Evaluation Invoke(ScriptContext& context, Value owner, Value function, OptionalA
     }
     const std::size_t passed = args ? args->size() : 0;
     Ref<CallScope> scope = CallScope::ForCall(std::move(owner), *script, passed, args.has_value());
-    for (std::size_t i = 0; i < passed; ++i) scope->Passed(i) = std::move((*args)[i]);
+    for (std::size_t i = 0; i < passed; ++i) scope->Pass([&] { return std::move((*args)[i]); });
     return InvokeScope(context, std::move(scope), form, call);
   }
   Budget::Spend(kStepsPerCall);
