@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <span>
+#include <utility>
 
 #include "engine/base/format.h"
 #include "script/runtime/host_objects.h"
@@ -69,6 +70,8 @@ Value* CallScope::MakeArguments(std::uint32_t place) {
   Bind(place, std::move(list));
   return &places_[place];
 }
+
+void CallScope::DropVariables() noexcept { delete std::exchange(variables_, nullptr); }
 
 void CallScope::VisitReferences(ReferenceVisitor& visit) {
   visit(ThisObject);

@@ -29,7 +29,11 @@ class CallScope final : public Cell {
         Outer(function ? function->OuterCallScope() : nullptr) {}
   CallScope(const CallScope&) = delete;
   // Inline, so that the call stack ends an unlisted call without a call of its own.
-  [[gnu::always_inline]] ~CallScope() override { std::destroy_n(places_, count_ + passed_count_); }
+  [[gnu::always_inline]] ~CallScope() override {
+    std::destroy_n(places_, count_ + passed_count_);
+    if (variables_) [[unlikely]]
+      DropVariables();
+  }
 
   // A call of `function`, with room for `passed` arguments, which `Pass` then gives it in turn. Without `listed`, its
   // "__args__" is null.
@@ -157,7 +161,7 @@ class CallScope final : public Cell {
 
   // The names that have no place of their own: all of a tag's, and those that `eval` or an odd assignment adds.
   MemberTable& Variables() {
-    if (!variables_) variables_ = std::make_unique<MemberTable>();
+    if (!variables_) variables_ = new MemberTable();
     return *variables_;
   }
 
@@ -197,12 +201,14 @@ class CallScope final : public Cell {
     return MakeArguments(place);
   }
   Value* MakeArguments(std::uint32_t place);
+  void DropVariables() noexcept;
 
-  std::unique_ptr<MemberTable> variables_;  // made when the first such name is set
-  const FunctionInfo* layout_ = nullptr;    // kept by `CurrentFunction`
-  const Name* names_ = nullptr;             // of the places
-  std::uint64_t filter_ = 0;                // of the places' names
-  std::uint32_t count_ = 0;                 // of places
+  // Owned, and made when the first such name is set. Most calls have none, and end without a call for it.
+  MemberTable* variables_ = nullptr;
+  const FunctionInfo* layout_ = nullptr;  // kept by `CurrentFunction`
+  const Name* names_ = nullptr;           // of the places
+  std::uint64_t filter_ = 0;              // of the places' names
+  std::uint32_t count_ = 0;               // of places
   std::uint32_t passed_count_ = 0;
   bool listed_ = false;  // whether the caller gave a list of arguments at all
   Value* places_ = nullptr;
