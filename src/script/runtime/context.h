@@ -117,8 +117,11 @@ class CallScope final : public Cell {
       std::construct_at(&places_[place], places_[count_ + i]);
       states_[place] = State::Bound;
     }
-    // "__args__" is bound last, so that it wins over a parameter or inner function of that name.
-    const std::uint32_t arguments = count_ - 1;
+    // "__args__" is bound last, so that it wins over a parameter or inner function of that name. Its place is the
+    // last one, unless such a name or a variable of that name took one before it.
+    std::uint32_t arguments = count_ - 1;
+    if (!(names_[arguments] == KEY_ARGS)) [[unlikely]]
+      arguments = layout_->Places.Find(KEY_ARGS);
     if (states_[arguments] != State::Empty) places_[arguments] = {};
     states_[arguments] = listed_ ? State::ArgumentsKept : State::NoArguments;
   }

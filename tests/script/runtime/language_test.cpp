@@ -166,6 +166,9 @@ TEST(Language, TheNamesOfACall) {
       {"function f(__args__) { return __args__.length; } function g(h) { function h() {} return h; } out(f(7, 8), "
        "g(5));",
        "2 5"},
+      // Such a name does not move "__args__" onto the call's last name.
+      {"function f(__args__, b) { var before = c; var c = 1; return [before, c, __args__.length]; } out(f(7, 8));",
+       "[undefined, 1, 2]"},
       // A name can also be bound where the tree does not show it.
       {"function f() { var x = 1; eval('x = 2'); [1] = 3; return [x, eval('x'), ARRAY_LITERAL]; } out(f(), x, "
        "ARRAY_LITERAL);",
