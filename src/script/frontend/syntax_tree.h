@@ -13,6 +13,15 @@
 namespace quorvel::script {
 
 struct Node;
+// What a leaf is: the most common kinds of node, which evaluate nothing else and always hold a token. Evaluation
+// handles them without a call.
+enum class Leaf : std::uint8_t {
+  None,
+  Name,
+  Number,    // a constant that is a number
+  Constant,  // any other constant
+  This,
+};
 // Trees never change once built, so functions, templates and compound assignments share subtrees.
 using NodePtr = std::shared_ptr<const Node>;
 
@@ -33,9 +42,8 @@ struct Node {
   bool may_wait = true;
   // For a call: false when neither what it calls nor its arguments can wait, though the call itself still may.
   bool parts_may_wait = true;
-  // A constant, a name or `this`: the most common kinds, which evaluate nothing else and always hold a token.
-  // Evaluation handles them without a call.
-  bool leaf = false;
+  // What kind of leaf it is, if it is one. The tree builder tells a number from other constants.
+  Leaf leaf = Leaf::None;
   // The token's text, or the kind's name for a node without a token.
   Name text;
   MeteredVector<NodePtr> children;
@@ -129,11 +137,21 @@ struct ConstValueNode : Node {
   std::variant<double, Text> ConstValue;
 };
 
+// The number of a leaf marked `Leaf::Number`.
+inline double NumberOf(const Node& leaf) {
+  const auto& constant = static_cast<const ConstValueNode&>(leaf.Child(0)).ConstValue;
+  if (constant.index() != 0) __builtin_unreachable();
+  return *std::get_if<double>(&constant);
+}
+
 template <typename Class = Node>
 std::shared_ptr<Class> MakeNode(NodeKind kind) {
   auto node = std::allocate_shared<Class>(MeteredAllocator<Class>());
   node->kind = kind;
-  node->leaf = kind == NodeKind::CONST_VALUE || kind == NodeKind::IDENTIFIER || kind == NodeKind::THIS;
+  node->leaf = kind == NodeKind::IDENTIFIER    ? Leaf::Name
+               : kind == NodeKind::CONST_VALUE ? Leaf::Constant
+               : kind == NodeKind::THIS        ? Leaf::This
+                                               : Leaf::None;
   return node;
 }
 

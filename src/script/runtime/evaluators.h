@@ -84,9 +84,13 @@ Value TemplateDefineNodeParser(const Node& node, ScriptContext& context);
 
 // The value of a leaf.
 [[gnu::always_inline]] inline Value EvaluateLeaf(const Node& node, ScriptContext& context) {
-  if (node.kind == NodeKind::CONST_VALUE) return ConstantOf(node.Child(0));
-  if (node.kind == NodeKind::THIS) return context.ThisObject();
-  return node.text == GLOBAL_VARIABLE_NAME ? Value(&context.GlobalObject()) : context.LookUp(node.text, node.slot_hint);
+  if (node.leaf == Leaf::Name) {
+    if (node.text == GLOBAL_VARIABLE_NAME) return &context.GlobalObject();
+    return context.LookUp(node.text, node.slot_hint);
+  }
+  if (node.leaf == Leaf::Number) return NumberOf(node);
+  if (node.leaf == Leaf::This) return context.ThisObject();
+  return ConstantOf(node.Child(0));
 }
 // What every node costs before its evaluator runs. False when the machine has been told to stop. The budget's check
 // and the stop come together in one comparison, which is seldom true. A leaf always has a place, so it notes it
@@ -113,7 +117,7 @@ namespace blocking {
 using Evaluator = Value (*)(const Node& node, ScriptContext& context);
 extern const std::array<Evaluator, kEvaluatorCount> kEvaluators;
 [[gnu::always_inline]] inline Value Evaluate(const Node& node, ScriptContext& context) {
-  if (node.leaf) return Enter(node, context, /*leaf=*/true) ? EvaluateLeaf(node, context) : Value();
+  if (node.leaf != Leaf::None) return Enter(node, context, /*leaf=*/true) ? EvaluateLeaf(node, context) : Value();
   if (!Enter(node, context)) return Value();
   return kEvaluators[static_cast<std::uint8_t>(node.kind)](node, context);
 }
@@ -130,7 +134,7 @@ extern const std::array<Evaluator, kEvaluatorCount> kEvaluators;
 [[gnu::always_inline]] inline Evaluation Evaluate(const Node& node, ScriptContext& context) {
   // Nothing below it can wait, so it cannot tell the forms apart.
   if (!node.may_wait) return blocking::Evaluate(node, context);
-  if (node.leaf) return Enter(node, context, /*leaf=*/true) ? EvaluateLeaf(node, context) : Value();
+  if (node.leaf != Leaf::None) return Enter(node, context, /*leaf=*/true) ? EvaluateLeaf(node, context) : Value();
   if (!Enter(node, context)) return Value();
   return kEvaluators[static_cast<std::uint8_t>(node.kind)](node, context);
 }
