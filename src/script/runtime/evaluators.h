@@ -84,23 +84,23 @@ Value TemplateDefineNodeParser(const Node& node, ScriptContext& context);
 
 // The value of a leaf.
 [[gnu::always_inline]] inline Value EvaluateLeaf(const Node& node, ScriptContext& context) {
-  if (node.leaf == Leaf::Name) {
+  if (node.shape == Shape::Name) {
     if (node.text == GLOBAL_VARIABLE_NAME) return &context.GlobalObject();
     return context.LookUp(node.text, node.slot_hint);
   }
-  if (node.leaf == Leaf::Number) return NumberOf(node);
-  if (node.leaf == Leaf::This) return context.ThisObject();
+  if (node.shape == Shape::Number) return NumberOf(node);
+  if (node.shape == Shape::This) return context.ThisObject();
   return ConstantOf(node.Child(0));
 }
 // What every node costs before its evaluator runs. False when the machine has been told to stop. The budget's check
-// and the stop come together in one comparison, which is seldom true. A leaf always has a place, so it notes it
-// without a test.
+// and the stop come together in one comparison, which is seldom true. A node that the caller knows to have a place
+// (a leaf always has one) notes it without a test.
 bool EnterWhenDue(const Node& node, ScriptContext& context);
-[[gnu::always_inline]] inline bool Enter(const Node& node, ScriptContext& context, bool leaf = false) {
+[[gnu::always_inline]] inline bool Enter(const Node& node, ScriptContext& context, bool placed = false) {
   Meter::Charge(1);
   if (Budget::Due()) [[unlikely]]
     return EnterWhenDue(node, context);
-  if (leaf) {
+  if (placed) {
     context.ReachedPlaced(node);
   } else {
     context.Reached(node);
@@ -117,8 +117,12 @@ namespace blocking {
 using Evaluator = Value (*)(const Node& node, ScriptContext& context);
 extern const std::array<Evaluator, kEvaluatorCount> kEvaluators;
 [[gnu::always_inline]] inline Value Evaluate(const Node& node, ScriptContext& context) {
-  if (node.leaf != Leaf::None) return Enter(node, context, /*leaf=*/true) ? EvaluateLeaf(node, context) : Value();
-  if (!Enter(node, context)) return Value();
+  if (node.shape != Shape::Placed) [[unlikely]] {
+    if (node.IsLeaf()) return Enter(node, context, /*placed=*/true) ? EvaluateLeaf(node, context) : Value();
+    if (!Enter(node, context)) return Value();
+  } else if (!Enter(node, context, /*placed=*/true)) {
+    return Value();
+  }
   return kEvaluators[static_cast<std::uint8_t>(node.kind)](node, context);
 }
 Value Locate(const Node& node, ScriptContext& context, AccessValue& place);
@@ -134,8 +138,12 @@ extern const std::array<Evaluator, kEvaluatorCount> kEvaluators;
 [[gnu::always_inline]] inline Evaluation Evaluate(const Node& node, ScriptContext& context) {
   // Nothing below it can wait, so it cannot tell the forms apart.
   if (!node.may_wait) return blocking::Evaluate(node, context);
-  if (node.leaf != Leaf::None) return Enter(node, context, /*leaf=*/true) ? EvaluateLeaf(node, context) : Value();
-  if (!Enter(node, context)) return Value();
+  if (node.shape != Shape::Placed) [[unlikely]] {
+    if (node.IsLeaf()) return Enter(node, context, /*placed=*/true) ? EvaluateLeaf(node, context) : Value();
+    if (!Enter(node, context)) return Value();
+  } else if (!Enter(node, context, /*placed=*/true)) {
+    return Value();
+  }
   return kEvaluators[static_cast<std::uint8_t>(node.kind)](node, context);
 }
 Evaluation RunFunctionBody(ScriptContext& context, Ref<CallScope> scope, const FunctionInfo& info);
