@@ -82,12 +82,14 @@ void CheckOtherMemberOwner(const Node& node, ScriptContext& context, const Value
 }
 Value TemplateDefineNodeParser(const Node& node, ScriptContext& context);
 
-// The value of a leaf.
+// The value of a leaf that is a name.
+[[gnu::always_inline]] inline Value NameValue(const Node& name, ScriptContext& context) {
+  if (name.text == GLOBAL_VARIABLE_NAME) return &context.GlobalObject();
+  return context.LookUp(name.text, name.slot_hint);
+}
+// The value of any leaf.
 [[gnu::always_inline]] inline Value EvaluateLeaf(const Node& node, ScriptContext& context) {
-  if (node.shape == Shape::Name) {
-    if (node.text == GLOBAL_VARIABLE_NAME) return &context.GlobalObject();
-    return context.LookUp(node.text, node.slot_hint);
-  }
+  if (node.shape == Shape::Name) return NameValue(node, context);
   if (node.shape == Shape::Number) return NumberOf(node);
   if (node.shape == Shape::This) return context.ThisObject();
   return ConstantOf(node.Child(0));
@@ -118,6 +120,8 @@ using Evaluator = Value (*)(const Node& node, ScriptContext& context);
 extern const std::array<Evaluator, kEvaluatorCount> kEvaluators;
 [[gnu::always_inline]] inline Value Evaluate(const Node& node, ScriptContext& context) {
   if (node.shape != Shape::Placed) [[unlikely]] {
+    // Names are the most common leaves.
+    if (node.shape == Shape::Name) return Enter(node, context, /*placed=*/true) ? NameValue(node, context) : Value();
     if (node.IsLeaf()) return Enter(node, context, /*placed=*/true) ? EvaluateLeaf(node, context) : Value();
     if (!Enter(node, context)) return Value();
   } else if (!Enter(node, context, /*placed=*/true)) {
@@ -139,6 +143,8 @@ extern const std::array<Evaluator, kEvaluatorCount> kEvaluators;
   // Nothing below it can wait, so it cannot tell the forms apart.
   if (!node.may_wait) return blocking::Evaluate(node, context);
   if (node.shape != Shape::Placed) [[unlikely]] {
+    // Names are the most common leaves.
+    if (node.shape == Shape::Name) return Enter(node, context, /*placed=*/true) ? NameValue(node, context) : Value();
     if (node.IsLeaf()) return Enter(node, context, /*placed=*/true) ? EvaluateLeaf(node, context) : Value();
     if (!Enter(node, context)) return Value();
   } else if (!Enter(node, context, /*placed=*/true)) {
