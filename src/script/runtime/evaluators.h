@@ -110,6 +110,21 @@ bool EnterWhenDue(const Node& node, ScriptContext& context);
   return true;
 }
 
+// Enters a node and gives its value: a leaf's at once, any other's by the evaluator that `evaluators` has for its kind.
+template <typename Result, typename Evaluators>
+[[gnu::always_inline]] inline Result EvaluateBy(const Evaluators& evaluators, const Node& node,
+                                                ScriptContext& context) {
+  if (node.shape != Shape::Placed) [[unlikely]] {
+    // Names are the most common leaves.
+    if (node.shape == Shape::Name) return Enter(node, context, /*placed=*/true) ? NameValue(node, context) : Value();
+    if (node.IsLeaf()) return Enter(node, context, /*placed=*/true) ? EvaluateLeaf(node, context) : Value();
+    if (!Enter(node, context)) return Value();
+  } else if (!Enter(node, context, /*placed=*/true)) {
+    return Value();
+  }
+  return evaluators[static_cast<std::uint8_t>(node.kind)](node, context);
+}
+
 // Each form's evaluators, by the kind of node, which fits a byte.
 inline constexpr std::size_t kEvaluatorCount = 256;
 static_assert(MAX_TOKENS <= static_cast<int>(kEvaluatorCount));
@@ -119,15 +134,7 @@ namespace blocking {
 using Evaluator = Value (*)(const Node& node, ScriptContext& context);
 extern const std::array<Evaluator, kEvaluatorCount> kEvaluators;
 [[gnu::always_inline]] inline Value Evaluate(const Node& node, ScriptContext& context) {
-  if (node.shape != Shape::Placed) [[unlikely]] {
-    // Names are the most common leaves.
-    if (node.shape == Shape::Name) return Enter(node, context, /*placed=*/true) ? NameValue(node, context) : Value();
-    if (node.IsLeaf()) return Enter(node, context, /*placed=*/true) ? EvaluateLeaf(node, context) : Value();
-    if (!Enter(node, context)) return Value();
-  } else if (!Enter(node, context, /*placed=*/true)) {
-    return Value();
-  }
-  return kEvaluators[static_cast<std::uint8_t>(node.kind)](node, context);
+  return EvaluateBy<Value>(kEvaluators, node, context);
 }
 Value Locate(const Node& node, ScriptContext& context, AccessValue& place);
 // The children of a node in turn, as `ParseChildNodes` evaluates them, in a part that cannot wait.
@@ -142,15 +149,7 @@ extern const std::array<Evaluator, kEvaluatorCount> kEvaluators;
 [[gnu::always_inline]] inline Evaluation Evaluate(const Node& node, ScriptContext& context) {
   // Nothing below it can wait, so it cannot tell the forms apart.
   if (!node.may_wait) return blocking::Evaluate(node, context);
-  if (node.shape != Shape::Placed) [[unlikely]] {
-    // Names are the most common leaves.
-    if (node.shape == Shape::Name) return Enter(node, context, /*placed=*/true) ? NameValue(node, context) : Value();
-    if (node.IsLeaf()) return Enter(node, context, /*placed=*/true) ? EvaluateLeaf(node, context) : Value();
-    if (!Enter(node, context)) return Value();
-  } else if (!Enter(node, context, /*placed=*/true)) {
-    return Value();
-  }
-  return kEvaluators[static_cast<std::uint8_t>(node.kind)](node, context);
+  return EvaluateBy<Evaluation>(kEvaluators, node, context);
 }
 Evaluation RunFunctionBody(ScriptContext& context, Ref<CallScope> scope, const FunctionInfo& info);
 }  // namespace awaiting
