@@ -13,6 +13,17 @@
 namespace quorvel::script {
 
 struct Node;
+// What evaluation needs to know of a node before its evaluator runs. A leaf is one of the most common kinds, which
+// evaluate nothing else and always hold a token; evaluation handles them without a call. Any other node notes its
+// place when it is evaluated, if it has one.
+enum class Shape : std::uint8_t {
+  Placed,    // no leaf, with a place
+  Unplaced,  // no leaf, without a place
+  Name,
+  Number,    // a constant that is a number
+  Constant,  // any other constant
+  This,
+};
 // Trees never change once built, so functions, templates and compound assignments share subtrees.
 using NodePtr = std::shared_ptr<const Node>;
 
@@ -33,9 +44,9 @@ struct Node {
   bool may_wait = true;
   // For a call: false when neither what it calls nor its arguments can wait, though the call itself still may.
   bool parts_may_wait = true;
-  // A constant, a name or `this`: the most common kinds, which evaluate nothing else and always hold a token.
-  // Evaluation handles them without a call.
-  bool leaf = false;
+  // Set by the tree builder, once the node has its place.
+  Shape shape = Shape::Unplaced;
+  bool IsLeaf() const { return shape >= Shape::Name; }
   // The token's text, or the kind's name for a node without a token.
   Name text;
   MeteredVector<NodePtr> children;
@@ -129,11 +140,21 @@ struct ConstValueNode : Node {
   std::variant<double, Text> ConstValue;
 };
 
+// The number of a leaf of the shape `Shape::Number`.
+inline double NumberOf(const Node& leaf) {
+  const auto& constant = static_cast<const ConstValueNode&>(leaf.Child(0)).ConstValue;
+  if (constant.index() != 0) __builtin_unreachable();
+  return *std::get_if<double>(&constant);
+}
+
 template <typename Class = Node>
 std::shared_ptr<Class> MakeNode(NodeKind kind) {
   auto node = std::allocate_shared<Class>(MeteredAllocator<Class>());
   node->kind = kind;
-  node->leaf = kind == NodeKind::CONST_VALUE || kind == NodeKind::IDENTIFIER || kind == NodeKind::THIS;
+  node->shape = kind == NodeKind::IDENTIFIER    ? Shape::Name
+                : kind == NodeKind::CONST_VALUE ? Shape::Constant
+                : kind == NodeKind::THIS        ? Shape::This
+                                                : Shape::Unplaced;
   return node;
 }
 

@@ -218,6 +218,14 @@ class TreeBuilder {
   static void Mark(const NodePtr& node) {
     Node& marked = const_cast<Node&>(*node);
     marked.may_wait = CanWait(marked);
+    if (marked.shape == Shape::Unplaced && marked.line != 0) marked.shape = Shape::Placed;
+    if (marked.kind == CONST_VALUE && !marked.children.empty()) {
+      // A folded literal has the same kind as the node around it.
+      const Node& literal = marked.Child(0);
+      if (literal.kind == CONST_VALUE &&
+          std::holds_alternative<double>(static_cast<const ConstValueNode&>(literal).ConstValue))
+        marked.shape = Shape::Number;
+    }
     if (marked.kind == FUNCTION_CALL) {
       const Node* callee = marked.ChildOrNull(0);
       const Node* arguments = marked.ChildOrNull(1);

@@ -82,26 +82,47 @@ void CheckOtherMemberOwner(const Node& node, ScriptContext& context, const Value
 }
 Value TemplateDefineNodeParser(const Node& node, ScriptContext& context);
 
-// The value of a leaf.
+// The value of a leaf that is a name.
+[[gnu::always_inline]] inline Value NameValue(const Node& name, ScriptContext& context) {
+  if (name.text == GLOBAL_VARIABLE_NAME) return &context.GlobalObject();
+  return context.LookUp(name.text, name.slot_hint);
+}
+// The value of any leaf.
 [[gnu::always_inline]] inline Value EvaluateLeaf(const Node& node, ScriptContext& context) {
-  if (node.kind == NodeKind::CONST_VALUE) return ConstantOf(node.Child(0));
-  if (node.kind == NodeKind::THIS) return context.ThisObject();
-  return node.text == GLOBAL_VARIABLE_NAME ? Value(&context.GlobalObject()) : context.LookUp(node.text, node.slot_hint);
+  if (node.shape == Shape::Name) return NameValue(node, context);
+  if (node.shape == Shape::Number) return NumberOf(node);
+  if (node.shape == Shape::This) return context.ThisObject();
+  return ConstantOf(node.Child(0));
 }
 // What every node costs before its evaluator runs. False when the machine has been told to stop. The budget's check
-// and the stop come together in one comparison, which is seldom true. A leaf always has a place, so it notes it
-// without a test.
+// and the stop come together in one comparison, which is seldom true. A node that the caller knows to have a place
+// (a leaf always has one) notes it without a test.
 bool EnterWhenDue(const Node& node, ScriptContext& context);
-[[gnu::always_inline]] inline bool Enter(const Node& node, ScriptContext& context, bool leaf = false) {
+[[gnu::always_inline]] inline bool Enter(const Node& node, ScriptContext& context, bool placed = false) {
   Meter::Charge(1);
   if (Budget::Due()) [[unlikely]]
     return EnterWhenDue(node, context);
-  if (leaf) {
+  if (placed) {
     context.ReachedPlaced(node);
   } else {
     context.Reached(node);
   }
   return true;
+}
+
+// Enters a node and gives its value: a leaf's at once, any other's by the evaluator that `evaluators` has for its kind.
+template <typename Result, typename Evaluators>
+[[gnu::always_inline]] inline Result EvaluateBy(const Evaluators& evaluators, const Node& node,
+                                                ScriptContext& context) {
+  if (node.shape != Shape::Placed) [[unlikely]] {
+    // Names are the most common leaves.
+    if (node.shape == Shape::Name) return Enter(node, context, /*placed=*/true) ? NameValue(node, context) : Value();
+    if (node.IsLeaf()) return Enter(node, context, /*placed=*/true) ? EvaluateLeaf(node, context) : Value();
+    if (!Enter(node, context)) return Value();
+  } else if (!Enter(node, context, /*placed=*/true)) {
+    return Value();
+  }
+  return evaluators[static_cast<std::uint8_t>(node.kind)](node, context);
 }
 
 // Each form's evaluators, by the kind of node, which fits a byte.
@@ -113,9 +134,7 @@ namespace blocking {
 using Evaluator = Value (*)(const Node& node, ScriptContext& context);
 extern const std::array<Evaluator, kEvaluatorCount> kEvaluators;
 [[gnu::always_inline]] inline Value Evaluate(const Node& node, ScriptContext& context) {
-  if (node.leaf) return Enter(node, context, /*leaf=*/true) ? EvaluateLeaf(node, context) : Value();
-  if (!Enter(node, context)) return Value();
-  return kEvaluators[static_cast<std::uint8_t>(node.kind)](node, context);
+  return EvaluateBy<Value>(kEvaluators, node, context);
 }
 Value Locate(const Node& node, ScriptContext& context, AccessValue& place);
 // The children of a node in turn, as `ParseChildNodes` evaluates them, in a part that cannot wait.
@@ -130,9 +149,7 @@ extern const std::array<Evaluator, kEvaluatorCount> kEvaluators;
 [[gnu::always_inline]] inline Evaluation Evaluate(const Node& node, ScriptContext& context) {
   // Nothing below it can wait, so it cannot tell the forms apart.
   if (!node.may_wait) return blocking::Evaluate(node, context);
-  if (node.leaf) return Enter(node, context, /*leaf=*/true) ? EvaluateLeaf(node, context) : Value();
-  if (!Enter(node, context)) return Value();
-  return kEvaluators[static_cast<std::uint8_t>(node.kind)](node, context);
+  return EvaluateBy<Evaluation>(kEvaluators, node, context);
 }
 Evaluation RunFunctionBody(ScriptContext& context, Ref<CallScope> scope, const FunctionInfo& info);
 }  // namespace awaiting

@@ -110,6 +110,7 @@ class Value {
   friend Cell* CellOf(const Value& value) { return value.kind_ > Kind::Text ? value.data_.cell : nullptr; }
 
   Signal signal() const { return signal_; }
+  void SetSignal(Signal signal) { signal_ = signal; }
   Value WithSignal(Signal signal) && {
     signal_ = signal;
     return std::move(*this);

@@ -39,6 +39,11 @@ TEST(Language, ComparisonsAndConditions) {
       {"out(true && 1, 1 && out('no'), true || out('no'), null || true, false || true);",
        "false false true false true"},
       {"if (1) out('a'); else out('b'); if (new Boolean(true)) out('c'); if (false) out('d'); else out('e');", "e"},
+      // Comparisons of other kinds than numbers as the conditions of statements, which compute them in place.
+      {"if ('B' > 'a') out(1); if ('5' < 10) out(2); if (10 > '5') out(3); if ('5' <= 10) out(4); if (null < 1) out(5);"
+       "if (new Number(1) < 2) out(6); if (null == undefined) out(7); for (var s = '5'; s < 7; s = s + 1) out(s);"
+       "function f(k) { if (k > 0) return {a: k}; return 'x' + k; } out(f(1).a, f(0));",
+       "1 2 6 7 5 1 x0"},
       {"out({f: true}.f ? 1 : out('no')); out(0 ? 1 : 2);",
        "1 !only boolean expression can be used for conditional expression."},
       {"while (new Boolean(true)) break; while (1) {}", "!only boolean expression can be used as test condition."},
