@@ -260,6 +260,12 @@ TEST(Language, WaitsOnlyInTheAwaitingForm) {
       {"function g(x) { return x + 1; } function h(a, b) { var s = [a, b]; return s; } out(g(wait(1)), h(wait(2), 3), "
        "h(4));",
        "1 [undefined, 3] [4, undefined]", "2 [2, 3] [4, undefined]"},
+      // A call of a plain name whose arguments are calls, one of which waits part way.
+      {"function one() { return 1; } function h(a, b, c) { return [a, b, c]; }"
+       "out(h(one(), wait(2), one() + 2), h(one(), one()), String(wait(5)) + 'x');"
+       "try { h(one(), wait(1), missing()); } catch (e) { out(e.message, e.line); }",
+       "[1, undefined, 3] [1, 1, undefined] x Function is not defined: missing 1",
+       "[1, 2, 3] [1, 1, undefined] 5x Function is not defined: missing 1"},
       // Constructors, comparers and revivers always run blocking.
       {"function A() { this.v = wait(1); } out(new A().v, JSON.parse('{a: 1}', (k, v) => wait(v)).a);", "null null"},
   });
