@@ -459,6 +459,25 @@ TEST_F(Rooms, GarbageCostsOnlyItsOwnConnection) {
   EXPECT_FALSE(log.Contains("xxxxxxxx"));
 }
 
+// A message that never ends is refused as soon as it passes 64 KiB, before a login and after one, and whatever it
+// holds.
+TEST_F(Rooms, AnEndlessMessageClosesItsConnectionAtOnce) {
+  for (const std::string name : {"", "endless"}) {
+    auto client = name.empty() ? Connect() : LoggedIn(name);
+    for (const std::string start : {R"({"seq":2,"cmd":5,"x":")", R"({"seq":2,"cmd":5,"x":[)"}) {
+      auto endless = name.empty() ? Connect() : LoggedIn(name);
+      endless->SendBytes(start);
+      const std::size_t sent =
+          endless->SendUntilClosed(std::string(16 << 10, start.back() == '[' ? '[' : 'x'), std::size_t{256} << 20, 20);
+      // What the kernel's buffers hold besides the 64 KiB.
+      EXPECT_LT(sent, std::size_t{32} << 20) << start;
+      EXPECT_TRUE(endless->ClosedByServer(1)) << start;
+    }
+    EXPECT_EQ(Rc(client->Request(CMD::GETROOMS, Json::object())),
+              name.empty() ? static_cast<int>(WireError::NOT_LOGGED_IN) : 0);
+  }
+}
+
 TEST_F(Rooms, ConnectionsAndUnsentOutputAreBounded) {
   server::RoomOptions options;
   options.connections = 3;

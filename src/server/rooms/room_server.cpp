@@ -401,7 +401,8 @@ class RoomServer::Impl final : public Transport {
             service_.OnText(id, message);
             if (connection->closed) return;
           }
-          if (connection->splitter.DroppedOversize() > 0) {
+          // As soon as it passes the limit, whether or not it ever ends.
+          if (connection->splitter.Skipping() || connection->splitter.DroppedOversize() > 0) {
             LogWarning("room server: a connection sent a message too long and is closed");
             return Close(id);
           }
