@@ -190,5 +190,21 @@ TEST(WebWrites, AnAddressThatWritesTooOftenWaitsLongerEachTimeAndIsLoggedOnceAMi
             2);
 }
 
+TEST(WebWrites, WithTheDefaultLimitsTheThirtiethWriteInARunIsTheLastOneTaken) {
+  const LogCapture log;
+  const TemporaryFolder folder;
+  double now = 1000;
+  server::WebService service(folder.path(), std::nullopt, {.clock = [&] { return now; }});
+  int taken = 0;
+  for (int i = 0; i < 40; ++i, now += 0.02) {
+    const server::WebReply reply = service.Answer(
+        {kComments.substr(0, kComments.find('?')), true, {{"sid", "101"}, {"name", "Wen"}, {"text", "x"}}, "10.0.0.1"});
+    if (reply.status == 429) break;
+    EXPECT_EQ(reply.status, 303);
+    ++taken;
+  }
+  EXPECT_EQ(taken, 30);
+}
+
 }  // namespace
 }  // namespace quorvel
