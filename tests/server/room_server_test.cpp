@@ -38,7 +38,8 @@ TEST_F(Rooms, FirstPasswordLoginCreatesTheUserAndItsCodeStaysValid) {
 }
 
 TEST_F(Rooms, NamesThatNoUserMayHaveAreRefused) {
-  for (const std::string& name : std::vector<std::string>{"", " ", "a\nb", std::string(49, 'x'), "\u3000"}) {
+  for (const std::string& name : std::vector<std::string>{"", " ", "a\nb", std::string(49, 'x'), "\u3000", "\u202eneW",
+                                                          "Wen\u200b", "a\u0085b"}) {
     EXPECT_EQ(Rc(Connect()->Login(name, "pw")), static_cast<int>(WireError::WRONG_LOGIN)) << name;
   }
   EXPECT_EQ(Rc(Connect()->Login("zhang", "")), static_cast<int>(WireError::WRONG_LOGIN));
