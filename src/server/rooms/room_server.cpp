@@ -358,9 +358,10 @@ class RoomServer::Impl final : public Transport {
     });
   }
 
-  // Whether the server has room for one more connection from this address. When the connections that have not logged
-  // in fill their pool, or all connections fill theirs, the newcomer takes the place of one of those that have not.
-  bool Room(const std::string& address) {
+  // Whether the server has, or makes, room for one more connection from this address. When the connections that have
+  // not logged in fill their pool, or all connections fill theirs, the newcomer takes the place of one of those that
+  // have not.
+  bool MakeRoom(const std::string& address) {
     if (const auto of_address = addresses_.find(address);
         of_address != addresses_.end() && of_address->second >= options_.connections_of_address) {
       return false;
@@ -373,10 +374,6 @@ class RoomServer::Impl final : public Transport {
     while (open_ >= options_.connections || newcomers_.Size() >= options_.unauthenticated) {
       const std::optional<ClientId> oldest = newcomers_.Displaceable();
       if (!oldest) return false;
-      if (service_.IsLoggedIn(*oldest)) {
-        newcomers_.Remove(*oldest);
-        continue;
-      }
       const std::string& from = connections_.at(*oldest)->address;
       if (displaced_.ShouldLog(from, Now())) {
         LogInfo("room server: connections from " + from + " that had not logged in gave way to newcomers");
@@ -390,7 +387,7 @@ class RoomServer::Impl final : public Transport {
     asio::error_code ignored;
     const tcp::endpoint peer = socket.remote_endpoint(ignored);
     const std::string address = peer.address().to_string(ignored);
-    if (!Room(address)) {
+    if (!MakeRoom(address)) {
       if (refusals_.ShouldLog(address, Now())) LogWarning("room server: no room for more connections from " + address);
       socket.close(ignored);
       return;
