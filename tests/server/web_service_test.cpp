@@ -64,6 +64,12 @@ TEST_F(WebService, TheOperatorsFilesReplaceTheDefaultsUnlessTheyAreFaulty) {
   EXPECT_EQ(Ask("getpatch").payload, patch);
   EXPECT_EQ(Get(kCommand + "getdoccontent"), R"({"version":7,"Rules":{"Rules":"Be kind.\n"}})");
 
+  // Each player is to read the topics of his language, and a line that only begins like a mark is text.
+  Put("guide.txt", "version 8\nlanguage en\n== Rules\nlanguage fr\nlanguage cn\n== 規則\n要和善。\n");
+  EXPECT_EQ(Get(kCommand + "getdoccontent"),
+            R"({"version":8,"languages":{"en":["Rules"],"cn":["規則"]},"Rules":{"Rules":"language fr\n"},)"
+            R"("規則":{"規則":"要和善。\n"}})");
+
   Put("guide.txt", "== No version\n");
   EXPECT_THAT(Get(kCommand + "getdoccontent"), HasSubstr("Formations"));
 }

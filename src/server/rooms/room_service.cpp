@@ -250,7 +250,10 @@ void RoomService::LoggedIn(ClientId id, int seq, const std::optional<quorvel::se
       connections_of_user_.erase(client.uid);
       SetOnline(client.uid, false);
     }
-    if (client.uid == 0) ++logged_in_;
+    if (client.uid == 0) {
+      ++logged_in_;
+      transport_.LoggedIn(id);
+    }
     client.uid = user->uid;
     Watch(id, client, 0);
     if (connections_of_user_[user->uid]++ == 0) SetOnline(user->uid, true);
