@@ -10,7 +10,7 @@
 
 namespace quorvel::server {
 
-// Threads that check passwords: half the machine's, and at least two. Each takes 64 MiB while it checks.
+// Threads that check passwords: half the machine's, and at least two. Each takes 9 MiB while it checks.
 inline int DefaultLoginThreads() { return std::max(2, static_cast<int>(std::thread::hardware_concurrency() / 2)); }
 
 struct RoomOptions {
