@@ -79,7 +79,7 @@ void Walk(TourPass& pass) {
   tour.Tap("end_turn");
   tour.Look("netbattle_end_turn").Tap("confirm/back");
   for (const bool win : {true, false}) {
-    battle.m_l2mpbattlers.Show(win);
+    battle.m_l2mpbattlers.Show(battle.Summary(win));
     tour.Seconds(1);
     tour.Look(win ? "netbattle_won" : "netbattle_lost");
   }

@@ -23,7 +23,33 @@ class FakeLobby {
               Room(5, "孫權", false, {11, kSeatComputer, kSeatFree, kSeatFree}, ROOMSTATE::WAITING),
               Room(6, "刘备", true, {kUser, kSeatComputer, 12, kSeatComputer}, ROOMSTATE::BATTLE)};
     rooms_[1].observer = true;
-    server.SetScript([this](const Json& request) { return Answer(request); });
+    server.SetScript([this](const Json& request) {
+      {
+        const std::scoped_lock lock(mutex_);
+        if (paused_) {
+          held_.push_back(request);
+          return std::vector<std::string>{};
+        }
+      }
+      return Answer(request);
+    });
+  }
+
+  // Answers nothing, as a server that stops; `Resume` answers all that came meanwhile, in order.
+  void Pause() {
+    const std::scoped_lock lock(mutex_);
+    paused_ = true;
+  }
+  void Resume() {
+    std::vector<Json> held;
+    {
+      const std::scoped_lock lock(mutex_);
+      paused_ = false;
+      held = std::exchange(held_, {});
+    }
+    for (const Json& request : held) {
+      for (std::string& text : Answer(request)) server.Push(std::move(text));
+    }
   }
 
   static RoomMeta Room(int id, std::string host, bool pub, std::vector<int> seats, ROOMSTATE state) {
@@ -132,6 +158,8 @@ class FakeLobby {
   std::mutex mutex_;
   std::vector<RoomMeta> rooms_;
   std::vector<int> refused_;
+  bool paused_ = false;
+  std::vector<Json> held_;
   int next_id_ = 20;
 };
 
