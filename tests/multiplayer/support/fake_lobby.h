@@ -40,6 +40,12 @@ class FakeLobby {
     const std::scoped_lock lock(mutex_);
     paused_ = true;
   }
+  // Holds back the next logins by password, each asked to wait that long.
+  void HoldBackLogins(int logins, int seconds) {
+    const std::scoped_lock lock(mutex_);
+    held_back_ = logins;
+    hold_seconds_ = seconds;
+  }
   void Resume() {
     std::vector<Json> held;
     {
@@ -103,6 +109,11 @@ class FakeLobby {
     if (std::ranges::count(refused_, cmd) > 0) return {ScriptedRoomServer::Reply(request, Json(), 9)};
     switch (static_cast<CMD>(cmd)) {
       case CMD::AUTH: {
+        if (held_back_ > 0 && !WireText(request, "password").empty()) {
+          --held_back_;
+          return {WriteJson(MakeReply(CMD::AUTH, WireInt(request, "seq"), static_cast<int>(WireError::SERVER_BUSY),
+                                      kLoginThrottled, Json{{kRetryAfter, hold_seconds_}}))};
+        }
         const bool by_password = WireText(request, "password") == "pw";
         const bool by_code = WireText(request, "authcode") == kCode;
         if (WireText(request, "username") != "liu" || !(by_password || by_code)) {
@@ -159,6 +170,7 @@ class FakeLobby {
   std::vector<RoomMeta> rooms_;
   std::vector<int> refused_;
   bool paused_ = false;
+  int held_back_ = 0, hold_seconds_ = 0;
   std::vector<Json> held_;
   int next_id_ = 20;
 };
