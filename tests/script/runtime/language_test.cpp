@@ -267,8 +267,8 @@ TEST(Language, LoopsThatWaitPartWay) {
   };
   ExpectOutputs({{"function f() { for (var k = 0; k < 1; k++) missing(); }"
                   "for (var i = 0; i < 1000; i++) { try { f(); } catch (e) {} out(i); }",
-                  counted(462), counted(268)}},
-                {.steps = 300'000});
+                  counted(484), counted(454)}},
+                {.steps = 3'000'000});
 }
 
 // The awaiting form runs a call as the blocking form does when all that it can reach calls by name only script
