@@ -1,10 +1,12 @@
-// Times each program in both forms, and under `duk` and `mujs` as yardsticks: the aim is to take less time than both.
+// Times each program in both forms, and under `node --jitless`, `duk` and `mujs` as yardsticks: the aim is to take
+// less time than each of them.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -32,6 +34,25 @@ void Yardstick(benchmark::State& state, const std::string& program, const std::s
   const std::string failure = interpreter + " failed or is not installed";
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) return state.SkipWithError(failure.c_str());
+  }
+}
+
+// Node starts in tens of milliseconds, so it times the program itself and prints the seconds it took.
+constexpr const char* kTimedInNode =
+    "const t = process.hrtime.bigint();"
+    "require('vm').runInThisContext(require('fs').readFileSync(process.argv[1], 'utf8'));"
+    "process.stdout.write(String(Number(process.hrtime.bigint() - t) / 1e9));";
+
+void Node(benchmark::State& state, const std::string& program) {
+  const std::string command =
+      std::string("node --jitless -e \"") + kTimedInNode + "\" '" + ProgramPath(program).string() + "' 2>/dev/null";
+  for (auto _ : state) {
+    const std::unique_ptr<FILE, int (*)(FILE*)> node(popen(command.c_str(), "r"), pclose);
+    double seconds = 0;
+    if (!node || std::fscanf(node.get(), "%lf", &seconds) != 1) {
+      return state.SkipWithError("node failed or is not installed");
+    }
+    state.SetIterationTime(seconds);
   }
 }
 
@@ -85,7 +106,8 @@ void InRealTime(benchmark::internal::Benchmark* timing) {
 
 // Each program's rows stand together, so that a change in the machine's load touches all of them alike.
 const int registered = [] {
-  for (const std::string program : {"recursion", "records", "text", "sorting", "closures", "methods"}) {
+  for (const std::string program :
+       {"concatenation", "records", "calls", "recursion", "closures", "sorting", "text", "methods"}) {
     benchmark::RegisterBenchmark(("Interpreter/" + program + "_blocking").c_str(), Interpreter, program, Form::Blocking)
         ->Apply(InRealTime);
     benchmark::RegisterBenchmark(("Interpreter/" + program + "_awaiting").c_str(), Interpreter, program, Form::Awaiting)
@@ -95,6 +117,10 @@ const int registered = [] {
                                    interpreter)
           ->Apply(InRealTime);
     }
+    benchmark::RegisterBenchmark(("Yardstick/" + program + "/node").c_str(), Node, program)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2);
   }
   for (const Endless& script : kEndless) {
     for (const auto& [way, name] :
