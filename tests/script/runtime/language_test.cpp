@@ -144,6 +144,17 @@ TEST(Language, MemberReadsFollowChangingObjects) {
   });
 }
 
+// Members read and written through a variable cost what they did when each read held its owner, so that the budget
+// stops such a loop after the same number of rounds.
+TEST(Language, MembersCostTheirSteps) {
+  std::string counted;
+  for (int i = 0; i < 64; ++i) counted += std::to_string(i) + " ";
+  ExpectOutputs({{"function f() { var o = {a: 1, b: 2}, list = [o]; for (var i = 0; i < 1000; i++) {"
+                  "o.b = o.a + o.b; list[0].a += 1; o.missing = o.c; out(i); } } f();",
+                  counted + "!Script stopped: it ran too long without waiting."}},
+                {.steps = 50'000});
+}
+
 TEST(Language, FunctionsAndClosures) {
   ExpectOutputs({
       {"out(f(), f, x => x); function f() { return 1; } function f() { return 2; }",
@@ -260,6 +271,12 @@ TEST(Language, WaitsOnlyInTheAwaitingForm) {
       {"function g(x) { return x + 1; } function h(a, b) { var s = [a, b]; return s; } out(g(wait(1)), h(wait(2), 3), "
        "h(4));",
        "1 [undefined, 3] [4, undefined]", "2 [2, 3] [4, undefined]"},
+      // A call of a plain name whose arguments are calls, one of which waits part way.
+      {"function one() { return 1; } function h(a, b, c) { return [a, b, c]; }"
+       "out(h(one(), wait(2), one() + 2), h(one(), one()), String(wait(5)) + 'x');"
+       "try { h(one(), wait(1), missing()); } catch (e) { out(e.message, e.line); }",
+       "[1, undefined, 3] [1, 1, undefined] x Function is not defined: missing 1",
+       "[1, 2, 3] [1, 1, undefined] 5x Function is not defined: missing 1"},
       // Constructors, comparers and revivers always run blocking.
       {"function A() { this.v = wait(1); } out(new A().v, JSON.parse('{a: 1}', (k, v) => wait(v)).a);", "null null"},
   });
