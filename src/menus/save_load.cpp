@@ -19,7 +19,7 @@ std::string SaveTime(const DataPlayer& player) {
   const std::optional<WallTime> moment = ReadSaveTime(player.datetime);
   if (!moment) return kNoTime;
   const std::tm t = ToLocalTime(*moment);
-  return Format("{0:D4}-{1:D2}-{2:D2} {3:D2}-{4:D2}-{5:D2}", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
+  return Format("{0:D4}-{1:D2}-{2:D2} {3:D2}:{4:D2}:{5:D2}", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
                 t.tm_min, t.tm_sec);
 }
 

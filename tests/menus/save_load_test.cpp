@@ -82,7 +82,7 @@ TEST_F(Saves, ACellDescribesItsSaveEvenWhenPartsOfItAreSenseless) {
   OpenSaveScreen(game, false);
   EXPECT_EQ(Shown("cell_1/lord"), "曹操");
   EXPECT_EQ(Shown("cell_1/date"), "184年2月");
-  EXPECT_EQ(Shown("cell_1/time"), "2024-03-05 12-08-09");
+  EXPECT_EQ(Shown("cell_1/time"), "2024-03-05 12:08:09");
   EXPECT_EQ(Shown("cell_1/difficulty"), "普通");
   EXPECT_EQ(Shown("cell_2/lord"), "?");
   EXPECT_EQ(Shown("cell_2/time"), "-- --");

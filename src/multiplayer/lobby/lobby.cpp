@@ -464,8 +464,9 @@ void MultiplayL1::EnableInput() {
 
 void MultiplayL1::UpdateNetworkTransData() {
   const MultiplayClient& client = MultiplayClient::Ensure();
-  m_text_network_trans->text = "send:" + Misc::GracefulSize(static_cast<float>(client.m_bytes_send.load())) +
-                               "\nrecv:" + Misc::GracefulSize(static_cast<float>(client.m_bytes_recv.load()));
+  m_text_network_trans->text =
+      LANG::format("LOBBY_TRAFFIC", Misc::GracefulSize(static_cast<float>(client.m_bytes_send.load())),
+                   Misc::GracefulSize(static_cast<float>(client.m_bytes_recv.load())));
 }
 
 void MultiplayL1::OnFocus(bool focused) {

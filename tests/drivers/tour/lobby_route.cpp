@@ -13,6 +13,7 @@ void Walk(TourPass& pass) {
   credentials::UseMemoryOnly();
   FakeLobby lobby;
   for (const std::string& name : lobby.Nicknames()) pass.outside_names.insert(name);
+  pass.outside_names.insert("liu");  // the user name typed below
   Tour tour(pass);
   tour.stage().RegisterScene("multiplayl2", [](Node&) {});
   tour.awaits_network = [] { return MultiplayClient::Inst && MultiplayClient::Inst->AwaitsNetwork(); };

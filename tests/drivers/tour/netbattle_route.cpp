@@ -25,6 +25,7 @@ void Walk(TourPass& pass) {
                                         {true, kAlly, "Wenyuan", true, true},
                                         {true, kFoe, "Zhuge", false, false},
                                         {false, kFoeAlly, "Yunchang", false, true}};
+  for (const WirePlayer& player : players) pass.outside_names.insert(player.nickname);
   std::vector<WireArmy> armies{
       ArmyAt(2, kMe, cell(0)),  ArmyAt(4, kMe, cell(1), 4200),  ArmyAt(5, kAlly, cell(0, 1), 2500),
       ArmyAt(3, kFoe, cell(3)), ArmyAt(6, kFoe, cell(4), 1800), ArmyAt(7, kFoeAlly, cell(5))};
