@@ -1,8 +1,11 @@
-// Times each program in both forms, and under `duk` and `mujs` as yardsticks: the aim is to take less time than both.
+// Times each program in both forms, and under `node --jitless`, `duk` and `mujs` as yardsticks: the aim is to take
+// less time than each of them.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "script/runtime/machine.h"
@@ -30,6 +33,25 @@ void Yardstick(benchmark::State& state, const std::string& program, const std::s
   }
 }
 
+// Node starts in tens of milliseconds, so it times the program itself and prints the seconds it took.
+constexpr const char* kTimedInNode =
+    "const t = process.hrtime.bigint();"
+    "require('vm').runInThisContext(require('fs').readFileSync(process.argv[1], 'utf8'));"
+    "process.stdout.write(String(Number(process.hrtime.bigint() - t) / 1e9));";
+
+void Node(benchmark::State& state, const std::string& program) {
+  const std::string command =
+      std::string("node --jitless -e \"") + kTimedInNode + "\" '" + ProgramPath(program).string() + "' 2>/dev/null";
+  for (auto _ : state) {
+    const std::unique_ptr<FILE, int (*)(FILE*)> node(popen(command.c_str(), "r"), pclose);
+    double seconds = 0;
+    if (!node || std::fscanf(node.get(), "%lf", &seconds) != 1) {
+      return state.SkipWithError("node failed or is not installed");
+    }
+    state.SetIterationTime(seconds);
+  }
+}
+
 // How long an endless loop holds the game before its budget stops it.
 void EndlessLoop(benchmark::State& state, const std::string& source, Form form) {
   for (auto _ : state) {
@@ -48,7 +70,8 @@ void InRealTime(benchmark::internal::Benchmark* timing) {
 
 // Each program's rows stand together, so that a change in the machine's load touches all of them alike.
 const int registered = [] {
-  for (const std::string program : {"recursion", "records", "text", "sorting", "closures", "methods"}) {
+  for (const std::string program :
+       {"concatenation", "records", "calls", "recursion", "closures", "sorting", "text", "methods"}) {
     benchmark::RegisterBenchmark(("Interpreter/" + program + "_blocking").c_str(), Interpreter, program, Form::Blocking)
         ->Apply(InRealTime);
     benchmark::RegisterBenchmark(("Interpreter/" + program + "_awaiting").c_str(), Interpreter, program, Form::Awaiting)
@@ -58,6 +81,10 @@ const int registered = [] {
                                    interpreter)
           ->Apply(InRealTime);
     }
+    benchmark::RegisterBenchmark(("Yardstick/" + program + "/node").c_str(), Node, program)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2);
   }
   for (const Form form : {Form::Blocking, Form::Awaiting}) {
     const std::string name = form == Form::Blocking ? "blocking" : "awaiting";

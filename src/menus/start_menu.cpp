@@ -95,13 +95,14 @@ void StartScene::AddSmallButtons() {
   add("news", "MENU_NEWS", [this] { m_ui_news->Open(); });
   add("feedback", "MENU_FEEDBACK", [this] { m_panel_feedback->Open(); });
   add("privacy", "MENU_PRIVACY", [this] { m_pp_panel->Present(); });
-  add("more", "MENU_MORE", [this] {
-    m_panel_more->Present();
-  }).SetActive(Configuration() && !Configuration()->morelist.empty());
+  m_button_more = &add("more", "MENU_MORE", [this] { m_panel_more->Present(); });
+  m_button_more->SetActive(Configuration() && !Configuration()->morelist.empty());
 }
 
 void StartScene::InitMore(const std::vector<ServerMore>& links) {
-  ScrollView& list = AddList(m_panel_more->panel, "links", theme::kGap);
+  if (!m_links) m_links = &AddList(m_panel_more->panel, "links", theme::kGap);
+  m_links->content.DestroyChildren();
+  ScrollView& list = *m_links;
   for (int i = 0; i < std::ssize(links); ++i) {
     const auto open = [url = links[i].url] {
       if (!IsBlank(url)) OpenPage(url);
@@ -125,6 +126,15 @@ void StartScene::Start() {
   SoundManager::Instance().PlayBG(BGM::TITLE, false);
   if (!Preference::PrivacyPolicyAgreed()) m_pp_panel->Present();
   AdsManager::Instance().Init();
+  StartRoutine([this] { return FollowLanguage(); });
+}
+
+Task<> StartScene::FollowLanguage() {
+  const bool changed = co_await ReleaseVersion::Instance().FollowLanguage();
+  if (!changed) co_return;
+  m_ui_news->SetNews(Configuration());
+  InitMore(Configuration()->morelist);
+  m_button_more->SetActive(!Configuration()->morelist.empty());
 }
 
 void StartScene::Update() {

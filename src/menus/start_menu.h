@@ -20,10 +20,14 @@ class StartScene : public Node {
   void InitMore(const std::vector<ServerMore>& links);
   void BuildPrivacyPanel();
   Task<> ShowQuit();
+  // News fetched before the player chose another language give way to those in his language.
+  Task<> FollowLanguage();
 
   ui_news* m_ui_news;
   FeedbackForm* m_panel_feedback;
   Sheet *m_panel_more, *m_pp_panel;
+  ScrollView* m_links = nullptr;
+  Node* m_button_more;
   ui_confirm* m_uiconfirm;
 };
 

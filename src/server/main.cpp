@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "engine/base/environment.h"
+#include "server/rooms/descriptors.h"
 #include "server/rooms/room_server.h"
 #include "server/web/web_server.h"
 
@@ -33,6 +34,7 @@ int Serve(WebOptions options, RoomOptions rooms) {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
 
+  rooms.connections = FitDescriptors(rooms.connections);
   rooms.address = options.address;
   rooms.accounts = options.data_dir / "accounts.db";
   std::error_code unusable;

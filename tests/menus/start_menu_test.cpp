@@ -69,7 +69,7 @@ TEST(StartMenu, ShowsWhatTheServerOffersAndOpensWebLinksOnly) {
       .morelist = {{"a", " "}, {"b", "file:///etc/passwd"}, {"c", "https://example.org/"}},
       .multiplay = ServerMultiplay{}};
   EnterMenus(game);
-  EXPECT_EQ(game.Tap("news").Get<Text>("news_panel/text").text, "162\nold\n\n163\nnew\n\n");
+  EXPECT_EQ(game.Tap("news").Get<Text>("news_panel/text").text, "Version 1.6.2\nold\n\nVersion 1.6.3\nnew\n\n");
   EXPECT_EQ(game.Tap("tab_1").Get<Text>("news_panel/text").text, "hello\n\n");
 
   std::vector<std::string> opened;
@@ -78,6 +78,25 @@ TEST(StartMenu, ShowsWhatTheServerOffersAndOpensWebLinksOnly) {
   DivertPages(nullptr);
   EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/"});
   EXPECT_EQ(game.Tap("back").Tap("multiplayer").Scene(), "multiplayl1");
+}
+
+TEST(StartMenu, TheNewsFollowTheLanguageWithoutARestart) {
+  LoopbackServer server;
+  server.Answer("",
+                {{R"({"releasenotes":[{"exver":100,"content":"Welcome"}],"morelist":[{"title":"Forum"}]})"},
+                 {R"({"releasenotes":[{"exver":100,"content":"歡迎"}],"news":[{"type":"normal","content":"消息"}]})"}});
+  GameDriver game({.server = server.Root(), .system_language = "en"});
+  EnterMenus(game);
+  EXPECT_EQ(game.Tap("news").Get<Text>("news_panel/text").text, "Version 1.0.0\nWelcome\n\n");
+  EXPECT_TRUE(game.Tap("back").Shown("more"));
+
+  game.Tap("language").Tap("option_0").UntilScene("startscene");
+  game.Until([] { return ReleaseVersion::Instance().cfg_language == "cn"; }).Frames();
+  EXPECT_EQ(game.Tap("news").Get<Text>("news_panel/text").text, "版本 1.0.0\n歡迎\n\n");
+  EXPECT_EQ(game.Tap("tab_1").Get<Text>("news_panel/text").text, "消息\n\n");
+  EXPECT_FALSE(game.Tap("back").Shown("more"));
+  EXPECT_EQ(server.TakeRequests().back().get_param_value("lan"), "cn");
+  EXPECT_EQ(ReleaseVersion::DotVersionOf(5), "0.0.5");
 }
 
 struct Feedback : testing::Test {

@@ -267,14 +267,14 @@ TEST(RoomPanels, RowsCountTheSidesAndTheTakenSeats) {
 TEST(RoomPanels, TheDetailDialogListsBothSides) {
   GameDriver game;
   game.Boot();
-  // In Chinese the dialog says what it always said.
+  // In Chinese the dialog reads in traditional forms.
   Translate::Instance().SetLang(Translate::LANGUAGE::CN_T);
   auto& detail = game.stage().Canvas().Add<ui_room_detail>("detail");
   RoomMeta room = FakeLobby::Room(3, "甲", false, {7, 1, 9, 0}, ROOMSTATE::WAITING);
   Task<bool> joining = detail.open(room, true);
   game.Frames();
-  EXPECT_EQ(detail.m_text_title.text, "刘备的房间");
-  EXPECT_EQ(detail.m_text_detail.text, "部队数:6\n回合时间:10分钟\n攻方：\n刘备\n玩家9\n守方\nAI\n\n");
+  EXPECT_EQ(detail.m_text_title.text, "刘备的房間");
+  EXPECT_EQ(detail.m_text_detail.text, "部隊數:6\n回合時間:10分鐘\n攻方：\n刘备\n玩家9\n守方\nAI\n\n");
   EXPECT_TRUE(game.Shown("detail/password"));
   game.Tap("detail/ok");
   EXPECT_TRUE(joining.Done() && joining.Result());

@@ -64,6 +64,12 @@ TEST_F(WebService, TheOperatorsFilesReplaceTheDefaultsUnlessTheyAreFaulty) {
   EXPECT_EQ(Ask("getpatch").payload, patch);
   EXPECT_EQ(Get(kCommand + "getdoccontent"), R"({"version":7,"Rules":{"Rules":"Be kind.\n"}})");
 
+  // Each player is to read the topics of his language, and a line that only begins like a mark is text.
+  Put("guide.txt", "version 8\nlanguage en\n== Rules\nlanguage fr\nlanguage cn\n== 規則\n要和善。\n");
+  EXPECT_EQ(Get(kCommand + "getdoccontent"),
+            R"({"version":8,"languages":{"en":["Rules"],"cn":["規則"]},"Rules":{"Rules":"language fr\n"},)"
+            R"("規則":{"規則":"要和善。\n"}})");
+
   Put("guide.txt", "== No version\n");
   EXPECT_THAT(Get(kCommand + "getdoccontent"), HasSubstr("Formations"));
 }
@@ -188,6 +194,22 @@ TEST(WebWrites, AnAddressThatWritesTooOftenWaitsLongerEachTimeAndIsLoggedOnceAMi
   EXPECT_EQ(std::ranges::count_if(log.warnings,
                                   [](const std::string& line) { return line.find("held back") != std::string::npos; }),
             2);
+}
+
+TEST(WebWrites, WithTheDefaultLimitsTheThirtiethWriteInARunIsTheLastOneTaken) {
+  const LogCapture log;
+  const TemporaryFolder folder;
+  double now = 1000;
+  server::WebService service(folder.path(), std::nullopt, {.clock = [&] { return now; }});
+  int taken = 0;
+  for (int i = 0; i < 40; ++i, now += 0.02) {
+    const server::WebReply reply = service.Answer(
+        {kComments.substr(0, kComments.find('?')), true, {{"sid", "101"}, {"name", "Wen"}, {"text", "x"}}, "10.0.0.1"});
+    if (reply.status == 429) break;
+    EXPECT_EQ(reply.status, 303);
+    ++taken;
+  }
+  EXPECT_EQ(taken, 30);
 }
 
 }  // namespace

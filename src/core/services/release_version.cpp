@@ -83,6 +83,15 @@ std::string ReleaseVersion::GetLanguageStr() {
   }
 }
 
+std::string ReleaseVersion::DotVersionOf(int release) {
+  if (release == GetIntVersion()) return GetFullVersion();
+  std::string digits = std::to_string(std::max(release, 0));
+  digits.insert(0, digits.size() < 3 ? 3 - digits.size() : 0, '0');
+  std::string text;
+  for (const char digit : digits) text += std::string(text.empty() ? "" : ".") + digit;
+  return text;
+}
+
 bool ReleaseVersion::isRatedThisVersion() {
   return PreferenceStore::Current().GetString(kRatedKey) == GetFullVersion();
 }
@@ -103,9 +112,8 @@ void ReleaseVersion::Update() { Log::Flush(); }
 void ReleaseVersion::OnDestroy() { Log::Close(); }
 
 Task<> ReleaseVersion::GetCfg() {
-  const std::string url =
-      Format("/quorvel1/cfg.php?exver={0}&platform={1}&lan={2}", GetIntVersion(), kPlatform, GetLanguageStr());
-  const std::optional<std::string> reply = co_await KARVWWWHelper::Get(url);
+  const std::string language = GetLanguageStr();
+  const std::optional<std::string> reply = co_await KARVWWWHelper::Get(ConfigUrl());
   if (!reply || reply->empty()) {
     LogInfo(kNoReply);
     co_return;
@@ -113,8 +121,28 @@ Task<> ReleaseVersion::GetCfg() {
   LogInfo("fetch cfg:" + *reply);
   if (!GameDB::StoreServerCfg(*reply)) LogWarning("the server configuration is applied but not stored");
   if (!ApplyServerCfg(*reply)) co_return;
+  cfg_language = language;
   co_await CheckDoc();
   co_await CheckPatch();
+}
+
+Task<bool> ReleaseVersion::FollowLanguage() {
+  const std::string language = GetLanguageStr();
+  if (!cfg || cfg_language.empty() || cfg_language == language) co_return false;
+  const std::optional<std::string> reply = co_await KARVWWWHelper::Get(ConfigUrl());
+  if (!cfg || language != GetLanguageStr()) co_return false;  // the language changed again meanwhile
+  try {
+    ServerCfg texts = FromJson<ServerCfg>(reply.value_or(""));
+    cfg->releasenotes = std::move(texts.releasenotes);
+    cfg->news = std::move(texts.news);
+    cfg->morelist = std::move(texts.morelist);
+    cfg_language = language;
+    co_return true;
+  } catch (const JsonError& error) {
+    // The news stay in the language they were fetched in, which is better than none.
+    LogInfo(Format("the news in {0} could not be fetched: {1}", language, error.what()));
+    co_return false;
+  }
 }
 
 bool ReleaseVersion::ApplyServerCfg(const std::string& text) {

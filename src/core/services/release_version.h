@@ -40,20 +40,29 @@ class ReleaseVersion : public Node {
   static std::string GetDotVersion();
   static std::string GetLanguageStr();
   static std::string getServerRoot() { return KARVWWWHelper::ActiveRoot(); }
+  // A release as the game shows versions: 100 gives "1.0.0", this release's number gives its version.
+  static std::string DotVersionOf(int release);
   static bool isRatedThisVersion();
   static void setRatedThisVersion();
 
   // Fetches, stores and applies the configuration, then brings the help document and the patch up to date.
   Task<> GetCfg();
   static Task<> UpdatePlayerHeros();
+  // After a change of language, fetches the news, release notes and links in the new one. True when they changed.
+  Task<bool> FollowLanguage();
 
   // Absent until the server has answered in this run.
   std::optional<ServerCfg> cfg;
+  // The language ("cn", "en", "jap", "kor") of the texts of `cfg`; empty when they were not fetched here.
+  std::string cfg_language;
 
  private:
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
+  static std::string ConfigUrl() {
+    return Format("/quorvel1/cfg.php?exver={0}&platform={1}&lan={2}", GetIntVersion(), kPlatform, GetLanguageStr());
+  }
   bool ApplyServerCfg(const std::string& text);
   Task<> CheckDoc();
   Task<> CheckPatch();

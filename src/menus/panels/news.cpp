@@ -1,5 +1,7 @@
 #include "menus/panels/news.h"
 
+#include "core/services/release_version.h"
+
 namespace quorvel {
 namespace {
 
@@ -24,7 +26,10 @@ void ui_news::SetNews(std::optional<ServerCfg> cfg) {
 void ui_news::SetTab(int idx) {
   std::string text;
   if (m_cfg && idx == kReleaseTab) {
-    for (const ServerReleaseNotes& note : m_cfg->releasenotes) text += Format("{0}\n{1}\n\n", note.exver, note.content);
+    for (const ServerReleaseNotes& note : m_cfg->releasenotes) {
+      const std::string release = LANG::format("NEWS_RELEASE", ReleaseVersion::DotVersionOf(note.exver));
+      text += Format("{0}\n{1}\n\n", release, note.content);
+    }
   } else if (m_cfg && idx == kNewsTab) {
     for (const ServerNews& item : m_cfg->news) {
       if (item.type == "normal") text += item.content + "\n\n";

@@ -386,6 +386,10 @@ class ScriptContext final : public Cell {
   // An error that the host threw with its text alone has an error object without a place (a limit, "Call stack
   // overflow.", a bad argument); it takes this one, as an error without an object does.
   void PlaceError(QelScriptException& error, int line, int column);
+  // A host failure stays one until it leaves a call, but keeps the place last reached for the error it becomes.
+  void PlaceError(HostError& failure) {
+    if (!failure.Error) failure.Error = CreateErrorObject(reached_.line, reached_.column, Text(failure.what()));
+  }
 
   Ref<ErrorObject> CreateErrorObject(const Node& node, Text message) {
     return CreateErrorObject(node.line, node.column, std::move(message));

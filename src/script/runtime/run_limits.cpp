@@ -32,7 +32,8 @@ std::uintptr_t FindStackLimit() {
 }  // namespace
 
 void Budget::Restart(const RunLimits& limits) {
-  last_step = Meter::steps + limits.steps;
+  // A runner without a limit asks for the most steps there are.
+  last_step = Meter::steps + std::min(limits.steps, std::numeric_limits<std::uint64_t>::max() - Meter::steps);
   byte_limit = limits.bytes;
 }
 

@@ -16,6 +16,7 @@
 
 #include "engine/base/engine_log.h"
 #include "multiplayer/wire/envelope.h"
+#include "server/rooms/newcomers.h"
 
 namespace quorvel::server {
 namespace {
@@ -26,6 +27,8 @@ using namespace std::chrono_literals;
 constexpr auto kTickInterval = 250ms;
 constexpr std::size_t kReadBytes = 16 << 10;
 constexpr const char* kLateKey = "(late)";
+// While the connections that have not logged in fill their pool, one that has not said a word yet has this long.
+constexpr double kCrowdedLoginSeconds = 3;
 // About a second of work for each thread, as a password takes some 80 ms: a login that waits longer is better told
 // to come back.
 constexpr std::size_t kWaitingPerThread = 12;
@@ -270,6 +273,8 @@ class RoomServer::Impl final : public Transport {
     Read(client, found->second);
   }
 
+  void LoggedIn(ClientId client) override { newcomers_.Remove(client); }
+
   void Close(ClientId client) override {
     const auto found = connections_.find(client);
     if (found == connections_.end() || found->second->closed) return;
@@ -286,6 +291,8 @@ class RoomServer::Impl final : public Transport {
         of_address != addresses_.end() && --of_address->second == 0) {
       addresses_.erase(of_address);
     }
+    newcomers_.Remove(client);
+    --open_;
     // Later, since the service may be going through its clients now.
     asio::post(loop_, [this, client] {
       connections_.erase(client);
@@ -327,6 +334,7 @@ class RoomServer::Impl final : public Transport {
     const std::string address;
     const double opened;    // seconds
     double first_byte = 0;  // of the unfinished message
+    bool spoke = false;     // has sent a whole message
   };
   using Shared = std::shared_ptr<Connection>;
 
@@ -342,12 +350,27 @@ class RoomServer::Impl final : public Transport {
     });
   }
 
-  // Whether the server has room for one more connection from this address.
-  bool Room(const std::string& address) const {
-    if (connections_.size() >= options_.connections) return false;
-    if (connections_.size() - service_.LoggedInConnections() >= options_.unauthenticated) return false;
-    const auto of_address = addresses_.find(address);
-    return of_address == addresses_.end() || of_address->second < options_.connections_of_address;
+  // Whether the server has room for one more connection from this address. When the connections that have not logged
+  // in fill their pool, or all connections fill theirs, the newcomer takes the place of one of those that have not.
+  bool Room(const std::string& address) {
+    if (const auto of_address = addresses_.find(address);
+        of_address != addresses_.end() && of_address->second >= options_.connections_of_address) {
+      return false;
+    }
+    while (open_ >= options_.connections || newcomers_.Size() >= options_.unauthenticated) {
+      const std::optional<ClientId> oldest = newcomers_.Displaceable();
+      if (!oldest) return false;
+      if (service_.IsLoggedIn(*oldest)) {
+        newcomers_.Remove(*oldest);
+        continue;
+      }
+      const std::string& from = connections_.at(*oldest)->address;
+      if (displaced_.ShouldLog(from, Now())) {
+        LogInfo("room server: connections from " + from + " that had not logged in gave way to newcomers");
+      }
+      Close(*oldest);
+    }
+    return true;
   }
 
   void Admit(tcp::socket socket) {
@@ -366,7 +389,9 @@ class RoomServer::Impl final : public Transport {
     auto connection =
         std::make_shared<Connection>(std::move(socket), std::move(writer), options_.message_bytes, address, Now());
     connections_.emplace(id, connection);
+    ++open_;
     ++addresses_[address];
+    newcomers_.Add(id, address, connection->opened);
     service_.OnOpen(id, address);
     Read(id, connection);
   }
@@ -374,13 +399,18 @@ class RoomServer::Impl final : public Transport {
   static double Now() { return Clock()(); }
 
   // Closes the connections that have not logged in in time, and those whose unfinished message is too old, unless a
-  // user is logged in on them.
+  // user is logged in on them. While those that have not logged in fill their pool, one that has sent nothing yet has
+  // less time.
   void Sweep() {
     const double now = Now();
+    const bool crowded = newcomers_.Size() >= std::min(options_.unauthenticated, options_.connections);
+    const double silent_seconds =
+        crowded ? std::min(options_.login_seconds, kCrowdedLoginSeconds) : options_.login_seconds;
     std::vector<ClientId> late;
     for (const auto& [id, connection] : connections_) {
       if (connection->closed || service_.IsLoggedIn(id)) continue;
-      const bool no_login = now - connection->opened > options_.login_seconds;
+      const double login_seconds = connection->spoke ? options_.login_seconds : silent_seconds;
+      const bool no_login = now - connection->opened > login_seconds;
       const bool unfinished =
           connection->splitter.Pending() > 0 && now - connection->first_byte > options_.message_seconds;
       if (no_login || unfinished) late.push_back(id);
@@ -398,10 +428,12 @@ class RoomServer::Impl final : public Transport {
           if (error) return Close(id);
           if (connection->splitter.Pending() == 0) connection->first_byte = Now();
           for (const std::string& message : connection->splitter.Feed({connection->buffer.data(), bytes})) {
+            connection->spoke = true;
             service_.OnText(id, message);
             if (connection->closed) return;
           }
-          if (connection->splitter.DroppedOversize() > 0) {
+          // As soon as it passes the limit, whether or not it ever ends.
+          if (connection->splitter.Skipping() || connection->splitter.DroppedOversize() > 0) {
             LogWarning("room server: a connection sent a message too long and is closed");
             return Close(id);
           }
@@ -482,7 +514,9 @@ class RoomServer::Impl final : public Transport {
   RoomService service_;
   std::map<ClientId, Shared> connections_;
   std::map<std::string, std::size_t> addresses_;  // connections from each
-  Throttle refusals_{ThrottleRule{}};             // only for logging them once a minute
+  std::size_t open_ = 0;                          // connections not closed
+  Newcomers newcomers_;                           // those on which nobody has logged in, as far as is known
+  Throttle refusals_{ThrottleRule{}}, displaced_{ThrottleRule{}};  // only for logging them once a minute
   ClientId last_client_ = 0;
   std::string address_;
   int port_ = 0;

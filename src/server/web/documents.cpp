@@ -16,7 +16,7 @@ namespace quorvel::server {
 namespace {
 
 constexpr std::string_view kLanguages[] = {"cn", "en", "jap", "kor"};
-constexpr std::string_view kVersionMark = "version ", kTopicMark = "== ";
+constexpr std::string_view kVersionMark = "version ", kLanguageMark = "language ", kTopicMark = "== ";
 
 // The first of the files that exists and that `parse` accepts.
 template <typename Value>
@@ -31,7 +31,8 @@ std::optional<Value> FirstSound(std::initializer_list<Path> files, Value (*parse
   return std::nullopt;
 }
 
-// "version N", then topics, each a line "== Title" and its text.
+// "version N", then topics, each a line "== Title" and its text. A line "language cn" (or en, jap, kor) says in which
+// language the topics after it are written; the guide lists them under "languages", so that each player reads his own.
 Json ParseGuide(std::string_view source) {
   std::istringstream lines{std::string(WithoutByteOrderMark(source))};
   std::string line, title;
@@ -40,10 +41,16 @@ Json ParseGuide(std::string_view source) {
   if (version < 1) throw std::runtime_error("its first line must be \"version N\", from 1");
 
   Json guide = {{"version", version}};
+  std::string language;
   while (std::getline(lines, line)) {
-    if (line.starts_with(kTopicMark)) {
+    if (line.starts_with(kLanguageMark) &&
+        std::ranges::find(kLanguages, line.substr(kLanguageMark.size())) != std::end(kLanguages)) {
+      language = line.substr(kLanguageMark.size());
+      if (!guide["languages"].contains(language)) guide["languages"][language] = Json::array();
+    } else if (line.starts_with(kTopicMark)) {
       title = line.substr(kTopicMark.size());
       if (guide.contains(title)) throw std::runtime_error("the title " + title + " is taken");
+      if (!language.empty()) guide["languages"][language].push_back(title);
       guide[title][title] = "";  // the game shows a topic as headings with their texts
     } else if (!title.empty()) {
       guide[title][title].get_ref<std::string&>() += line + '\n';

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/services/help_pages.h"
+#include "core/services/release_version.h"
 #include "core/storage/game_db.h"
 #include "engine/base/engine_log.h"
 #include "ui/toolkit/refs.h"
@@ -128,16 +130,22 @@ ui_helper::ui_helper() : Page(LANG::str("UI_HELP"), [this] { Close(); }) {
   Close();
 }
 
-void ui_helper::Awake() {
+void ui_helper::Open() {
+  ListTopics();
+  Raise(*this);
+}
+
+void ui_helper::ListTopics() {
+  m_scrollview2->content.DestroyChildren();
   const Json document = GameDB::GetHelperDoc();
   m_textdetail->SetText(LANG::str(document.is_object() ? "UI_HELP_CHOOSE" : "UI_HELP_MISSING"));
-  for (const auto& topic : document.items()) {
-    if (topic.key() == "version") continue;
+  int index = 0;
+  for (const HelpPage& topic : HelpPages(document, ReleaseVersion::GetLanguageStr())) {
     auto* button = dynamic_cast<Button*>(Stage::Current().Instantiate(kTopicTemplate, m_scrollview2->content));
     if (!button) return;
-    button->name = Format("topic_{0}", m_scrollview2->content.Children().size() - 1);
-    button->label.text = topic.key();
-    button->on_click = [this, button, text = TopicText(topic.key(), topic.value())] { ShowTopic(*button, text); };
+    button->name = Format("topic_{0}", index++);
+    button->label.text = topic.title;
+    button->on_click = [this, button, text = TopicText(topic.title, *topic.page)] { ShowTopic(*button, text); };
   }
 }
 

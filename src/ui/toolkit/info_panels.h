@@ -63,16 +63,17 @@ class ui_event : public Node {
   Image& m_eventimage;
 };
 
-// The help document: its topics ("topic_0"...) and the chosen topic's entries.
+// The help document: its topics ("topic_0"...) in the player's language and the chosen topic's entries.
 class ui_helper : public Page {
  public:
   ui_helper();
 
-  void Open() { Raise(*this); }
+  // Lists the pages of the player's language anew: the language or the document may have changed since.
+  void Open();
   void Close() { SetActive(false); }
 
  private:
-  void Awake() override;
+  void ListTopics();
   void ShowTopic(Button& button, const std::string& text);
 
   ScrollView* m_scrollview2;

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <nlohmann/json.hpp>
+
 #include "core/services/db_update.h"
+#include "core/services/help_pages.h"
 #include "core/services/release_version.h"
 #include "core/storage/encoding.h"
 #include "core/store/run_mode.h"
@@ -120,6 +123,27 @@ TEST_F(WebServer, TheHelpDocumentIsFetchedWhenItIsOlderOrUnusable) {
   EXPECT_EQ(Configure(R"({"docs":{"helpdoc_ver":6}})"), "getdoccontent");
   EXPECT_EQ(folder.Read("helpdoc.json"), fresh);
   EXPECT_FALSE(log.Contains("update help doc done!"));
+}
+
+TEST(HelpPages, APlayerReadsThePagesOfHisLanguage) {
+  const Json listed = Json::parse(
+      R"({"version":3,"languages":{"en":["Rules"],"cn":["規則"],"kor":[]},"Rules":{},"規則":{},"Credits":{}})");
+  const Json unlisted = Json::parse(R"({"version":2,"Rules":{},"規則":{}})");
+  const struct {
+    const Json& document;
+    std::string language;
+    std::vector<std::string> titles;
+  } cases[] = {
+      {listed, "en", {"Rules", "Credits"}},  {listed, "cn", {"規則", "Credits"}},
+      {listed, "jap", {"Rules", "Credits"}},  // no pages of his own: the English ones
+      {listed, "kor", {"Credits"}},          {unlisted, "cn", {"Rules", "規則"}},  // a document of an older server
+  };
+  for (const auto& [document, language, titles] : cases) {
+    std::vector<std::string> shown;
+    for (const HelpPage& page : HelpPages(document, language)) shown.push_back(page.title);
+    EXPECT_EQ(shown, titles) << language;
+  }
+  EXPECT_TRUE(HelpPages(Json(), "en").empty());
 }
 
 TEST_F(WebServer, ANewerPatchReplacesTheOldOneOnlyWhenItIsSound) {

@@ -27,6 +27,22 @@ TEST(Language, Arithmetic) {
   });
 }
 
+// Long texts joined part by part share their room; each must keep its own length and units.
+TEST(Language, TextsJoinedPartByPart) {
+  ExpectOutputs({
+      {"var t = ''; for (var i = 0; i < 40; i++) t = t + ',' + i; var a = t + 'x', b = t + 'yz', c = a + '!';"
+       "out(t.length, a.length, b.length, c.length, a.substr(110), b.substr(110), c.substr(110), t.substr(108));",
+       "110 111 112 112 x yz x! 39"},
+      {"var base = 'ab'.repeat(40), k1 = base + 'k', k2 = base + 'k', o = {}; o[k1] = 5;"
+       "var parts = (k1 + 'm').split('k'); out(o[k2], k1 == k2, k1 === k2, (base + 'k').indexOf('bk'), parts[0].length,"
+       "parts[1]);",
+       "5 true true 79 80 m"},
+      {"function f() { var t = 'x'.repeat(70); var u = t + 'y'; return u; } var r = f() + 'z'; r = r + r;"
+       "out(r.length, r.indexOf('yz'), r.lastIndexOf('yz'));",
+       "144 70 142"},
+  });
+}
+
 TEST(Language, ComparisonsAndConditions) {
   ExpectOutputs({
       {"out(null == undefined, null == 0, 0 == '', 1 == '1', 1 == '1.0', true == 'True', true == 'true', true == 1);",

@@ -242,6 +242,21 @@ TEST_F(Widgets, HelpListsTopicsAndSurvivesOneThatIsNoObject) {
   EXPECT_TRUE(log.Contains("Odd"));
 }
 
+TEST_F(Widgets, HelpFollowsTheLanguageAtItsNextOpening) {
+  ASSERT_TRUE(GameDB::WriteHelperDoc(
+      R"({"version":3,"languages":{"en":["War"],"cn":["戰爭"]},"War":{"Fire":"burns"},"戰爭":{"火":"燒"}})"));
+  Translate::Instance().SetLang(Translate::LANGUAGE::ENG);
+  auto& help = canvas.Add<ui_helper>("help");
+  help.Open();
+  EXPECT_EQ(game.TextOf("topics"), "War");
+  help.Close();
+  Translate::Instance().SetLang(Translate::LANGUAGE::CN_T);
+  help.Open();
+  game.Frames();
+  EXPECT_EQ(game.TextOf("topics"), "戰爭");
+  EXPECT_EQ(game.Tap("topic_0").TextOf("detail"), "火\n燒\n\n");
+}
+
 TEST_F(Widgets, BiographyPagesTabsAndFormationMarks) {
   canvas.Add<ui_personal>("biography").Open({{"XingMing", "Name"}, {"LiShi", "a\\r\\nb"}});
   EXPECT_FALSE(game.CanTap("previous"));
