@@ -69,7 +69,7 @@ TEST(Builtins, Arrays) {
   });
   // A comparer costs its steps as every other call does, so the budget stops sorting at the same place.
   std::string counted;
-  for (int i = 0; i < 36; ++i) counted += std::to_string(i) + " ";
+  for (int i = 0; i < 24; ++i) counted += std::to_string(i) + " ";
   ExpectOutputs({{"var a = [5, 3, 8, 1, 9, 2, 7]; for (var i = 0; i < 1000; i++) { a.sort((x, y) => x - y); out(i); }",
                   counted + "!Script stopped: it ran too long without waiting."}},
                 {.steps = 50'000});
