@@ -376,7 +376,7 @@ class RoomServer::Impl final : public Transport {
       if (!oldest) return false;
       const std::string& from = connections_.at(*oldest)->address;
       if (displaced_.ShouldLog(from, Now())) {
-        LogInfo("room server: connections from " + from + " that had not logged in gave way to newcomers");
+        LogWarning("room server: connections from " + from + " that had not logged in gave way to newcomers");
       }
       Close(*oldest);
     }
