@@ -17,6 +17,7 @@ struct Player : RunningServer {
     game.Until([&] { return game.Says(words); });
   }
   void StartAsLiuBei() { game.Tap("story_0").Tap("ok").Tap("faction_2").Tap("ok").Tap("ok").UntilScene("l1map"); }
+  // The browser stays open after a download, until Back.
   void DownloadFirstRow() {
     game.Tap("row_0").Tap("download");
     UntilSays("The story is installed.");

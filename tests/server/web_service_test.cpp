@@ -6,6 +6,7 @@
 #include "core/storage/encoding.h"
 #include "server/running_server.h"
 #include "server/web/database.h"
+#include "server/web/form.h"
 #include "server/web/web_service.h"
 
 namespace quorvel {
@@ -130,6 +131,14 @@ TEST_F(WebService, BadRequestsAndBadStoriesAreRefusedWithAReason) {
   }
   EXPECT_EQ(Client().Get("/quorvel1/../server.db")->status, 404);
   EXPECT_THAT(log.errors, ElementsAre());
+}
+
+TEST(WebForms, FieldsAreReadAsBrowsersWriteThemAndStrayEscapesAreKept) {
+  std::multimap<std::string, std::string> fields;
+  server::ReadForm("a=1+2&&b=%E5%A5%BD%2b&c&d=%zz%4&=e&f=x=y", fields);
+  EXPECT_TRUE(fields == (std::multimap<std::string, std::string>{
+                            {"a", "1 2"}, {"b", "好+"}, {"c", ""}, {"d", "%zz%4"}, {"", "e"}, {"f", "x=y"}}));
+  EXPECT_EQ(server::Unescape("/quorvel1/a+b%2E", false), "/quorvel1/a+b.");
 }
 
 TEST_F(WebService, FeedbackIsKeptWithItsSaveUpToTheBound) {
