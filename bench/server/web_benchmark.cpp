@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "engine/base/files.h"
+#include "server/support/bench_runs.h"
 #include "server/support/server_process.h"
 
 namespace quorvel {
@@ -47,13 +48,6 @@ constexpr std::size_t kFeedbackSave = 15000000;
 
 double Since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Percentile(std::vector<double> values, double share) {
-  if (values.empty()) return 0;
-  std::ranges::sort(values);
-  const auto at = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
-  return values[std::min(at, values.size() - 1)];
 }
 
 // A TCP socket to the port from `source`, connecting in the background when `background`; -1 when it cannot be made.
@@ -261,22 +255,5 @@ void Feedback() {
 }  // namespace quorvel
 
 int main(int argc, char** argv) {
-  std::vector<std::string> runs(argv + 1, argv + argc);
-  if (runs.empty()) runs = {"slow", "feedback"};
-  try {
-    for (const std::string& run : runs) {
-      if (run == "slow") {
-        quorvel::Slow();
-      } else if (run == "feedback") {
-        quorvel::Feedback();
-      } else {
-        std::cerr << "no such run: " << run << '\n';
-        return 2;
-      }
-    }
-  } catch (const std::exception& error) {
-    std::cerr << "error: " << error.what() << '\n';
-    return 1;
-  }
-  return 0;
+  return quorvel::RunNamed(argc, argv, {{"slow", quorvel::Slow}, {"feedback", quorvel::Feedback}});
 }
