@@ -42,7 +42,8 @@ void ui_groupinfo::Show(const MetaGroup& faction) {
   m_head->SetHeroId(faction.m_masterid);
   m_flag->color = theme::ToColor(faction.m_color);
   m_groupname->text = NameOf(faction.m_masterid);
-  m_chanmou->text = NameOf(faction.m_junshi);
+  const std::string adviser = NameOf(faction.m_junshi);
+  m_chanmou->text = adviser.empty() ? LANG::str("NO_ADVISER") : adviser;
   m_mingsheng->text = std::to_string(faction.m_shengwang);
   m_jin->text = std::to_string(faction.m_jin);
   m_mi->text = std::to_string(faction.m_liang);

@@ -19,7 +19,7 @@ std::string SaveTime(const DataPlayer& player) {
   const std::optional<WallTime> moment = ReadSaveTime(player.datetime);
   if (!moment) return kNoTime;
   const std::tm t = ToLocalTime(*moment);
-  return Format("{0:D4}-{1:D2}-{2:D2} {3:D2}-{4:D2}-{5:D2}", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
+  return Format("{0:D4}-{1:D2}-{2:D2} {3:D2}:{4:D2}:{5:D2}", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
                 t.tm_min, t.tm_sec);
 }
 
@@ -28,6 +28,12 @@ std::string GameDate(const DataPlayer& player) { return LANG::format("SAVE_DATE"
 const DataHero* HumanLord(const DataStory& save) {
   const DataGroup* faction = save.GetGroup(save.player.groupid);
   return faction ? save.GetHero(faction->masterid) : nullptr;
+}
+
+// The game in play now stands as it does in the slot.
+void NoteSavePoint(int slot) {
+  const DataStory& game = CurrentStory();
+  CampaignEntry::m_last_save = SavePoint{slot, game.Year(), game.Month()};
 }
 
 // Dark red where a tap would write, so that the two uses of the screen are not mistaken for each other.
@@ -122,6 +128,7 @@ Task<> SaveLoad::Operate(int slot) {
 
 void SaveLoad::OnConfirmSaveOk(int slot) {
   if (!Datacenter::Instance().Save(slot)) return Tell("MSG_WRITE_FAILED");
+  NoteSavePoint(slot);
   CampaignEntry::m_interrupt = L1_INTERRUPT::SAVE;
   Log::Run("save");
   Misc::LoadScene("l1map");
@@ -129,6 +136,7 @@ void SaveLoad::OnConfirmSaveOk(int slot) {
 
 void SaveLoad::OnConfirmLoadOk(int slot) {
   if (!LoadSavedGame(slot)) return Tell("MSG_SAVE_REFUSED");
+  NoteSavePoint(slot);
   CampaignEntry::m_interrupt = L1_INTERRUPT::LOAD;
   Log::Run("load");
   Misc::LoadScene("l1map");

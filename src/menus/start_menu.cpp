@@ -75,8 +75,12 @@ void StartScene::AddLanguagePicker() {
 
   Row& row = AddRow(*this, "language_row");
   row.Place(kTopRight, {-kEdge, -kEdge}, {kWidth, theme::kButtonHeight});
-  AddIcon(row, kLanguages[current].flag).Extent(kFlag.x, kFlag.y);
+  // The badge of the current language opens the box too, since it looks like a part of it.
+  auto& badge = row.Add<Button>("language_badge",
+                                ButtonSkin{.normal = Sprite::Load(std::string("icons/") + kLanguages[current].flag)});
+  badge.Extent(kFlag.x, kFlag.y);
   Dropdown& picker = AddDropdown(row, "language", std::move(names));
+  badge.on_click = [&picker] { picker.on_click(); };
   picker.SetValue(current);
   picker.on_changed = [](int index) {
     PlayEffect(EFFECT::BTN);

@@ -83,6 +83,16 @@ int Main(int argc, char** argv) {
                   "Room server: seconds for a message to be whole, before a login")
       ->type_name("S")
       ->check(CLI::PositiveNumber);
+  command
+      .add_option("--messages-per-second", rooms.messages_per_second,
+                  "Room server: messages a second of one connection, five seconds' worth at once")
+      ->type_name("N")
+      ->check(CLI::PositiveNumber);
+  command
+      .add_option("--address-messages-per-second", rooms.address_messages_per_second,
+                  "Room server: messages a second of all connections from one address, five seconds' worth at once")
+      ->type_name("N")
+      ->check(CLI::PositiveNumber);
   command.add_option("--login-threads", rooms.login_threads, "Room server: threads that check passwords")
       ->type_name("N")
       ->check(CLI::Range(1, 256));

@@ -129,7 +129,7 @@ TEST_F(NewGame, UpToEightFactionsAreHumanAndTheLastOneStays) {
   game.Tap("faction_1").Tap("faction_1");
   EXPECT_EQ(game.Get<Text>("strategist").text, "Chen Gong");
   game.Tap("faction_2");
-  EXPECT_EQ(game.Get<Text>("strategist").text, "");
+  EXPECT_EQ(game.Get<Text>("strategist").text, "none");  // no adviser
   game.Tap("faction_2");
   EXPECT_EQ(game.Get<Text>("info/lord").text, "Cao Cao");
 

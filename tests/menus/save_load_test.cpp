@@ -41,6 +41,8 @@ TEST_F(Saves, AnyExistingFileIsOverwrittenOnlyAfterAQuestion) {
   game.Tap("cell_2").Tap("confirm/ok").UntilScene("l1map");
   EXPECT_EQ(CampaignEntry::m_interrupt, L1_INTERRUPT::SAVE);
   EXPECT_EQ(GameDB::ReadSave(6)->sid, 1);
+  ASSERT_TRUE(CampaignEntry::m_last_save);
+  EXPECT_EQ(CampaignEntry::m_last_save->slot, 6);  // for the campaign to say, and for the quit question
 }
 
 TEST_F(Saves, AFailedWriteIsToldAndTheScreenStays) {
@@ -82,7 +84,7 @@ TEST_F(Saves, ACellDescribesItsSaveEvenWhenPartsOfItAreSenseless) {
   OpenSaveScreen(game, false);
   EXPECT_EQ(Shown("cell_1/lord"), "曹操");
   EXPECT_EQ(Shown("cell_1/date"), "184年2月");
-  EXPECT_EQ(Shown("cell_1/time"), "2024-03-05 12-08-09");
+  EXPECT_EQ(Shown("cell_1/time"), "2024-03-05 12:08:09");
   EXPECT_EQ(Shown("cell_1/difficulty"), "普通");
   EXPECT_EQ(Shown("cell_2/lord"), "?");
   EXPECT_EQ(Shown("cell_2/time"), "-- --");

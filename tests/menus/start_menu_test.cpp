@@ -55,6 +55,7 @@ TEST(StartMenu, SwitchesLanguageAndQuitsOnlyAfterAQuestion) {
   EnterMenus(game);
   EXPECT_FALSE(game.Shown("multiplayer") || game.Shown("more"));
   EXPECT_TRUE(game.Tap("language").Tap("option_2").Says("新しいゲーム"));
+  EXPECT_TRUE(game.Tap("language_badge").Tap("option_1").Says("New game"));
   EXPECT_FALSE(game.Press(Key::Back).Press(Key::Back).Tap("confirm/back").Frames().stage().QuitRequested());
   EXPECT_TRUE(game.Press(Key::Back).Tap("confirm/ok").Frames().stage().QuitRequested());
 }

@@ -124,7 +124,7 @@ TEST_F(AccountsTest, APasswordHashedAtAnotherCostIsHashedAgainAtItsNextLogin) {
   EXPECT_EQ(StoredHash(uid), cheap);
   ASSERT_TRUE(accounts.LoginWithPassword("liu", "peach"));
   const std::string rehashed = StoredHash(uid);
-  EXPECT_TRUE(rehashed.starts_with("$argon2id$v=19$m=19456,t=2,p=1$")) << rehashed;
+  EXPECT_TRUE(rehashed.starts_with("$argon2id$v=19$m=9216,t=4,p=1$")) << rehashed;
   ASSERT_TRUE(accounts.LoginWithPassword("liu", "peach"));
   EXPECT_EQ(StoredHash(uid), rehashed);
   // And the older cost still reads the newer hash.

@@ -24,6 +24,7 @@ struct CountingDesk final : LoginDesk {
   bool Submit(Job job, Done done, Cost cost, const std::string& /*from*/, double /*failures*/) override {
     if (cost == Cost::kPassword && full) return false;
     ++(cost == Cost::kPassword ? passwords : codes);
+    if (broken) return done(std::nullopt, true), true;
     done(job(accounts), false);
     return true;
   }
@@ -31,6 +32,7 @@ struct CountingDesk final : LoginDesk {
   Accounts accounts;
   int passwords = 0, codes = 0;
   bool full = false;
+  bool broken = false;  // as a store that cannot be read
 };
 
 struct LoginLimits : testing::Test {
@@ -125,6 +127,11 @@ TEST_F(LoginLimits, AFullDeskTurnsPasswordsAwayAtOnceButNotCodes) {
   // Turned away, they counted against nobody.
   desk.full = false;
   EXPECT_EQ(Rc(Login("10.0.0.1", "liu", "pw")), kOk);
+  // A store that fails is busy too, and says when to come back.
+  desk.broken = true;
+  const Json failed = Login("10.0.0.1", "liu", "pw");
+  EXPECT_EQ(WireText(failed, "err"), kLoginBusy);
+  EXPECT_EQ(RetryAfter(failed), 1);
 }
 
 TEST_F(LoginLimits, WithTheDefaultLimitsTheFifthWrongPasswordIsTheLastOneChecked) {

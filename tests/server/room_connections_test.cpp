@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "server/rooms/newcomers.h"
@@ -101,6 +102,91 @@ TEST_F(Rooms, AFullPoolShortensTheLoginOfTheSilent) {
   for (auto& client : silent) EXPECT_TRUE(client->ClosedByServer(6));
   EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   EXPECT_FALSE(speaking.ClosedByServer(0.5));
+}
+
+struct Answered {
+  int ok = 0, busy = 0;
+  bool closed = false;
+};
+
+void SendRoomLists(RoomClient& client, int count) {
+  std::string requests;
+  for (int seq = 1000; seq < 1000 + count; ++seq)
+    requests += WriteJson(MakeRequest(Json::object(), seq, CMD::GETROOMS));
+  client.SendBytes(requests);
+}
+
+Answered Answers(RoomClient& client, int count) {
+  Answered answered;
+  while (answered.ok + answered.busy < count) {
+    const std::optional<Json> reply = client.NextPush(2);
+    if (!reply) break;
+    if (WireInt(*reply, "seq") == 0) continue;
+    if (WireInt(*reply, "rc", -1) == 0) {
+      ++answered.ok;
+    } else if (WireText(*reply, "err") == kTooManyMessages && WireInt((*reply)["payload"], kRetryAfter) == 1) {
+      ++answered.busy;
+    }
+  }
+  return answered;
+}
+
+// Sends `count` room-list requests at once and reads what comes back.
+Answered Flood(RoomClient& client, int count) {
+  SendRoomLists(client, count);
+  Answered answered = Answers(client, count);
+  answered.closed = client.ClosedByServer(0.5);
+  return answered;
+}
+
+// Each connection, and all of an address together, may send so many messages a second, and five seconds' worth at
+// once; beyond that they are answered "busy". A connection that keeps on is closed, and its address connects again once
+// it is back within its budget. Others do not notice.
+TEST_F(Rooms, MessagesBeyondTheirBudgetAreAnsweredBusyAndAFloodIsClosed) {
+  server::RoomOptions options;
+  options.messages_per_second = 10;          // 50 at once
+  options.address_messages_per_second = 20;  // 100 at once
+  Start(options);
+  auto player = LoggedIn("player");
+  const auto logged_in = [this](const std::string& from) {
+    auto client = std::make_unique<RoomClient>(rooms->Port(), from);
+    EXPECT_EQ(Rc(client->Login("flood", "pw")), 0);
+    return client;
+  };
+
+  // What was sent before the connection is closed is lost with it.
+  auto flooder = logged_in("127.0.0.2");
+  const Answered first = Flood(*flooder, 60);
+  EXPECT_GE(first.ok, 45);
+  EXPECT_LE(first.ok, 55);
+  EXPECT_EQ(first.ok + first.busy, 60);
+  EXPECT_FALSE(first.closed);
+  EXPECT_TRUE(Flood(*flooder, 100).closed);
+
+  // Five connections of one address, each within its own budget, pass the address's.
+  std::vector<std::unique_ptr<RoomClient>> household;
+  for (int i = 0; i < 5; ++i) household.push_back(logged_in("127.0.0.3"));
+  for (auto& client : household) SendRoomLists(*client, 30);
+  int ok = 0;
+  for (auto& client : household) {
+    const Answered each = Answers(*client, 30);
+    ok += each.ok;
+    EXPECT_EQ(each.ok + each.busy, 30);
+  }
+  EXPECT_LE(ok, 130);
+  RoomClient refused(rooms->Port(), "127.0.0.3");
+  EXPECT_TRUE(refused.ClosedByServer(0.5));
+  for (auto& client : household) EXPECT_FALSE(client->ClosedByServer(0));
+  EXPECT_EQ(Rc(player->Request(CMD::GETROOMS, Json::object())), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(Rc(logged_in("127.0.0.3")->Request(CMD::GETROOMS, Json::object())), 0);
+  for (const std::string address : {"127.0.0.2", "127.0.0.3"}) {
+    EXPECT_EQ(std::ranges::count_if(log.warnings,
+                                    [&address](const std::string& line) {
+                                      return line.find(address + " sends too many messages") != std::string::npos;
+                                    }),
+              1);
+  }
 }
 
 TEST(Newcomers, NetworksAreTheSlash24AndTheSlash64) {

@@ -159,7 +159,10 @@ TEST_F(Rooms, AFullRoomStartsItsBattleAndAnswersTheRoomInformation) {
 // Two players, the defender in turn.
 struct Battles : RoomsTest {
   void SetUp() override {
-    RoomsTest::SetUp();
+    // Its clients send requests side by side, far faster than the game.
+    server::RoomOptions options;
+    options.messages_per_second = options.address_messages_per_second = 1e6;
+    Start(options);
     attacker = LoggedIn("attacker");
     defender = LoggedIn("defender");
     rid = Create(*attacker, {attacker->uid, 0, -1, -1}, "", 3);
@@ -464,6 +467,7 @@ TEST_F(Rooms, ConnectionsAndUnsentOutputAreBounded) {
   server::RoomOptions options;
   options.connections = 3;
   options.unsent_bytes = 64 << 10;
+  options.messages_per_second = options.address_messages_per_second = 1e6;
   options.limits.rooms_of_user = 1000;
   Start(options);
   auto host = LoggedIn("host");

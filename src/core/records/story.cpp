@@ -128,7 +128,7 @@ std::vector<DataCity*> DataStory::GetEmptyCity() const {
     if (hero->isWork()) occupied.insert(hero->cityid);
   }
   std::vector<DataCity*> empty = GetCitys([&](const DataCity& city) { return !occupied.contains(city.id); });
-  LogWarning(Format("empty city={0}", empty.size()));
+  LogInfo(Format("empty city={0}", empty.size()));
   return empty;
 }
 

@@ -1,5 +1,6 @@
 #include "core/services/misc.h"
 
+#include "core/text/translate.h"
 #include "engine/base/format.h"
 #include "engine/base/numbers.h"
 
@@ -19,7 +20,8 @@ std::string Misc::GracefulSize(float value) {
   if (value < 0) return "-";
   size_t unit = 0;
   for (; RoundToInt(value) >= 1000 && unit + 1 < std::size(SizeSuffixes); ++unit) value /= 1024;
-  return Format("{0:n1} {1}", value, SizeSuffixes[unit]);
+  // The symbols are read alike in every language, the word is not.
+  return Format("{0:n1} {1}", value, unit == 0 ? LANG::str("SIZE_BYTES") : SizeSuffixes[unit]);
 }
 
 }  // namespace quorvel

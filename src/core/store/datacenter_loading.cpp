@@ -3,6 +3,7 @@
 #include "core/records/typed_json.h"
 #include "core/storage/encoding.h"
 #include "core/storage/install.h"
+#include "core/storage/log.h"
 #include "core/store/datacenter.h"
 #include "engine/base/engine_log.h"
 #include "engine/base/format.h"
@@ -64,7 +65,7 @@ void Datacenter::LoadDataCfg() {
 void Datacenter::RetrievePassed() {
   const Path path = GameDB::GetInfoPath();
   const std::string text = GameDB::ReadDB(path, /*compressed=*/false);
-  if (text.empty()) return LogWarning(path.string() + " not exist");
+  if (text.empty()) return Log::Run(path.string() + " not exist");  // as on every first start
   try {
     const PassedStories info = FromJson<PassedStories>(text);
     if (!info.passed) return LogWarning("passed is null");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/records/data_helper.h"
+#include "core/storage/log.h"
 #include "core/store/story_checks.h"
 #include "core/store/story_linking.h"
 #include "core/store/supplies.h"
@@ -38,7 +39,7 @@ DataHero FoundingOfficer(const DataStory& story, const DataHero& custom) {
   const StoryConfig& options = story.Config();
   DataHero hero = custom.Clone();
   hero.byear = story.Year() - WithinYearLimit(custom.byear);
-  LogWarning(Format("set cu hero in {0}", options.m_start_city));
+  Log::Run(Format("set cu hero in {0}", options.m_start_city));
   hero.ayear = story.Year();
   hero.groupid = kCustomGroupId;
   hero.cityid = options.m_start_city;

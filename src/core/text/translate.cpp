@@ -61,8 +61,16 @@ std::string UITextTranslate(std::string_view id, std::string_view chinese) {
 }
 
 std::string PrivacyPolicyText() {
-  const bool chinese = Translate::Instance().Lang() == Translate::LANGUAGE::CN_T;
-  return ReadResource(chinese ? "privacy_policy/cn" : "privacy_policy/en").value_or("");
+  switch (Translate::Instance().Lang()) {
+    case Translate::LANGUAGE::CN_T:
+      return ReadResource("privacy_policy/cn").value_or("");
+    case Translate::LANGUAGE::JAP:
+      return ReadResource("privacy_policy/jp").value_or("");
+    case Translate::LANGUAGE::KOR:
+      return ReadResource("privacy_policy/kr").value_or("");
+    default:
+      return ReadResource("privacy_policy/en").value_or("");
+  }
 }
 
 }  // namespace quorvel

@@ -17,6 +17,8 @@ constexpr char32_t kSurrogateMask = (1 << kSurrogateBits) - 1;
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 constexpr std::size_t kConvertedUnitsPerStep = 4;
 constexpr std::size_t kStepsPerLookup = 16;
+// A name that is new grows the table, and its end shrinks it, as the names do that scripts make up (`o["n" + i]`).
+constexpr std::size_t kStepsPerNewName = 128;
 // Shorter texts are joined by copying both parts, without room to grow.
 constexpr std::size_t kShortestWithRoom = 64;
 
@@ -105,9 +107,11 @@ void Text::Destroy(Data* data) noexcept {
 
 Name::Name(const Text& text) : text_(text) {
   if (text.empty() || text.data_->interned) return;
+  auto& texts = InternedTexts();
   Meter::Charge(kStepsPerLookup + text.size() / kConvertedUnitsPerStep);
-  const auto [entry, added] = InternedTexts().try_emplace(text.View(), text.data_);
+  const auto [entry, added] = texts.try_emplace(text.View(), text.data_);
   if (added) {
+    Meter::Charge(kStepsPerNewName);
     text.data_->interned = true;
   } else {
     text_ = Text(static_cast<Text::Data*>(entry->second));

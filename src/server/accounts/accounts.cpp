@@ -39,7 +39,7 @@ bool SameText(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-PasswordCost PasswordCost::Interactive() { return {2, std::size_t{19} << 20}; }
+PasswordCost PasswordCost::Interactive() { return {4, std::size_t{9} << 20}; }
 
 PasswordCost PasswordCost::Least() { return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN}; }
 

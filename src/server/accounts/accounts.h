@@ -15,7 +15,8 @@ struct PasswordCost {
   unsigned long long operations;
   std::size_t memory;
 
-  // For a login that a player waits for: 2 passes over 19 MiB.
+  // For a login that a player waits for: 4 passes over 9 MiB, as strong by current guidance as 2 over 19 MiB, and
+  // quicker where the machine's memory is what a hash waits for.
   static PasswordCost Interactive();
   static PasswordCost Least();
 };

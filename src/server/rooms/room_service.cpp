@@ -167,7 +167,8 @@ void RoomService::Reply(const Request& request, WireError error, Json payload) {
 
 void RoomService::Login(const Request& request) {
   Client& client = clients_.at(request.client);
-  if (client.logging_in) return Reply(request, WireError::SERVER_BUSY);
+  // Every busy answer says when to come back, so that the game may try again by itself.
+  if (client.logging_in) return RefuseLogin(request, kLoginBusy, 1);
   const std::string name = WireText(request.message, "username");
   const std::string password = WireText(request.message, "password");
   const std::string code = WireText(request.message, "authcode");
@@ -241,7 +242,8 @@ void RoomService::LoggedIn(ClientId id, int seq, const std::optional<quorvel::se
   client.logging_in = false;
   const Json none = Json::object();
   const Request request{id, seq, CMD::AUTH, none};
-  if (!user) return Reply(request, failed ? WireError::SERVER_BUSY : WireError::WRONG_LOGIN);
+  if (!user && failed) return RefuseLogin(request, kLoginBusy, 1);
+  if (!user) return Reply(request, WireError::WRONG_LOGIN);
   if (client.uid != user->uid) {
     // Whoever logged in on this connection before is gone from it.
     if (client.uid != 0 && --connections_of_user_[client.uid] == 0) {

@@ -195,9 +195,12 @@ TEST_F(Services, TheCanvasFollowsTheOrientationAndTheScreensShape) {
 }
 
 TEST(Sizes, GetTheUnitInWhichTheyStayBelowAThousand) {
+  Translate::Instance().SetLang(Translate::LANGUAGE::ENG);
   for (const auto& [size, text] : {std::pair{999.4f, "999.4 bytes"}, {1000, "1.0 KB"}, {3e6f, "2.9 MB"}, {-1, "-"}}) {
     EXPECT_EQ(Misc::GracefulSize(size), text);
   }
+  Translate::Instance().SetLang(Translate::LANGUAGE::KOR);
+  EXPECT_EQ(Misc::GracefulSize(12), "12.0 바이트");
 }
 
 // Answers nothing by itself.

@@ -32,6 +32,8 @@ bool IsHan(char32_t c) {
   return (c >= 0x3400 && c < 0x4DC0) || (c >= 0x4E00 && c < 0xA000) || (c >= 0xF900 && c < 0xFB00) || c >= 0x20000;
 }
 
+bool IsLatin(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
+
 bool IsClipped(const Node& node) { return node.Parent() && (node.Parent()->clip || IsClipped(*node.Parent())); }
 
 void ScrollIntoView(Node& node) {
@@ -193,10 +195,19 @@ std::vector<std::string> StageDriver::LayoutFaults() {
 }
 
 std::vector<std::string> StageDriver::HanOutside(const std::set<std::string>& names) {
+  return ScriptOutside(names, IsHan, "Han characters");
+}
+
+std::vector<std::string> StageDriver::LatinOutside(const std::set<std::string>& names) {
+  return ScriptOutside(names, IsLatin, "Latin letters");
+}
+
+std::vector<std::string> StageDriver::ScriptOutside(const std::set<std::string>& names, bool (*of_script)(char32_t),
+                                                    const std::string& script) {
   std::vector<std::u32string> known;
   for (const std::string& name : names) {
     std::u32string wide = DecodeUtf8(name);
-    if (std::ranges::any_of(wide, IsHan)) known.push_back(std::move(wide));
+    if (std::ranges::any_of(wide, of_script)) known.push_back(std::move(wide));
   }
   // The longest first, so that a name that holds another is taken whole.
   std::ranges::sort(known, std::ranges::greater{}, &std::u32string::size);
@@ -215,7 +226,7 @@ std::vector<std::string> StageDriver::HanOutside(const std::set<std::string>& na
       for (auto at = shown.find(name); at != shown.npos; at = shown.find(name, at))
         shown.replace(at, name.size(), U" ");
     }
-    if (std::ranges::any_of(shown, IsHan)) faults.push_back("Han characters in " + PathOf(node) + ": " + text->text);
+    if (std::ranges::any_of(shown, of_script)) faults.push_back(script + " in " + PathOf(node) + ": " + text->text);
   });
   return faults;
 }

@@ -66,6 +66,8 @@ class StageDriver {
   // Texts with Han characters outside the given names. A text that is a piece of one name, such as a lord's first
   // letter on a banner, is of that name.
   std::vector<std::string> HanOutside(const std::set<std::string>& names);
+  // Texts with Latin letters outside the given names, in the same way.
+  std::vector<std::string> LatinOutside(const std::set<std::string>& names);
   void SaveFrame(const Path& file);
 
   DriverError Failure(const std::string& what);
@@ -76,6 +78,8 @@ class StageDriver {
   std::function<bool()> awaits_network;
 
  private:
+  std::vector<std::string> ScriptOutside(const std::set<std::string>& names, bool (*of_script)(char32_t),
+                                         const std::string& script);
   std::vector<Node*> FindAll(const std::string& path);
   std::optional<Vec2> Reach(const std::string& path);
 

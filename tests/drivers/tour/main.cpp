@@ -9,7 +9,7 @@ using namespace quorvel;
 
 static int Walk(int argc, char** argv) {
   std::string out;
-  std::vector<std::string> routes, languages{"zh", "en", "jp", "kr"}, orientations{"portrait", "landscape"};
+  std::vector<std::string> routes, languages = kTourLanguages, orientations{"portrait", "landscape"};
   for (const auto& route : TourRoute::All()) routes.push_back(route.first);
 
   CLI::App app("Walks the game by taps, checks every screen and saves its picture.");

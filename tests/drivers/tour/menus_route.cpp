@@ -2,25 +2,30 @@
 #include "core/store/datacenter.h"
 #include "core/support/loopback_server.h"
 #include "drivers/tour/tour.h"
+#include "engine/base/resources.h"
 #include "menus/panels/ad_button.h"
 #include "menus/panels/login.h"
 #include "menus/panels/rating.h"
 #include "menus/panels/settings.h"
 #include "menus/support/menu_fixtures.h"
+#include "server/web/documents.h"
 
 // Every menu, from the consent to the first month, and the small panels that other scenes own.
 namespace quorvel {
 namespace {
 
-ServerCfg FullConfiguration() {
-  return {.releasenotes = {{163, "Rivers now freeze in winter."}},
-          .news = {{.type = "normal", .content = "Welcome to the realm."}},
-          .morelist = {{"Players' forum", "https://example.org/"}},
-          .multiplay = ServerMultiplay{}};
+// The packaged server's news in the pass's language, with a link and multiplayer switched on.
+ServerCfg FullConfiguration(TourPass& pass) {
+  const std::string folder = (ResourceFolder() / "server").string();
+  ServerCfg cfg = server::Documents(folder, folder).Configuration(ServerLanguage(pass.language));
+  cfg.morelist = {{"Players' forum", "https://example.org/"}};
+  pass.outside_names.insert(cfg.morelist[0].title);  // the server's operator names his links
+  cfg.multiplay = ServerMultiplay{};
+  return cfg;
 }
 
 void StartMenu(Tour& tour) {
-  ReleaseVersion::Instance().cfg = FullConfiguration();
+  ReleaseVersion::Instance().cfg = FullConfiguration(tour.Pass());
   tour.stage().RegisterScene("l1map", [](Node&) {});
   tour.ToStartMenu();
   tour.Look("privacy").Tap("agree");
@@ -48,7 +53,9 @@ void Downloads(Tour& tour, LoopbackServer& server) {
       {.sid = 101, .title = "The Salt Road", .auth = "Wen", .size = 48000, .star_counts = 120, .pub = PUBLIC},
       {.sid = 102, .title = std::string(90, 'W'), .auth = std::string(60, 'm'), .size = 1 << 21, .pub = PRE},
       {.sid = 103, .title = "來年的劇本", .auth = "白鷺", .size = 900, .reqminexver = 99999, .pub = PUBLIC}};
-  for (const MetaDataStory& entry : entries) tour.Pass().outside_names.insert({entry.title, entry.auth});
+  for (const MetaDataStory& entry : entries) {
+    tour.Pass().outside_names.insert({entry.title, entry.auth, PublishedStoryContent(entry.title)});
+  }
   server.Answer("getstorylist", {{StoryListReply(1, 3, entries)}});
   server.Answer("getbysid", {{ReplyWith(PublishedStory(101, "The Salt Road"))}});
   tour.Tap("new_game").Tap("download_mode");
@@ -93,6 +100,7 @@ void SavesAndPanels(Tour& tour) {
   page.StartRoutine([&] { return rating.Open(*CurrentStory().GetMasterByGroup(2)); });
   tour.Look("rating").Tap("later");
   page.Add<ui_login>("login").open("wen");
+  tour.Pass().outside_names.insert("wen");
   tour.Look("login");
 }
 

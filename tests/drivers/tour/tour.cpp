@@ -1,6 +1,7 @@
 #include "drivers/tour/tour.h"
 
 #include "core/services/preference.h"
+#include "core/services/release_version.h"
 #include "core/store/datacenter.h"
 #include "engine/base/format.h"
 #include "engine/canvas/painter.h"
@@ -8,12 +9,23 @@
 namespace quorvel {
 namespace {
 
+// Words of Latin letters that every language shows: the game's name, the release tag after its version, and the
+// symbols of sizes, which go with their numbers.
+const std::set<std::string> kSharedWords = {"Quorvel", ReleaseVersion::exver, "KB", "MB", "GB"};
+
 GameOptions InLanguage(GameOptions options, const std::string& language) {
   options.system_language = language == "jp" ? "ja" : language == "kr" ? "ko" : language;
   return options;
 }
 
 }  // namespace
+
+std::string ServerLanguage(const std::string& language) {
+  const std::string codes[] = {LANGUAGE::CN, LANGUAGE::EN, LANGUAGE::JAP, LANGUAGE::KOR};
+  const auto found = std::ranges::find(kTourLanguages, language);
+  if (found == kTourLanguages.end()) throw std::invalid_argument("no language " + language);
+  return codes[found - kTourLanguages.begin()];
+}
 
 std::map<std::string, TourRoute::Walk>& TourRoute::All() {
   static std::map<std::string, Walk> routes;
@@ -42,9 +54,15 @@ Tour& Tour::Look(const std::string& screen, Readers readers) {
     SaveFrame(pass_.out / (FullName(screen) + ".png"));
   }
   std::vector<std::string> faults = LayoutFaults();
-  // Japanese is written with Han characters too.
-  if ((pass_.language == "en" || pass_.language == "kr") && readers == Readers::Players) {
-    std::ranges::move(HanOutside(RecordNames()), std::back_inserter(faults));
+  if (readers == Readers::Players) {
+    std::set<std::string> names = RecordNames();
+    // Japanese is written with Han characters too.
+    if (pass_.language == "en" || pass_.language == "kr")
+      std::ranges::move(HanOutside(names), std::back_inserter(faults));
+    if (pass_.language != "en") {
+      names.insert(kSharedWords.begin(), kSharedWords.end());
+      std::ranges::move(LatinOutside(names), std::back_inserter(faults));
+    }
   }
   for (const std::string& fault : faults) pass_.findings.push_back(FullName(screen) + ": " + fault);
   ReadLog(screen);

@@ -45,6 +45,11 @@ class Tour : public GameDriver {
   TourPass& pass_;
 };
 
+// The tour's languages in the order of the start menu's language box, and of `Translate::LANGUAGE`.
+inline const std::vector<std::string> kTourLanguages = {"zh", "en", "jp", "kr"};
+// The code under which the web server knows a tour language: "cn", "en", "jap" or "kor".
+std::string ServerLanguage(const std::string& language);
+
 // Registers a route: `const TourRoute route("menus", Walk);`.
 struct TourRoute {
   using Walk = void (*)(TourPass&);

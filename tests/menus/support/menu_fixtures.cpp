@@ -31,10 +31,14 @@ std::string PublishedStory(int sid, const std::string& title) {
   story->sid = sid;
   story->info.title = title;
   // Its own words, or the pictures of the browser would show the packaged story's.
-  story->info.content = Format("{0}: a story that a player has published.", title);
+  story->info.content = PublishedStoryContent(title);
   story->info.custory = true;
   story->info.version = 3;
   return EncodeRecord(*story);
+}
+
+std::string PublishedStoryContent(const std::string& title) {
+  return Format("{0}: a story that a player has published.", title);
 }
 
 std::string ReplyWith(const std::string& payload) { return ToJson(KARVResponse{.payload = payload}); }

@@ -13,8 +13,9 @@ void EnterMenus(GameDriver& game);
 // Shows the save screen as the campaign opens it.
 void OpenSaveScreen(GameDriver& game, bool to_save);
 
-// The file of a downloadable story.
+// The file of a downloadable story, and its description.
 std::string PublishedStory(int sid, const std::string& title);
+std::string PublishedStoryContent(const std::string& title);
 // The web server's successful reply, and the one that lists stories.
 std::string ReplyWith(const std::string& payload);
 std::string StoryListReply(int page, int pages, const std::vector<MetaDataStory>& entries);

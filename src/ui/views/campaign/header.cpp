@@ -88,7 +88,7 @@ void l1_ui_groupinfo::SetGroupInfo(const MetaGroup* group) {
 void l1_ui_groupinfo::SetCmdNum(int curnum, int maxnum) {
   if (curnum < 0) LogWarning(Format("{0} cmd:({1}/{2}) <0 err", m_mastername->text, curnum, maxnum));
   m_cmdnum->text = Format("{0}/{1}", std::max(curnum, 0), maxnum);
-  m_summary_cmdnum->text = Format("x{0}", std::max(curnum, 0));
+  m_summary_cmdnum->text = Format("×{0}", std::max(curnum, 0));
 }
 
 void l1_ui_groupinfo::ShowGroupDetail(bool show) {

@@ -105,7 +105,7 @@ TEST_F(Panels, TheHeaderCountsNoNegativeCommandsAndFoldsOnlyInLandscape) {
   game.stage().SetPortrait(false);
   game.Tap("header/detail");
   EXPECT_TRUE(game.Shown("header/summary") && !game.Shown("header/detail"));
-  EXPECT_EQ(game.TextOf("summary/commands"), "x0");
+  EXPECT_EQ(game.TextOf("summary/commands"), "×0");
   game.stage().SetPortrait(true);
   game.Frames();
   EXPECT_TRUE(game.Shown("header/detail") && !game.Shown("header/summary"));
