@@ -49,6 +49,7 @@ class Lobby : public testing::Test {
 
 TEST_F(Lobby, LogsInByHandAndKeepsTheNameAndTheCode) {
   game.Tap("multiplayer").UntilShown("login/username");
+  EXPECT_FALSE(game.Shown("logout")) << "nobody is logged in yet";
   game.Type("login/username", "liu").Type("login/password", "wrong").Tap("login/login");
   UntilSays("Wrong user name or password").Tap("msgbox");
   EXPECT_TRUE(game.Shown("login/username"));
