@@ -18,7 +18,7 @@ constexpr char32_t kReplacementCharacter = 0xFFFD;
 constexpr std::size_t kConvertedUnitsPerStep = 4;
 constexpr std::size_t kStepsPerLookup = 16;
 // A name that is new grows the table, and its end shrinks it, as the names do that scripts make up (`o["n" + i]`).
-constexpr std::size_t kStepsPerNewName = 128;
+constexpr std::size_t kStepsPerNewName = 256;
 // Shorter texts are joined by copying both parts, without room to grow.
 constexpr std::size_t kShortestWithRoom = 64;
 
