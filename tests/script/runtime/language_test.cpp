@@ -160,6 +160,11 @@ TEST(Language, MembersCostTheirSteps) {
 
 TEST(Language, FunctionsAndClosures) {
   ExpectOutputs({
+      // A closure reads and sets the names of the call that made it, until its own call gets one of them.
+      {"function make() { var n = 1; return function (k) { var r = n; n += 1; if (k) { try { throw 7; } catch (n) "
+       "{ r += n; } } return r + n; }; } var f = make();"
+       "out(f(false), f(true), f(false), [5, 6][1], [5, 6][1.5], [5, 6][-0], [5][2], [5]['0']);",
+       "3 12 7 6 6 5 null 5"},
       {"out(f(), f, x => x); function f() { return 1; } function f() { return 2; }",
        "2 function f() {...} function() {...}"},
       {"var b = 'global'; function f(a, b) { out(a, b, __args__.length, __args__[2], typeof __args__, "
