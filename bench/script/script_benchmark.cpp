@@ -1,9 +1,16 @@
-// Times each program in both forms, and under `duk` and `mujs` as yardsticks: the aim is to take less time than both.
+// Times each program in both forms, and under `node --jitless`, `duk` and `mujs` as yardsticks: the aim is to take
+// less time than each of them.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "script/runtime/machine.h"
 
@@ -30,16 +37,67 @@ void Yardstick(benchmark::State& state, const std::string& program, const std::s
   }
 }
 
-// How long an endless loop holds the game before its budget stops it.
-void EndlessLoop(benchmark::State& state, const std::string& source, Form form) {
+// Node starts in tens of milliseconds, so it times the program itself and prints the seconds it took.
+constexpr const char* kTimedInNode =
+    "const t = process.hrtime.bigint();"
+    "require('vm').runInThisContext(require('fs').readFileSync(process.argv[1], 'utf8'));"
+    "process.stdout.write(String(Number(process.hrtime.bigint() - t) / 1e9));";
+
+void Node(benchmark::State& state, const std::string& program) {
+  const std::string command =
+      std::string("node --jitless -e \"") + kTimedInNode + "\" '" + ProgramPath(program).string() + "' 2>/dev/null";
   for (auto _ : state) {
-    ScriptRunningMachine srm;
-    try {
-      form == Form::Blocking ? srm.Run(source, "loop.js") : srm.RunAsync(source, "loop.js").Result();
-      return state.SkipWithError("the loop ended");
-    } catch (const ScriptAbortedException&) {
+    const std::unique_ptr<FILE, int (*)(FILE*)> node(popen(command.c_str(), "r"), pclose);
+    double seconds = 0;
+    if (!node || std::fscanf(node.get(), "%lf", &seconds) != 1) {
+      return state.SkipWithError("node failed or is not installed");
     }
+    state.SetIterationTime(seconds);
   }
+}
+
+// Endless scripts of the kinds whose steps cost the most: plain work, errors thrown through every call, allocation
+// that keeps everything alive, and names made up without end.
+struct Endless {
+  const char* name;
+  const char* body;
+};
+constexpr Endless kEndless[] = {
+    {"counting", "var o = {n: 0}; function f() {} while (true) { o.n = o.n + 1; f(); }"},
+    {"throwing", "function f() { try { f(); } catch (e) { f(); } } f();"},
+    {"allocating", "var o = {}; while (true) { o = {next: o, pad: [1, 2, 3], t: \"abc\"}; }"},
+    {"naming", "var k = {}; var i = 0; while (true) { k[\"n\" + i] = i; i++; }"},
+};
+enum class Way { Blocking, Awaiting, Hook };
+
+// How long an endless script holds the game before its budget stops it, run as a text in either form or as a hook.
+// "steps" is what it was charged, the same in every run; "teardown_ms" the time that its machine then takes to free
+// what the script made, which the game spends when it leaves the story.
+void EndlessScript(benchmark::State& state, const std::string& body, Way way) {
+  using Clock = std::chrono::steady_clock;
+  const std::string source = way == Way::Hook ? "function OnL1Month() { " + body + " }" : body;
+  double teardown = 0;
+  for (auto _ : state) {
+    auto srm = std::make_unique<ScriptRunningMachine>();
+    if (way == Way::Hook) srm->Run(source, "loop.js");
+    const std::uint64_t start = Meter::steps;
+    const Clock::time_point began = Clock::now();
+    try {
+      if (way == Way::Blocking) srm->Run(source, "loop.js");
+      if (way == Way::Awaiting) srm->RunAsync(source, "loop.js").Result();
+      if (way == Way::Hook) srm->InvokeFunctionIfExistedAsync("OnL1Month").Result();
+      return state.SkipWithError("the script ended");
+    } catch (const ScriptAbortedException&) {
+    } catch (const QelScriptException& error) {
+      return state.SkipWithError(error.what());
+    }
+    const Clock::time_point stopped = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(stopped - began).count());
+    state.counters["steps"] = static_cast<double>(Meter::steps - start);
+    srm.reset();
+    teardown = std::max(teardown, std::chrono::duration<double, std::milli>(Clock::now() - stopped).count());
+  }
+  state.counters["teardown_ms"] = teardown;
 }
 
 void InRealTime(benchmark::internal::Benchmark* timing) {
@@ -48,7 +106,8 @@ void InRealTime(benchmark::internal::Benchmark* timing) {
 
 // Each program's rows stand together, so that a change in the machine's load touches all of them alike.
 const int registered = [] {
-  for (const std::string program : {"recursion", "records", "text", "sorting", "closures", "methods"}) {
+  for (const std::string program :
+       {"concatenation", "records", "calls", "recursion", "closures", "sorting", "text", "methods"}) {
     benchmark::RegisterBenchmark(("Interpreter/" + program + "_blocking").c_str(), Interpreter, program, Form::Blocking)
         ->Apply(InRealTime);
     benchmark::RegisterBenchmark(("Interpreter/" + program + "_awaiting").c_str(), Interpreter, program, Form::Awaiting)
@@ -58,14 +117,20 @@ const int registered = [] {
                                    interpreter)
           ->Apply(InRealTime);
     }
-  }
-  for (const Form form : {Form::Blocking, Form::Awaiting}) {
-    const std::string name = form == Form::Blocking ? "blocking" : "awaiting";
-    benchmark::RegisterBenchmark(("EndlessLoop/" + name).c_str(), EndlessLoop,
-                                 "var o = {n: 0}; function f() {} while (true) { o.n = o.n + 1; f(); }", form)
-        ->UseRealTime()
+    benchmark::RegisterBenchmark(("Yardstick/" + program + "/node").c_str(), Node, program)
+        ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
+        ->MinTime(2);
+  }
+  for (const Endless& script : kEndless) {
+    for (const auto& [way, name] :
+         {std::pair{Way::Blocking, "blocking"}, {Way::Awaiting, "awaiting"}, {Way::Hook, "hook"}}) {
+      benchmark::RegisterBenchmark(("EndlessLoop/" + std::string(script.name) + "_" + name).c_str(), EndlessScript,
+                                   script.body, way)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(3);
+    }
   }
   return 0;
 }();

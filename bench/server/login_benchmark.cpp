@@ -1,26 +1,39 @@
-// How long honest players wait to log in while strangers press on the room server, with its own limits and the real
-// cost of a password. Three runs, each on a fresh server in this process:
+// How long players wait to log in while strangers press on the room server, and what strangers' refused logins
+// leave in its memory. Each run starts a fresh `quorvel-server` in a process of its own, with its default options and
+// the real cost of a password, and speaks to it over loopback from this process:
 //
 //   guessers   40 connections, each from an address of its own, guess the passwords of other existing players
 //              without a pause, while honest players log in by password;
 //   idle       one address opens 6,000 connections that never log in and opens them again as they are closed, while
 //              honest players log in by password;
-//   burst      300 new players log in for the first time at once, from 30 addresses, each trying again when told to.
+//   burst      300 new players, connected from 50 addresses, log in for the first time at the same moment, each
+//              trying again when told to, after the seconds it is told;
+//   names      100,000 logins with distinct names of 60,000 bytes, from 20 connections, each refused; the server's
+//              resident memory before and after.
 //
-//   login_benchmark [guessers|idle|burst]...
+//   login_benchmark [guessers|idle|burst|names]...
 //
-// Prints for each "<run>: honest logins N: median M ms, 99 % within P ms".
+// Prints for each timed run "<run>: honest logins N: median M ms, 99 % within P ms", and for names the growth.
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <latch>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -28,8 +41,9 @@
 
 #include "engine/base/engine_log.h"
 #include "engine/base/files.h"
+
+extern char** environ;
 #include "multiplayer/wire/envelope.h"
-#include "server/rooms/room_server.h"
 #include "server/support/room_client.h"
 
 namespace quorvel {
@@ -102,13 +116,54 @@ std::vector<double> HonestLogins(int port) {
   return ms;
 }
 
-struct Server {
+// A fresh quorvel-server, from beside this program's folder, in a process of its own with its default options.
+class Server {
+ public:
   Server() {
-    options.port = 0;
-    options.accounts = folder.path() / "accounts.db";
-    rooms.emplace(server::World::Load(), options);
+    const Path program =
+        std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "bin" / "quorvel-server";
+    const std::string data = (folder.path() / "data").string();
+    std::vector<std::string> words = {program.string(), "--data-dir", data, "--web-port", "0", "--room-port", "0"};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::array<int, 2> pipe{};
+    if (::pipe(pipe.data()) != 0) throw std::runtime_error("no pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, pipe[0]);
+    const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe[1]);
+    if (spawned != 0) throw std::runtime_error("cannot start " + program.string());
+    // "listening on http://...", then "rooms on ADDRESS:PORT".
+    FILE* out = ::fdopen(pipe[0], "r");
+    std::array<char, 256> line{};
+    while (port_ == 0 && std::fgets(line.data(), line.size(), out)) {
+      const std::string text = line.data();
+      if (text.starts_with("rooms on ")) port_ = std::stoi(text.substr(text.rfind(':') + 1));
+    }
+    std::fclose(out);
+    if (port_ == 0) throw std::runtime_error("the server did not start");
   }
-  int Port() const { return rooms->Port(); }
+  ~Server() {
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  int Port() const { return port_; }
+  // The server's resident memory, in MB.
+  double ResidentMb() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024;
+    }
+    return 0;
+  }
   void MakeUsers() const {
     std::vector<std::thread> makers;
     for (int t = 0; t < 5; ++t) {
@@ -121,9 +176,11 @@ struct Server {
     }
     for (std::thread& maker : makers) maker.join();
   }
+
+ private:
   TemporaryFolder folder;
-  server::RoomOptions options;
-  std::optional<server::RoomServer> rooms;
+  pid_t pid_ = 0;
+  int port_ = 0;
 };
 
 void Guessers() {
@@ -202,21 +259,84 @@ void Idle() {
   std::cout << "idle: 6000 connections tried, " << held << " of them open at the end\n";
 }
 
+// Each player connects first; then all log in at once, and each tries again on its connection when told to.
 void Burst() {
+  constexpr int kPlayers = 300, kAddresses = 50;
   const Server server;
   std::mutex mutex;
   std::vector<double> ms;
+  std::latch connected(kPlayers + 1);
+  Clock::time_point start;
   std::vector<std::thread> players;
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < kPlayers; ++i) {
     players.emplace_back([&, i] {
-      const std::optional<double> took =
-          LogInPatiently(server.Port(), "127.0.1." + std::to_string(i % 30 + 1), Name(i), Password(i));
+      const std::string source = "127.0.1." + std::to_string(i % kAddresses + 1);
+      auto client = std::make_unique<RoomClient>(server.Port(), source);
+      connected.arrive_and_wait();
+      std::optional<double> took;
+      for (int attempt = 0; attempt < 100 && !took && Since(start) < 120000; ++attempt) {
+        try {
+          const Json reply = client->Login(Name(i), Password(i));
+          const int rc = WireInt(reply, "rc", -1);
+          if (rc == 0) took = Since(start);
+          if (rc != static_cast<int>(WireError::SERVER_BUSY)) break;
+          ++(WireText(reply, "err") == kLoginBusy ? turned_away : held_back);
+          std::this_thread::sleep_for(std::chrono::seconds(WireInt(reply["payload"], kRetryAfter, 1)));
+        } catch (const std::exception&) {
+          client = std::make_unique<RoomClient>(server.Port(), source);
+        }
+      }
       const std::lock_guard lock(mutex);
       ms.push_back(took.value_or(1e9));
     });
   }
+  start = Clock::now();
+  connected.arrive_and_wait();
   for (std::thread& player : players) player.join();
   Print("burst", "first logins", ms);
+}
+
+// Logins with names that no user may have, each distinct and long, as a stranger sends them to fill the memory.
+void Names() {
+  constexpr int kLogins = 100000, kConnections = 20;
+  constexpr std::size_t kNameBytes = 60000;
+  const Server server;
+  LogInPatiently(server.Port(), "127.0.0.1", Name(0), Password(0));
+  const double before = server.ResidentMb();
+  std::atomic<int> refused = 0, other = 0, reconnected = 0;
+  const auto start = Clock::now();
+  std::vector<std::thread> senders;
+  for (int c = 0; c < kConnections; ++c) {
+    senders.emplace_back([&, c] {
+      const std::string source = "127.0.3." + std::to_string(c + 1);
+      std::string name(kNameBytes, 'n');
+      auto client = std::make_unique<RoomClient>(server.Port(), source);
+      for (int i = c; i < kLogins && Since(start) < 300000; i += kConnections) {
+        const std::string number = std::to_string(i);
+        name.replace(0, number.size(), number);
+        // A connection on which nobody logs in is closed after a while; the login is then sent again on a new one.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+          try {
+            const int rc = WireInt(client->Login(name, "guess"), "rc", -1);
+            ++(rc == static_cast<int>(WireError::WRONG_LOGIN) ? refused : other);
+            break;
+          } catch (const std::exception&) {
+            ++reconnected;
+            client = std::make_unique<RoomClient>(server.Port(), source);
+          }
+        }
+      }
+    });
+  }
+  for (std::thread& sender : senders) sender.join();
+  const double seconds = Since(start) / 1000;
+  const double after = server.ResidentMb();
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const double settled = server.ResidentMb();
+  std::cout << "names: " << refused << " logins with names of " << kNameBytes << " bytes refused, " << other
+            << " answered otherwise, " << reconnected << " connections closed by the server, in " << seconds << " s\n";
+  std::cout << "names: server memory before " << before << " MB, after " << after << " MB, 2 s later " << settled
+            << " MB: grown by " << std::max(after, settled) - before << " MB\n";
 }
 
 }  // namespace
@@ -225,7 +345,7 @@ void Burst() {
 int main(int argc, char** argv) {
   quorvel::SetLogLevel(quorvel::LogLevel::Error);
   std::vector<std::string> runs(argv + 1, argv + argc);
-  if (runs.empty()) runs = {"guessers", "idle", "burst"};
+  if (runs.empty()) runs = {"guessers", "idle", "burst", "names"};
   try {
     for (const std::string& run : runs) {
       if (run == "guessers") {
@@ -234,6 +354,8 @@ int main(int argc, char** argv) {
         quorvel::Idle();
       } else if (run == "burst") {
         quorvel::Burst();
+      } else if (run == "names") {
+        quorvel::Names();
       } else {
         std::cerr << "no such run: " << run << '\n';
         return 2;

@@ -284,6 +284,8 @@ int Run(int battles, int seconds, int armies, int pause_ms) {
   options.connections_of_address = options.unauthenticated = options.connections;
   options.login_queue = options.login_queue_of_address = options.connections;
   options.limits.logins_of_address.free = 1e9;
+  // And they ask again as soon as they are answered.
+  options.messages_per_second = options.address_messages_per_second = 1e9;
   // QUORVEL_ROOM_PORT names a room server of its own process, whose memory is then apart.
   const char* external = std::getenv("QUORVEL_ROOM_PORT");
   std::optional<server::RoomServer> in_process;

@@ -30,6 +30,12 @@ const DataHero* HumanLord(const DataStory& save) {
   return faction ? save.GetHero(faction->masterid) : nullptr;
 }
 
+// The game in play now stands as it does in the slot.
+void NoteSavePoint(int slot) {
+  const DataStory& game = CurrentStory();
+  CampaignEntry::m_last_save = SavePoint{slot, game.Year(), game.Month()};
+}
+
 // Dark red where a tap would write, so that the two uses of the screen are not mistaken for each other.
 ButtonSkin SlotSkin() {
   ButtonSkin skin = theme::PlainButton();
@@ -122,6 +128,7 @@ Task<> SaveLoad::Operate(int slot) {
 
 void SaveLoad::OnConfirmSaveOk(int slot) {
   if (!Datacenter::Instance().Save(slot)) return Tell("MSG_WRITE_FAILED");
+  NoteSavePoint(slot);
   CampaignEntry::m_interrupt = L1_INTERRUPT::SAVE;
   Log::Run("save");
   Misc::LoadScene("l1map");
@@ -129,6 +136,7 @@ void SaveLoad::OnConfirmSaveOk(int slot) {
 
 void SaveLoad::OnConfirmLoadOk(int slot) {
   if (!LoadSavedGame(slot)) return Tell("MSG_SAVE_REFUSED");
+  NoteSavePoint(slot);
   CampaignEntry::m_interrupt = L1_INTERRUPT::LOAD;
   Log::Run("load");
   Misc::LoadScene("l1map");

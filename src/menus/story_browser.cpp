@@ -109,13 +109,13 @@ Task<bool> ui_storymanager2::Open() {
   OnDownload = OnBack = OnLeft = OnRight = false;
   OnSelectMode = true;
 
-  bool downloaded = false;
-  while (!OnBack && !downloaded) {
+  bool stored = false;
+  while (!OnBack) {
     // A fetch may have cleared the selection since the button was pressed.
-    downloaded = std::exchange(OnDownload, false) && SelectedIdx != kNone;
+    const bool download = std::exchange(OnDownload, false) && SelectedIdx != kNone;
     const std::optional<int> page = TakeWantedPage();
-    if (downloaded) {
-      co_await downloadStory(m_mstorylist[SelectedIdx]);
+    if (download) {
+      stored |= co_await downloadStory(m_mstorylist[SelectedIdx]);
     } else if (page) {
       co_await fetchStory(*page);
     } else {
@@ -124,7 +124,7 @@ Task<bool> ui_storymanager2::Open() {
   }
   Close();
   LogInfo("story manager closed");
-  co_return downloaded;
+  co_return stored;
 }
 
 std::optional<int> ui_storymanager2::TakeWantedPage() {
@@ -158,13 +158,17 @@ Task<> ui_storymanager2::fetchStory(int page) {
   updateStoryList();
 }
 
-Task<> ui_storymanager2::downloadStory(MetaDataStory entry) {
+Task<bool> ui_storymanager2::downloadStory(MetaDataStory entry) {
   const auto& installed = Datacenter::Instance().m_storylist;
   if (installed.contains(entry.sid)) {
     const std::string refusal = LANG::format("SM_EXIST_OLD_STORY", installed.at(entry.sid)->GetTitleWithVersion());
-    co_return co_await m_msgbox.Open(refusal, 0);
+    co_await m_msgbox.Open(refusal, 0);
+    co_return false;
   }
-  if (NeedsNewerGame(entry)) co_return co_await m_msgbox.Open(LANG::format("ALERT_REQMINVER", entry.reqminexver), 0);
+  if (NeedsNewerGame(entry)) {
+    co_await m_msgbox.Open(LANG::format("ALERT_REQMINVER", entry.reqminexver), 0);
+    co_return false;
+  }
 
   m_progress.Open(LANG::str("DOWNLOADING"), 0);
   const std::function<void(std::size_t)> showProgress = [this, size = std::max(entry.size, 1)](std::size_t bytes) {
@@ -175,10 +179,16 @@ Task<> ui_storymanager2::downloadStory(MetaDataStory entry) {
   const ServiceResult<std::string> file =
       co_await StoryService::Download(entry.sid, m_if_downloadcode->Value(), showProgress);
   m_progress.Close();
-  if (!file.value) co_return co_await ReportFailure(file.reason);
+  if (!file.value) {
+    co_await ReportFailure(file.reason);
+    co_return false;
+  }
 
   const bool stored = GameDB::WriteCustory(entry.sid, *file.value);
+  // The browser stays open: a second tap on the same row must find the story installed.
+  if (stored) Datacenter::Instance().ReloadAllStorys();
   co_await m_toast.Open(LANG::str(stored ? "STORE_CUSTORY_OK" : "MSG_WRITE_FAILED"), kToastSeconds);
+  co_return stored;
 }
 
 Task<> ui_storymanager2::ReportFailure(const std::string& reason) {

@@ -26,7 +26,7 @@ class ui_storymanager2 : public MenuPage {
  public:
   ui_storymanager2();
 
-  // True after an attempt to download, whatever came of it; false after Back.
+  // Runs until Back, so that Back always leads to the story list; true when a story was stored meanwhile.
   Task<bool> Open();
   void Close() { SetActive(false); }
 
@@ -39,7 +39,8 @@ class ui_storymanager2 : public MenuPage {
   // The page that the player has asked for since the last look, if any.
   std::optional<int> TakeWantedPage();
   Task<> fetchStory(int page);
-  Task<> downloadStory(MetaDataStory entry);
+  // True when the story was stored, and the installed stories read again.
+  Task<bool> downloadStory(MetaDataStory entry);
   Task<> ReportFailure(const std::string& reason);
 
   void updateStoryList();

@@ -199,7 +199,6 @@ Task<> SelectStory::DeleteProcess(int sid) {
 Task<> SelectStory::OpenStoryManager() {
   const bool downloaded = co_await m_storymanager.Open();
   if (!downloaded) co_return;
-  Store().ReloadAllStorys();
   ReloadMetaStory();
   SetDefaultSelect(kNoSlot);
 }

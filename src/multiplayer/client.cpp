@@ -309,6 +309,8 @@ void MultiplayClient::Fail(ReqInfo& ri, int rc, std::string why) {
 
 void MultiplayClient::FailPending(int rc, const std::string& why) {
   for (auto& [seq, ri] : std::exchange(m_reqlist, {})) Fail(*ri, rc, why);
+  // A late answer cannot come over a new connection either.
+  for (auto& [seq, ri] : std::exchange(late_, {})) Fail(*ri, rc, why);
 }
 
 Task<int> MultiplayClient::Write(std::string bytes) {
@@ -410,7 +412,11 @@ Task<std::shared_ptr<ReqInfo>> MultiplayClient::reqCmd(CMD cmd, Json message, in
     Fail(*ri, IsLoggin() || cmd == CMD::AUTH ? ReqInfo::kRcNotSent : ReqInfo::kRcNotLoggedIn, "not sent");
   }
   co_await AwaitReply(ri);
-  if (cmd != CMD::BATTLEMSG) (cmd == CMD::AUTH ? last_login_ : last_request_) = ri;
+  if (cmd == CMD::AUTH) {
+    last_login_ = ri;
+  } else if (cmd != CMD::BATTLEMSG) {
+    last_request_ = ri;
+  }
   co_return ri;
 }
 
@@ -425,6 +431,8 @@ Task<> MultiplayClient::AwaitReply(std::shared_ptr<ReqInfo> ri) {
         m_reqlist.erase(found);
       }
       Fail(*ri, ReqInfo::kRcTimedOut, "no reply in time");
+      // A login answered late is not taken: the player has been told, and logs in anew.
+      if (ri->cmd != CMD::AUTH) late_[ri->seq] = ri;
       LogWarning(Format("room server: no reply in time to cmd={0},seq={1}", static_cast<int>(ri->cmd), ri->seq));
     }
   }
@@ -432,6 +440,10 @@ Task<> MultiplayClient::AwaitReply(std::shared_ptr<ReqInfo> ri) {
 
 Task<> MultiplayClient::waitRsp(std::shared_ptr<ReqInfo> ri) {
   while (!ri->Finished()) co_await NextFrame();
+}
+
+Task<> MultiplayClient::waitLate(std::shared_ptr<ReqInfo> ri) {
+  while (ri->Late()) co_await NextFrame();
 }
 
 namespace {
@@ -514,9 +526,18 @@ void MultiplayClient::Process(const std::string& text) {
     return;
   }
   if (!InflatePayload(message, kLongestInflated)) LogWarning("room server: a compressed payload was damaged");
+  std::shared_ptr<ReqInfo> ri;
   if (pending != m_reqlist.end()) {
-    const std::shared_ptr<ReqInfo> ri = pending->second;
+    ri = pending->second;
     m_reqlist.erase(pending);
+  } else if (const auto late = seq != 0 ? late_.find(seq) : late_.end(); late != late_.end()) {
+    ri = late->second;
+    late_.erase(late);
+    ri->failed = false;
+    ri->err.clear();
+    LogInfo(Format("room server: the late answer to seq={0} came", seq));
+  }
+  if (ri) {
     ri->rc = message.contains("rc") ? WireInt(message, "rc", ReqInfo::kRcMalformed) : ReqInfo::kRcMalformed;
     if (ri->rc != 0) {
       ri->err = WireText(message, "err");

@@ -45,6 +45,10 @@ struct ReqInfo {  // NOLINT(bugprone-exception-escape): only the JSON member's m
   bool Finished() const { return failed || !rsp.is_null(); }
   // Failed because the connection closed or could not be made: no reply can come.
   bool Lost() const { return failed && (rc == kRcClosed || rc == kRcNotSent || rc == kRcNotLoggedIn); }
+  // No reply came in time, but the server may have carried the request out and its answer may still come: the
+  // client fills this record in when it does (`Answered`), or marks it lost when the connection closes first.
+  bool Late() const { return failed && rc == kRcTimedOut; }
+  bool Answered() const { return !rsp.is_null(); }
   // The seconds after which the server said a refused request may be tried again, or 0.
   int RetryAfter() const;
   bool Ok() const { return !failed && !rsp.is_null() && rc == 0; }
@@ -106,6 +110,8 @@ class MultiplayClient : public Node {
   // The same with a number already taken from `genCmdSeq`.
   Task<std::shared_ptr<ReqInfo>> reqCmd(CMD cmd, Json message, int seq);
   static Task<> waitRsp(std::shared_ptr<ReqInfo> ri);
+  // Waits for the answer of a request that is late (`ReqInfo::Late`), until it comes or the connection closes.
+  static Task<> waitLate(std::shared_ptr<ReqInfo> ri);
   static int genCmdSeq() { return ++m_s_seq; }
   // Adds "rid" and sends a BATTLEMSG without waiting; the reply reaches the listeners.
   void send2battle(int roomid, CmdMsg payload);
@@ -123,7 +129,7 @@ class MultiplayClient : public Node {
   Task<std::optional<UserMeta>> login(std::string username, std::string password, std::string authcode, int ver);
   // The last login and the last lobby request that finished, to tell the player why one failed; null before any.
   const ReqInfo* LastLogin() const { return last_login_.get(); }
-  const ReqInfo* LastRequest() const { return last_request_.get(); }
+  const std::shared_ptr<ReqInfo>& LastRequest() const { return last_request_; }
   // Empty when refused or failed.
   Task<std::vector<RoomMeta>> reqGetRooms();
   Task<bool> reqCreateRoom(MultiplayCreateRoomParam param);
@@ -194,7 +200,10 @@ class MultiplayClient : public Node {
   int relogin_ver_ = 0;
   int logged_in_connection_ = 0;
   bool relogging_ = false;
-  std::shared_ptr<const ReqInfo> last_login_, last_request_;
+  std::shared_ptr<const ReqInfo> last_login_;
+  std::shared_ptr<ReqInfo> last_request_;
+  // Requests that had no reply in time, by number, whose answers are still taken when they come.
+  std::map<int, std::shared_ptr<ReqInfo>> late_;
 };
 
 template <HasStoredFields T>

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "engine/base/environment.h"
+#include "server/rooms/descriptors.h"
 #include "server/rooms/room_server.h"
 #include "server/web/web_server.h"
 
@@ -33,6 +34,7 @@ int Serve(WebOptions options, RoomOptions rooms) {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
 
+  rooms.connections = FitDescriptors(rooms.connections);
   rooms.address = options.address;
   rooms.accounts = options.data_dir / "accounts.db";
   std::error_code unusable;
@@ -81,6 +83,16 @@ int Main(int argc, char** argv) {
                   "Room server: seconds for a message to be whole, before a login")
       ->type_name("S")
       ->check(CLI::PositiveNumber);
+  command
+      .add_option("--messages-per-second", rooms.messages_per_second,
+                  "Room server: messages a second of one connection, five seconds' worth at once")
+      ->type_name("N")
+      ->check(CLI::PositiveNumber);
+  command
+      .add_option("--address-messages-per-second", rooms.address_messages_per_second,
+                  "Room server: messages a second of all connections from one address, five seconds' worth at once")
+      ->type_name("N")
+      ->check(CLI::PositiveNumber);
   command.add_option("--login-threads", rooms.login_threads, "Room server: threads that check passwords")
       ->type_name("N")
       ->check(CLI::Range(1, 256));
@@ -103,6 +115,29 @@ int Main(int argc, char** argv) {
                   "Web service: likes, feedback and comments from one address before each must wait")
       ->type_name("N")
       ->check(CLI::NonNegativeNumber);
+  std::int64_t feedback_of_address = options.limits.feedback.of_address >> 20;
+  std::int64_t feedback_in_all = options.limits.feedback.in_all >> 20;
+  command
+      .add_option("--feedback-per-address", feedback_of_address,
+                  "Web service: MiB of feedback that one address may store in a day")
+      ->type_name("MIB")
+      ->check(CLI::NonNegativeNumber);
+  command.add_option("--feedback-in-all", feedback_in_all, "Web service: MiB that all stored feedback may hold")
+      ->type_name("MIB")
+      ->check(CLI::NonNegativeNumber);
+  command
+      .add_option("--request-seconds", options.request_seconds,
+                  "Web service: seconds for a request to be whole, headers and body, or a reply to be taken")
+      ->type_name("S")
+      ->check(CLI::PositiveNumber);
+  command.add_option("--web-connections", options.connections, "Web service: connections at most")
+      ->type_name("N")
+      ->check(CLI::PositiveNumber);
+  command
+      .add_option("--web-connections-per-address", options.connections_of_address,
+                  "Web service: connections from one address at most")
+      ->type_name("N")
+      ->check(CLI::PositiveNumber);
   command.add_option("--longest-wait", longest_wait, "Seconds that a held-back login or write waits at most")
       ->type_name("S")
       ->check(CLI::PositiveNumber);
@@ -113,6 +148,7 @@ int Main(int argc, char** argv) {
   } catch (const CLI::ParseError& error) {
     return Fail(error.what(), kUsageError);
   }
+  options.limits.feedback = {.of_address = feedback_of_address << 20, .in_all = feedback_in_all << 20};
   rooms.limits.logins_of_name.longest = rooms.limits.logins_of_address.longest = options.limits.writes.longest =
       longest_wait;
   return Serve(std::move(options), std::move(rooms));

@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_log.h"
 #include "engine/base/files.h"
+#include "fuzz/cut_seeds.h"
 #include "multiplayer/wire/envelope.h"
 #include "server/rooms/room_service.h"
 
@@ -40,6 +41,11 @@ void Feed(RoomService& service, Sink& sink, ClientId client, const std::string& 
 
 }  // namespace
 }  // namespace quorvel::server
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  quorvel::fuzz::WarnOfCutSeeds(*argc, *argv);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quorvel;

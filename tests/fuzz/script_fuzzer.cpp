@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/engine_log.h"
+#include "fuzz/cut_seeds.h"
 #include "script/runtime/json.h"
 #include "script/runtime/machine.h"
 
@@ -50,6 +51,11 @@ void RunInput(const std::string& text, Form form) {
 
 }  // namespace
 }  // namespace quorvel::script
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  quorvel::fuzz::WarnOfCutSeeds(*argc, *argv);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -11,6 +11,7 @@
 #include "core/records/record_json.h"
 #include "core/store/datacenter.h"
 #include "engine/base/engine_log.h"
+#include "fuzz/cut_seeds.h"
 
 namespace quorvel {
 namespace {
@@ -68,6 +69,11 @@ void Play(const std::string& text) {
 
 }  // namespace
 }  // namespace quorvel
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  quorvel::fuzz::WarnOfCutSeeds(*argc, *argv);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   quorvel::Play(std::string(reinterpret_cast<const char*>(data), size));

@@ -96,9 +96,19 @@ TEST_F(Downloads, AnAnnouncedStoryIsDownloadedWithItsCodeAndThenPlayed) {
   EXPECT_TRUE(Asked().ends_with("&topmode=2&specid=101&downloadcode=sesame%20%261"));
   game.Tap("row_0").Tap("download");
   EXPECT_EQ(Asked(), Format("cmd=getbysid&exver={0}&sid=101&downloadcode=sesame%20%261", version));
-  UntilBrowserCloses();
+  UntilSays("The story is installed.");
   EXPECT_TRUE(ReadFile(GameDB::GetStoryPath(101)) == file);
   EXPECT_FALSE(log.Contains("sesame"));
+
+  // The browser stays until Back, which leads to the story list with the new story in it; a second tap on the row
+  // finds it installed.
+  game.Tap("row_0").Tap("download");
+  UntilSays("already installed");
+  EXPECT_EQ(Asked(), "0 requests");
+  game.Tap("msgbox").Tap("browser/back");
+  UntilBrowserCloses();
+  EXPECT_EQ(game.Scene(), "selectstory");
+  EXPECT_TRUE(game.Says("Salt"));
 
   game.Tap("story_0").Tap("ok").Tap("faction_1").Tap("ok").Tap("ok");
   EXPECT_EQ(game.Scene(), "l1map");
@@ -123,6 +133,7 @@ TEST_F(Downloads, OnlyTheStoryThatWasAskedForIsStored) {
     server.Answer("getbysid", {reply});
     game.Tap("story_0").Tap("row_0").Tap("download");
     UntilSays(message);
+    game.Tap("browser/back");
     UntilBrowserCloses();
     EXPECT_EQ(GameDB::GetFullPathOfStroys().size(), 10u) << message;
   }

@@ -41,6 +41,8 @@ TEST_F(Saves, AnyExistingFileIsOverwrittenOnlyAfterAQuestion) {
   game.Tap("cell_2").Tap("confirm/ok").UntilScene("l1map");
   EXPECT_EQ(CampaignEntry::m_interrupt, L1_INTERRUPT::SAVE);
   EXPECT_EQ(GameDB::ReadSave(6)->sid, 1);
+  ASSERT_TRUE(CampaignEntry::m_last_save);
+  EXPECT_EQ(CampaignEntry::m_last_save->slot, 6);  // for the campaign to say, and for the quit question
 }
 
 TEST_F(Saves, AFailedWriteIsToldAndTheScreenStays) {

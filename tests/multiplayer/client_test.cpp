@@ -49,6 +49,9 @@ class RoomClient : public testing::Test {
     driver.Until([&] { return task.Done(); }, 60);
     return task.Result();
   }
+  void Await(Task<> task) {
+    driver.Until([&] { return task.Done(); }, 60);
+  }
 
   bool Connect() { return Await(client.Connect(10)); }
 
@@ -295,22 +298,34 @@ TEST_F(RoomClient, GivesUpConnectingOnlyWhenTheTimeIsOut) {
   EXPECT_FALSE(Await(client.Connect(10)));
 }
 
-TEST_F(RoomClient, ARequestWithoutAReplyFailsWhenItsTimeIsOutAndALateReplyOnlyReachesTheListeners) {
+// A request without a reply in time is late, not lost: the server may still carry it out, and its answer is taken
+// when it comes. A late one whose connection closes first is lost.
+TEST_F(RoomClient, ARequestWithoutAReplyInTimeIsLateAndItsAnswerIsStillTaken) {
   server.SetScript({});
   client.request_timeout = 3;
   ASSERT_TRUE(Connect());
   const double started = stage.clock().Now();
   Task<std::shared_ptr<ReqInfo>> asked = client.reqCmd(CMD::GETROOMS, Json::object());
-  const std::shared_ptr<ReqInfo> timed_out = Await(std::move(asked));
+  const std::shared_ptr<ReqInfo> late = Await(std::move(asked));
   EXPECT_GE(stage.clock().Now() - started, 3.0);
   EXPECT_LT(stage.clock().Now() - started, 3.5);
-  EXPECT_EQ(timed_out->rc, ReqInfo::kRcTimedOut);
+  EXPECT_EQ(late->rc, ReqInfo::kRcTimedOut);
+  EXPECT_TRUE(late->Late() && !late->Lost() && !late->Answered());
   EXPECT_EQ(client.PendingRequests(), 0);
   EXPECT_TRUE(client.isConnected());
 
   server.Push(ScriptedRoomServer::Reply(server.Received().back(), Object(R"({"rooms":[]})")));
-  driver.Until([&] { return !heard.empty(); });
-  EXPECT_TRUE(timed_out->rsp.is_null());
+  Await(MultiplayClient::waitLate(late));
+  EXPECT_TRUE(late->Ok() && late->Answered() && !late->Late());
+  EXPECT_EQ(late->payload, Object(R"({"rooms":[]})"));
+  EXPECT_FALSE(heard.empty()) << "the listeners hear it too";
+
+  Task<std::shared_ptr<ReqInfo>> again = client.reqCmd(CMD::GETROOMS, Json::object());
+  const std::shared_ptr<ReqInfo> dropped = Await(std::move(again));
+  ASSERT_TRUE(dropped->Late());
+  server.Drop();
+  Await(MultiplayClient::waitLate(dropped));
+  EXPECT_TRUE(dropped->Lost() && !dropped->Answered());
 }
 
 TEST_F(RoomClient, ALoginHeldBackSaysWhenToTryAgain) {

@@ -190,12 +190,53 @@ TEST_F(Lobby, RefusalsLiftTheOverlayAndARefusedCodeOpensTheForm) {
   EXPECT_FALSE(game.Shown("status"));
   EXPECT_TRUE(game.CanTap("create"));
 
-  // A dropped connection fails the request in flight, which also lifts its overlay.
+  // A connection dropped before the answer claims nothing: the server may have carried the request out.
   lobby.server.SetScript({});
   game.Tap("room_4").Tap("join").Tap("join_room/attacker_2").UntilShown("status");
   lobby.server.Drop();
-  UntilSays("You could not join the room").Tap("msgbox");
+  UntilSays("It broke before the server answered.");
+  EXPECT_FALSE(game.Says("You could not join the room"));
   EXPECT_FALSE(game.Shown("status"));
+  EXPECT_TRUE(game.Shown("confirm"));
+}
+
+// The server stops answering for a while, as when it is paused, and then answers all it was asked.
+TEST_F(Lobby, ALateRoomListIsSaidAskedAgainAndShownWhenTheServerAnswers) {
+  LogIn();
+  MultiplayClient::Inst->request_timeout = 2;
+  lobby.Pause();
+  game.stage().LoadScene(MultiplayL1::kScene);
+  UntilSays("The server has not answered yet. The rooms will show as soon as it does.");
+  game.Until([&] { return Sent(CMD::GETROOMS).size() >= 3; }, 10);
+  EXPECT_FALSE(game.Shown("room_5"));
+  lobby.Resume();
+  game.UntilShown("room_5");
+  game.Until([&] { return !game.Shown("status"); });
+  EXPECT_EQ(game.Get<Text>("hall_game_num").text, "2");
+  EXPECT_EQ(game.Get<Text>("my_game_num").text, "1");
+  EXPECT_TRUE(game.CanTap("create"));
+}
+
+TEST_F(Lobby, ALateCreationIsNeverCalledAFailureAndMakesOneRoom) {
+  LogIn();
+  game.UntilShown("room_4");
+  MultiplayClient::Inst->request_timeout = 2;
+  lobby.Pause();
+  game.Tap("create").Tap("create_room/attacker_1").Tap("create_room/attacker_1");
+  game.Tap("create_room/defender_1").Tap("create_room/defender_1").Tap("create_room/defender_1");
+  game.Tap("create_room/ok");
+  UntilSays("The server's answer is late.");
+  game.Seconds(6);
+  EXPECT_FALSE(game.Says("could not be created"));
+  EXPECT_TRUE(game.Says("The server's answer is late."));
+  EXPECT_FALSE(game.CanTap("create")) << "nothing can be repeated while the answer is awaited";
+  lobby.Resume();
+  UntilSays("The room is open");
+  game.Until([&] { return game.Get<Text>("my_game_num").text == "2"; });
+  EXPECT_EQ(Sent(CMD::CREATEGAME).size(), 1u);
+  EXPECT_EQ(Sent(CMD::GETROOMS).size(), 2u) << "the lists are asked anew once the server answers";
+  game.Seconds(3);
+  EXPECT_TRUE(game.CanTap("create"));
 }
 
 TEST_F(Lobby, ALostConnectionAHeldBackLoginAndASilentServerAreToldInWords) {
@@ -208,16 +249,36 @@ TEST_F(Lobby, ALostConnectionAHeldBackLoginAndASilentServerAreToldInWords) {
   lobby.server.Drop();
   UntilSays("Connect again?").Tap("confirm/panel/choice/back").UntilScene("startscene");
 
-  lobby.server.SetScript([](const Json& request) -> std::vector<std::string> {
-    return {WriteJson(MakeReply(CMD::AUTH, WireInt(request, "seq"), static_cast<int>(WireError::SERVER_BUSY),
-                                kLoginThrottled, Json{{kRetryAfter, 40}}))};
+  // A held-back or busy login is tried again by itself once the seconds named have passed, which it counts down.
+  int logins = 0;
+  lobby.server.SetScript([&logins](const Json& request) -> std::vector<std::string> {
+    const int seq = WireInt(request, "seq");
+    if (WireInt(request, "cmd") != static_cast<int>(CMD::AUTH)) {
+      return {ScriptedRoomServer::Reply(request, Json{{"rooms", Json::array()}})};
+    }
+    if (++logins == 3) {
+      UserMeta user{.uid = FakeLobby::kUser, .nickname = "刘备", .authcode = FakeLobby::kCode};
+      return {ScriptedRoomServer::Reply(request, ToWire(user))};
+    }
+    const char* why = logins == 1 ? kLoginThrottled : kLoginBusy;
+    return {WriteJson(MakeReply(CMD::AUTH, seq, static_cast<int>(WireError::SERVER_BUSY), why,
+                                Json{{kRetryAfter, logins == 1 ? 3 : 1}}))};
   });
+  credentials::Erase(MultiplayL1::DB_AUTH_AUTHCODE);
   game.Tap("multiplayer").UntilShown("login/username");
   game.Type("login/username", "liu").Type("login/password", "pw").Tap("login/login");
-  UntilSays("Too many failed logins. Try again in 40 s.").Tap("msgbox");
+  UntilSays("Too many failed logins. Trying again in 3\u00a0s...");
+  game.Seconds(1.2f);
+  EXPECT_TRUE(game.Says("Trying again in 2\u00a0s..."));
+  UntilSays("The server is busy. Trying again in 1\u00a0s...");
+  UntilSays("Hello, 刘备");
+  EXPECT_EQ(logins, 3);
+  EXPECT_FALSE(game.Shown("msgbox"));
+  game.Tap("logout").UntilScene("startscene");
   lobby.server.SetScript({});
   MultiplayClient::Inst->request_timeout = 2;
-  game.Type("login/password", "pw").Tap("login/login");
+  game.Tap("multiplayer").UntilShown("login/username");
+  game.Type("login/username", "liu").Type("login/password", "pw").Tap("login/login");
   UntilSays("The server did not answer in time.").Tap("msgbox");
   EXPECT_TRUE(game.Shown("login/username"));
 }

@@ -44,3 +44,21 @@ if listens "$QUORVEL_WEB_PORT"; then expect "a server" "none"; fi
 
 touch "$work/file"
 expect "$("$launch" "$work" --data-dir "$work/file" 2>&1)" "*cannot use*playing offline*--data-dir $work/file"
+
+# The server raises its soft limit of open files to the hard one, and takes no more room connections than fit.
+pid_of() { for _ in {1..100}; do grep -q rooms "$1" 2>/dev/null && return; sleep 0.1; done; }
+(ulimit -Sn 300 && exec "$server" --web-port 0 --room-port 0 >"$work/raised" 2>&1) &
+running=$!
+pid_of "$work/raised"
+limits=$(grep "Max open files" /proc/$running/limits)
+read -r soft hard <<<"$(awk '{ print $4, $5 }' <<<"$limits")"
+expect "$soft" "$hard"
+kill "$running"
+wait "$running" || true
+(ulimit -n 600 && exec "$server" --web-port 0 --room-port 0 --connections 4096 >"$work/few" 2>&1) &
+running=$!
+pid_of "$work/few"
+kill "$running"
+wait "$running" || true
+running=
+expect "$(cat "$work/few")" "*600 open files allow 172 room connections, not the 4096 of --connections*"

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <map>
 #include <nlohmann/json.hpp>
@@ -23,6 +24,7 @@ struct CountingDesk final : LoginDesk {
   bool Submit(Job job, Done done, Cost cost, const std::string& /*from*/, double /*failures*/) override {
     if (cost == Cost::kPassword && full) return false;
     ++(cost == Cost::kPassword ? passwords : codes);
+    if (broken) return done(std::nullopt, true), true;
     done(job(accounts), false);
     return true;
   }
@@ -30,6 +32,7 @@ struct CountingDesk final : LoginDesk {
   Accounts accounts;
   int passwords = 0, codes = 0;
   bool full = false;
+  bool broken = false;  // as a store that cannot be read
 };
 
 struct LoginLimits : testing::Test {
@@ -124,6 +127,48 @@ TEST_F(LoginLimits, AFullDeskTurnsPasswordsAwayAtOnceButNotCodes) {
   // Turned away, they counted against nobody.
   desk.full = false;
   EXPECT_EQ(Rc(Login("10.0.0.1", "liu", "pw")), kOk);
+  // A store that fails is busy too, and says when to come back.
+  desk.broken = true;
+  const Json failed = Login("10.0.0.1", "liu", "pw");
+  EXPECT_EQ(WireText(failed, "err"), kLoginBusy);
+  EXPECT_EQ(RetryAfter(failed), 1);
+}
+
+TEST_F(LoginLimits, WithTheDefaultLimitsTheFifthWrongPasswordIsTheLastOneChecked) {
+  limits = RoomLimits{};
+  ASSERT_EQ(Rc(Login("10.0.0.1", "guan", "right")), kOk);
+  const int checked = desk.passwords;
+  // From addresses of their own and a little apart, as a guesser sends them.
+  for (int i = 0; i < 5; ++i) {
+    now += 0.3;
+    EXPECT_EQ(Rc(Login("10.0.1." + std::to_string(i), "guan", "guess")), kWrong) << i;
+  }
+  now += 0.3;
+  EXPECT_EQ(WireText(Login("10.0.2.1", "guan", "guess"), "err"), kLoginThrottled);
+  EXPECT_EQ(desk.passwords, checked + 5);
+}
+
+TEST_F(LoginLimits, NamesOfOneUserAreCountedAsOne) {
+  ASSERT_EQ(Rc(Login("10.0.0.1", "Guan", "right")), kOk);
+  for (const std::string name : {"GUAN", "ｇｕａｎ", "guan"}) EXPECT_EQ(Rc(Login("10.0.1.1", name, "guess")), kWrong);
+  EXPECT_EQ(WireText(Login("10.0.1.2", "Ｇuan", "guess"), "err"), kLoginThrottled);
+}
+
+TEST_F(LoginLimits, TextsThatCanNameNobodyAreRefusedBeforeTheyAreCountedOrKept) {
+  const std::size_t before = mallinfo2().uordblks;
+  for (int i = 0; i < 500; ++i) {
+    std::string name(60000, 'x');
+    name += std::to_string(i);
+    EXPECT_EQ(Rc(Login("10.0.0.1", name, "guess")), kWrong);
+    sink.sent.clear();
+  }
+  EXPECT_EQ(Rc(Login("10.0.0.1", "a\nb", "guess")), kWrong);
+  EXPECT_EQ(Rc(Login("10.0.0.1", "zhang", std::string(129, 'p'))), kWrong);
+  EXPECT_EQ(desk.passwords, 0);
+  // 500 names kept would take 30 MB.
+  EXPECT_LT(mallinfo2().uordblks, before + (std::size_t{8} << 20));
+  // Nor did they count against the address.
+  EXPECT_EQ(Rc(Login("10.0.0.1", "zhang", "right")), kOk);
 }
 
 }  // namespace

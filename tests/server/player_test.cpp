@@ -17,8 +17,11 @@ struct Player : RunningServer {
     game.Until([&] { return game.Says(words); });
   }
   void StartAsLiuBei() { game.Tap("story_0").Tap("ok").Tap("faction_2").Tap("ok").Tap("ok").UntilScene("l1map"); }
+  // The browser stays open after a download, until Back.
   void DownloadFirstRow() {
-    game.Tap("row_0").Tap("download").Until([&] { return !game.Shown("browser"); });
+    game.Tap("row_0").Tap("download");
+    UntilSays("The story is installed.");
+    game.Tap("browser/back").Until([&] { return !game.Shown("browser"); });
   }
   std::vector<server::Database::Row> Stored(const char* query) {
     return server::Database(folder.path() / "server.db").Run(query);

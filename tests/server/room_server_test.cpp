@@ -38,7 +38,8 @@ TEST_F(Rooms, FirstPasswordLoginCreatesTheUserAndItsCodeStaysValid) {
 }
 
 TEST_F(Rooms, NamesThatNoUserMayHaveAreRefused) {
-  for (const std::string& name : std::vector<std::string>{"", " ", "a\nb", std::string(49, 'x'), "\u3000"}) {
+  for (const std::string& name : std::vector<std::string>{"", " ", "a\nb", std::string(49, 'x'), "\u3000", "\u202eneW",
+                                                          "Wen\u200b", "a\u0085b"}) {
     EXPECT_EQ(Rc(Connect()->Login(name, "pw")), static_cast<int>(WireError::WRONG_LOGIN)) << name;
   }
   EXPECT_EQ(Rc(Connect()->Login("zhang", "")), static_cast<int>(WireError::WRONG_LOGIN));
@@ -158,7 +159,10 @@ TEST_F(Rooms, AFullRoomStartsItsBattleAndAnswersTheRoomInformation) {
 // Two players, the defender in turn.
 struct Battles : RoomsTest {
   void SetUp() override {
-    RoomsTest::SetUp();
+    // Its clients send requests side by side, far faster than the game.
+    server::RoomOptions options;
+    options.messages_per_second = options.address_messages_per_second = 1e6;
+    Start(options);
     attacker = LoggedIn("attacker");
     defender = LoggedIn("defender");
     rid = Create(*attacker, {attacker->uid, 0, -1, -1}, "", 3);
@@ -463,11 +467,12 @@ TEST_F(Rooms, ConnectionsAndUnsentOutputAreBounded) {
   server::RoomOptions options;
   options.connections = 3;
   options.unsent_bytes = 64 << 10;
+  options.messages_per_second = options.address_messages_per_second = 1e6;
   options.limits.rooms_of_user = 1000;
   Start(options);
   auto host = LoggedIn("host");
   auto stalled = LoggedIn("stalled");
-  auto third = Connect();
+  auto third = LoggedIn("third");
   auto fourth = Connect();
   EXPECT_TRUE(fourth->ClosedByServer(2));
 
@@ -480,48 +485,6 @@ TEST_F(Rooms, ConnectionsAndUnsentOutputAreBounded) {
   EXPECT_TRUE(stalled->ClosedByServer(20));
   EXPECT_TRUE(log.Contains("does not read"));
   EXPECT_EQ(Rc(host->Request(CMD::GETROOMS, Json::object())), 0);
-}
-
-// Strangers who connect and never log in, or never finish a message, hold their places only for a while and only up to
-// their address's share, while players from elsewhere come in as usual.
-TEST_F(Rooms, IdleAndUnfinishedConnectionsFromOneAddressLeaveRoomForOthers) {
-  server::RoomOptions options;
-  options.connections_of_address = 6;
-  options.unauthenticated = 8;
-  options.login_seconds = 3;
-  options.message_seconds = 1;
-  Start(options);
-  std::vector<std::unique_ptr<RoomClient>> idle, unfinished;
-  for (int i = 0; i < 3; ++i) idle.push_back(std::make_unique<RoomClient>(rooms->Port(), "127.0.0.2"));
-  for (int i = 0; i < 3; ++i) unfinished.push_back(std::make_unique<RoomClient>(rooms->Port(), "127.0.0.2"));
-  RoomClient over(rooms->Port(), "127.0.0.2");
-  EXPECT_TRUE(over.ClosedByServer(1));
-  auto player = Connect();
-  ASSERT_EQ(Rc(player->Login("zhao", "pw")), 0);
-
-  // A message begun and fed a byte at a time is not finished in time.
-  for (auto& client : unfinished) client->SendBytes(R"({"seq":2,"cmd":1,"username":")");
-  for (int step = 0; step < 3; ++step) {
-    for (auto& client : unfinished) client->SendBytes("x");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  }
-  for (auto& client : unfinished) EXPECT_TRUE(client->ClosedByServer(1));
-  EXPECT_FALSE(idle.front()->ClosedByServer(0));
-  for (auto& client : idle) EXPECT_TRUE(client->ClosedByServer(3));
-  // The logged-in player has been idle as long, and stays.
-  EXPECT_EQ(Rc(player->Request(CMD::GETROOMS, Json::object())), 0);
-
-  // Strangers from many addresses together are bounded as well, but not those who have logged in.
-  std::vector<std::unique_ptr<RoomClient>> strangers;
-  for (int i = 0; i < 8; ++i) {
-    strangers.push_back(std::make_unique<RoomClient>(rooms->Port(), "127.0.1." + std::to_string(i + 1)));
-  }
-  RoomClient ninth(rooms->Port(), "127.0.2.1");
-  EXPECT_TRUE(ninth.ClosedByServer(1));
-  ASSERT_EQ(Rc(strangers.front()->Login("qian", "pw")), 0);
-  RoomClient tenth(rooms->Port(), "127.0.2.2");
-  EXPECT_EQ(Rc(tenth.Login("sun", "pw")), 0);
-  EXPECT_TRUE(log.Contains("no room for more connections from 127.0.0.2"));
 }
 
 }  // namespace

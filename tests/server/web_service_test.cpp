@@ -6,6 +6,7 @@
 #include "core/storage/encoding.h"
 #include "server/running_server.h"
 #include "server/web/database.h"
+#include "server/web/form.h"
 #include "server/web/web_service.h"
 
 namespace quorvel {
@@ -132,6 +133,14 @@ TEST_F(WebService, BadRequestsAndBadStoriesAreRefusedWithAReason) {
   EXPECT_THAT(log.errors, ElementsAre());
 }
 
+TEST(WebForms, FieldsAreReadAsBrowsersWriteThemAndStrayEscapesAreKept) {
+  std::multimap<std::string, std::string> fields;
+  server::ReadForm("a=1+2&&b=%E5%A5%BD%2b&c&d=%zz%4&=e&f=x=y", fields);
+  EXPECT_TRUE(fields == (std::multimap<std::string, std::string>{
+                            {"a", "1 2"}, {"b", "好+"}, {"c", ""}, {"d", "%zz%4"}, {"", "e"}, {"f", "x=y"}}));
+  EXPECT_EQ(server::Unescape("/quorvel1/a+b%2E", false), "/quorvel1/a+b.");
+}
+
 TEST_F(WebService, FeedbackIsKeptWithItsSaveUpToTheBound) {
   const auto send = [&](const std::string& save) {
     const httplib::Params form{{"email", "a@b.org"}, {"appver", "1.0.0"}, {"des", "'); DROP --"}, {"file", save}};
@@ -194,6 +203,22 @@ TEST(WebWrites, AnAddressThatWritesTooOftenWaitsLongerEachTimeAndIsLoggedOnceAMi
   EXPECT_EQ(std::ranges::count_if(log.warnings,
                                   [](const std::string& line) { return line.find("held back") != std::string::npos; }),
             2);
+}
+
+TEST(WebWrites, WithTheDefaultLimitsTheThirtiethWriteInARunIsTheLastOneTaken) {
+  const LogCapture log;
+  const TemporaryFolder folder;
+  double now = 1000;
+  server::WebService service(folder.path(), std::nullopt, {.clock = [&] { return now; }});
+  int taken = 0;
+  for (int i = 0; i < 40; ++i, now += 0.02) {
+    const server::WebReply reply = service.Answer(
+        {kComments.substr(0, kComments.find('?')), true, {{"sid", "101"}, {"name", "Wen"}, {"text", "x"}}, "10.0.0.1"});
+    if (reply.status == 429) break;
+    EXPECT_EQ(reply.status, 303);
+    ++taken;
+  }
+  EXPECT_EQ(taken, 30);
 }
 
 }  // namespace

@@ -132,6 +132,31 @@ TEST_F(ScriptedPlay, WaitingScriptsAndTimersEndWithTheSceneOrTheStory) {
   }
 }
 
+// A hook's task that no scene owns goes on after the scene; a dialog that it waits for has gone with the scene, and the
+// hook goes on as if the dialog had been closed.
+TEST_F(ScriptedPlay, AHookHeldOutsideTheSceneOutlivesItsDialog) {
+  const struct {
+    std::string call;
+    std::string name;
+  } dialogs[] = {
+      {"UI.Confirm('Sure?')", "confirm"},
+      {"UI.MsgBox(['a', 'b'])", "msgbox"},
+      {"UI.Talk(Story.GetGroup(1).masterid, ['a', 'b'])", "talk"},
+      {"UI.SysInfo('a', 5)", "sysinfo"},
+  };
+  for (const auto& [call, name] : dialogs) {
+    Begin("function OnL1Month() { console.log('gave ' + " + call + "); }");
+    StartInPeace();
+    PlayUntilIdle(game);
+    Task<> hook = host().Handle_L1Month();
+    ASSERT_TRUE(game.Shown(name)) << name;
+    game.stage().LoadSceneNow("bare");
+    game.Seconds(6);
+    EXPECT_TRUE(hook.Done()) << name;
+    EXPECT_THAT(Printed(), ElementsAre(call.starts_with("UI.Confirm") ? "gave False" : "gave ")) << name;
+  }
+}
+
 TEST_F(ScriptedPlay, LordsAndGovernorsThatAScriptTakesAwayAreReplaced) {
   Begin(R"(
     var home = Story.GetHero(Story.GetGroup(1).masterid).cityid;

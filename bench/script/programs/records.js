@@ -8,6 +8,8 @@ function strength() {
     for (var k = 0; k < officers.length; k++) {
       var officer = officers[k];
       if (officer.cityid != 12) total += officer.wu + officer.zhi + officer.soldier;
+      officer.soldier = officer.soldier + 1;
+      officer.zheng += 1;
     }
   }
   return total;

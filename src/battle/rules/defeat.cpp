@@ -37,6 +37,13 @@ Task<> TryCapture(Battle& battle, l2_ui_army& victor, l2_ui_army& defeated, floa
   AddYongming(victor.Hero(), caught ? kCaptureMerit : kRoutMerit);
 }
 
+// Neither slain nor taken: the player is told that he got away, and with how many, rather than left to wonder.
+Task<> TellEscape(Battle& battle, const l2_ui_army& defeated) {
+  if (defeated.Shibing() > 0)
+    co_return co_await battle.show.Announce(2, "MSG_SB_FLED_WITH_MEN", defeated, defeated.Shibing());
+  co_await battle.show.Announce(2, "MSG_SB_FLED", defeated);
+}
+
 Task<> LearnFormation(Battle& battle, l2_ui_army& victor, const FormatInfo& formation) {
   DataHero& hero = victor.Hero();
   if (!formation.learn || formation.id == FormatInfo::FORMAT_NONE || hero.CheckZhenxingAvalid(formation.id)) co_return;
@@ -59,6 +66,7 @@ Task<> DoKill(Battle& battle, l2_ui_army& victor, l2_ui_army& defeated, float ca
   const auto at_risk = [&] { return !defeated.Record().m_assis && !defeated.Hero().Dead(); };
   if (at_risk()) co_await RiskDeath(battle, victor, defeated);
   if (at_risk()) co_await TryCapture(battle, victor, defeated, catch_rate);
+  if (!defeated.Hero().Dead() && !defeated.Record().m_underarrest) co_await TellEscape(battle, defeated);
   co_await LearnFormation(battle, victor, defeated.Formation());
   co_await Reward(battle, victor, victor.Hero().grow * 15 + 150);
 }

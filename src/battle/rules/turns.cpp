@@ -24,11 +24,15 @@ const char* TurnBanner(const Force& force) {
   return force.attacker ? "TIPS_ATTACKER_TURN" : "TIPS_DEFENDER_TURN";
 }
 
+// A player's view goes to his first army before the banner, so that it stands still by the time his taps count.
 Task<> BeginTurn(Battle& battle, TurnQueue& queue, bool new_day) {
   battle.in_turn = queue.front();
   queue.pop_front();
-  co_await battle.show.Tell<battle_event::TurnBegins>(battle.in_turn->group, new_day);
-  co_await battle.show.Line(2, TurnBanner(*battle.in_turn));
+  const Force& force = *battle.in_turn;
+  co_await battle.show.Tell<battle_event::TurnBegins>(force.group, new_day);
+  const auto first = std::ranges::find_if(force.units, &l2_ui_army::CanAct);
+  if (force.IsHuman() && first != force.units.end()) co_await battle.show.PointAndFocus(**first);
+  co_await battle.show.Line(2, TurnBanner(force));
 }
 
 Task<> ShowArmyInField(Battle& battle) {
@@ -46,16 +50,12 @@ Task<> ShowArmyInField(Battle& battle) {
   co_await battle.show.Pause(2);
 }
 
-// Lets the faction in turn act, if it can: a player once, the computer with all its armies.
-Task<> AskForOrders(Battle& battle, bool turned) {
+// Lets the faction in turn act, if it can: a player once, the computer with all its armies. The view went to the
+// player's first army when his turn began.
+Task<> AskForOrders(Battle& battle) {
   const Force& force = *battle.in_turn;
-  const auto first = std::ranges::find_if(force.units, &l2_ui_army::CanAct);
-  if (first == force.units.end()) co_return;
-  if (force.IsHuman()) {
-    const l2_ui_army& army = **first;
-    co_await battle.show.Line(1, "TIPS_PLEASE_ORDER", force.Lord());
-    if (turned) co_await battle.show.PointAndFocus(army);
-  }
+  if (std::ranges::none_of(force.units, &l2_ui_army::CanAct)) co_return;
+  if (force.IsHuman()) co_await battle.show.Line(1, "TIPS_PLEASE_ORDER", force.Lord());
   co_await force.commander->GiveOrders(battle);
   co_await CancelCommand(battle, CancelledAt::kFacing);
   co_await battle.show.Totals();
@@ -124,11 +124,10 @@ Task<BattleEnd> RunBattle(Battle& battle) {
   if (battle.in_turn->IsHuman()) co_await battle.show.Pause(1);
   co_await battle.show.Tell<battle_event::FightingBegins>();
   std::optional<BattleEnd> end;
-  for (bool turned = true; !end;) {
-    co_await AskForOrders(battle, turned);
+  while (!end) {
+    co_await AskForOrders(battle);
     end = FindEnd(battle);
-    turned = IsGroupTurnEnd(*battle.in_turn);
-    if (!end && turned) end = co_await PassTurn(battle, queue);
+    if (!end && IsGroupTurnEnd(*battle.in_turn)) end = co_await PassTurn(battle, queue);
   }
   co_await Conclude(battle, *end);
   co_return *end;

@@ -67,7 +67,8 @@ class l1_cmd : public Node, public CommandLayer {
   Task<> Run(Command command, Cost cost);
 
   // system_commands.cpp
-  Task<> AskBefore(std::string_view question, Action deed);
+  // `question` is the text itself.
+  Task<> AskBefore(std::string question, Action deed);
   void OpenSaves(bool to_save);
   bool AdBonusDue() const;
   Task<> OfferVideo();

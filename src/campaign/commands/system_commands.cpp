@@ -1,4 +1,5 @@
 #include "campaign/commands/command_controller.h"
+#include "campaign/rules/entry_reason.h"
 #include "core/services/ads.h"
 #include "core/services/misc.h"
 #include "engine/platform/system.h"
@@ -27,9 +28,9 @@ Task<> GrantBonus(CommandSteps& steps) {
 
 }  // namespace
 
-Task<> l1_cmd::AskBefore(std::string_view question, Action deed) {
+Task<> l1_cmd::AskBefore(std::string question, Action deed) {
   logic_.CloseDynUI();
-  const bool sure = co_await steps_.Confirm(question);
+  const bool sure = co_await logic_.Confirm(std::move(question));
   if (!sure) co_return logic_.CmdIdle();
   logic_.CmdDisable();
   deed();
@@ -37,11 +38,16 @@ Task<> l1_cmd::AskBefore(std::string_view question, Action deed) {
 
 void l1_cmd::OnBtnRun() {
   PlayEffect(EFFECT::BTN);
-  Begin([this] { return AskBefore("SURE_TO_NEXT_MONTH", [this] { logic_.EndTurn(); }); });
+  Begin([this] { return AskBefore(LANG::str("SURE_TO_NEXT_MONTH"), [this] { logic_.EndTurn(); }); });
 }
 
 void l1_cmd::OnBtnGameEnd() {
-  Begin([this] { return AskBefore("SURE_TO_QUIT", [] { Misc::LoadScene("startscene"); }); });
+  // Nothing is saved on the way out: the question says what goes with it.
+  const std::optional<SavePoint>& saved = CampaignEntry::m_last_save;
+  const std::string question =
+      saved ? LANG::format("CFM_QUIT_SINCE_SAVE", saved->slot, LANG::format("SAVE_DATE", saved->year, saved->month))
+            : LANG::str("CFM_QUIT_NEVER_SAVED");
+  Begin([this, question] { return AskBefore(question, [] { Misc::LoadScene("startscene"); }); });
 }
 
 void l1_cmd::OpenSaves(bool to_save) {

@@ -185,11 +185,16 @@ Task<> ProcBattleData::OnAttackWin() {
   CurCity.SetTaishou(nullptr);
   CurCity.m_group = nullptr;
   CurCity.m_groupid = DataGroup::ID_INVALID;
-  co_await logic_.Announce(LANG::format("HAPPEN_CITY_OCCPUT", CurCity.ToColorStr(), MasterWin->ToColorStr()), 2);
   if (!CurCity.m_herolist.empty()) co_await Evacuate();
   if (LoseGroup.GetCities().empty()) co_await GroupDead(logic_, LoseGroup, *MasterLose);
+  logic_.UpdateMetaGroup();  // the city stands empty while the winner chooses who stays
   if (!WinGroupList.empty()) co_await Garrison();
   RecoreNeedTaishou(CurCity);
+  // Said once it is so, with the winner's flag and men on the map.
+  logic_.UpdateMetaGroup();
+  if (CurCity.m_group == &WinGroup) {
+    co_await logic_.Announce(LANG::format("HAPPEN_CITY_OCCPUT", CurCity.ToColorStr(), MasterWin->ToColorStr()), 2);
+  }
 }
 
 Task<DataCity*> ProcBattleData::ChooseRetreat() {

@@ -88,8 +88,9 @@ void l1_logic::OnMapClicked() {
 void l1_logic::UpdateMetaGroup() {
   for (DataCity* city : story().cities) {
     m_l1_map.SetCityGroup(city->id, city->m_group);
+    // A city left by its defenders shows their men no longer, as when the map was loaded.
+    m_l1_map.SetCityShibing(city->id, city->GetShibing(city->m_group != nullptr));
     if (!city->m_group) continue;
-    m_l1_map.SetCityShibing(city->id, city->GetShibing(true));
     if (CurGroup()) UpdateCityState(*city);
   }
   story().UpdateMetaGroup();

@@ -14,6 +14,11 @@
 #include "core/store/run_mode.h"
 
 namespace quorvel {
+namespace {
+
+constexpr int kSavedSeconds = 4;
+
+}  // namespace
 
 void l1_logic::SendEvent(FSM_EVENT event) {
   StopAllRoutines();
@@ -62,6 +67,7 @@ Task<> l1_logic::FsmInit() {
   const L1_INTERRUPT reason = m_interrupt;
   const bool new_game = reason == NEW || reason == TURN;
   if (new_game) {
+    m_last_save.reset();
     game.player.year = game.info.year;
     game.player.month = game.info.month;
   }
@@ -154,6 +160,7 @@ DataGroup* l1_logic::NextHumanFaction() {
 }
 
 Task<> l1_logic::FsmOperation() {
+  const bool saved = m_interrupt == L1_INTERRUPT::SAVE && m_last_save;
   CmdDisable();
   CloseDynUI();
   co_await FillVacancies(*this);
@@ -177,6 +184,11 @@ Task<> l1_logic::FsmOperation() {
   co_await Advise(*group);
   co_await m_l1_cmd->PlayerCanmouAdviseDev(*group);
   CmdIdle();
+  // Once the map is the player's again, and while he goes on.
+  if (saved) {
+    const std::string date = LANG::format("SAVE_DATE", story().Year(), story().Month());
+    m_uisysinfo.ShowSysInfo(LANG::format("MSG_SAVED_IN_SLOT", m_last_save->slot, date), kSavedSeconds);
+  }
 }
 
 Task<> l1_logic::Advise(DataGroup& group) {

@@ -12,6 +12,7 @@ void MarkSide(const ArmyList& armies, bool attacker, bool ally) {
   for (DataArmy* army : armies) {
     army->m_attacker = attacker;
     army->m_assis = ally;
+    army->m_init_shibing = army->m_hero->soldier;
   }
 }
 

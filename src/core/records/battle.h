@@ -42,6 +42,7 @@ struct DataArmy {
   bool m_leave = false;
   bool m_assis = false;                 // an ally's army
   DataMultiPlayer* m_player = nullptr;  // its owner in a networked battle
+  int m_init_shibing = 0;               // troops when the war was linked, for the report
 
   bool Attacker() const { return m_attacker; }
   std::string Dump() const;

@@ -25,6 +25,9 @@ class BattleLink {
   std::function<void(const Json& message)> on_message;
   std::function<void(int request, int rc, const Json& payload)> on_reply;
   std::function<void(int code, const std::string& text)> on_error;
+  // A request that had no reply in time: the server may still carry it out, and its reply still comes to
+  // `on_reply` when it does.
+  std::function<void(int request)> on_late;
 };
 
 }  // namespace quorvel

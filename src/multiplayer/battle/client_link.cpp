@@ -8,9 +8,13 @@ namespace quorvel {
 namespace {
 
 // The reply comes through the listeners, in its place among the pushes; only a request that failed without one (not
-// sent, the connection closed, no reply in time) is answered here.
+// sent, the connection closed) is answered here. One with no reply in time is said to be late, and waits on.
 Task<> SendOnly(MultiplayClient& client, std::weak_ptr<ClientLink*> link, int seq, Json message) {
   const std::shared_ptr<ReqInfo> ri = co_await client.reqCmd(CMD::BATTLEMSG, std::move(message), seq);
+  if (ri->Late()) {
+    if (const auto alive = link.lock(); alive && *alive) (*alive)->Late(seq);
+    co_await MultiplayClient::waitLate(ri);
+  }
   const auto alive = link.lock();
   if (ri->failed && alive && *alive) (*alive)->Failed(seq, ri->rc);
 }
@@ -53,6 +57,10 @@ void ClientLink::OnMessage(const Json& message) {
 
 void ClientLink::Failed(int seq, int rc) {
   if (pending_.erase(seq) > 0 && on_reply) on_reply(seq, rc, Json());
+}
+
+void ClientLink::Late(int seq) {
+  if (pending_.contains(seq) && on_late) on_late(seq);
 }
 
 int ClientLink::UserId() const { return client_.usermeta ? client_.usermeta->uid : 0; }

@@ -22,6 +22,7 @@ class ClientLink : public BattleLink {
   static std::unique_ptr<BattleLink> ToRunningClient();
 
   void Failed(int seq, int rc);
+  void Late(int seq);
 
  private:
   MultiplayClient& client_;

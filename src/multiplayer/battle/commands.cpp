@@ -319,6 +319,14 @@ void MultiplayerL2::CmdEnd() {
 
 // At a change of turn nothing that is open may go on: the army goes back to where it stood, and a late reply finds
 // no request.
+void MultiplayerL2::EndOpenCommand() {
+  const bool open = command_.Running() || m_cmd != kNone;
+  if (!open) return;
+  command_.Stop();
+  rollbackArmyState();
+  CmdEnd();
+}
+
 void MultiplayerL2::cancelCmdState() {
   const bool open = command_.Running() || m_cmd != kNone;
   command_.Stop();
@@ -326,6 +334,7 @@ void MultiplayerL2::cancelCmdState() {
   turn_end_.Stop();
   rollbackArmyState();
   EndRequest();
+  if (std::exchange(late_, false)) dialogs.m_sysinfo.CloseSysInfo();
   if (open) CmdEnd();
 }
 

@@ -74,7 +74,8 @@ MultiplayerL2::MultiplayerL2()
 
 MultiplayerL2::~MultiplayerL2() {
   m_instance = nullptr;
-  if (link_) link_->on_message = nullptr, link_->on_reply = nullptr, link_->on_error = nullptr;
+  if (link_)
+    link_->on_message = nullptr, link_->on_reply = nullptr, link_->on_error = nullptr, link_->on_late = nullptr;
   m_l2uimap.RemoveArmies();
 }
 
@@ -98,6 +99,7 @@ void MultiplayerL2::Start() {
   link_->on_message = [this](const Json& message) { OnData(message); };
   link_->on_reply = [this](int request, int rc, const Json& payload) { OnReply(request, rc, payload); };
   link_->on_error = [this](int code, const std::string& text) { OnErr(code, text); };
+  link_->on_late = [this](int request) { OnLate(request); };
   ReqRoomInfo();
 }
 
@@ -120,10 +122,11 @@ void MultiplayerL2::SetWaitingRsp(bool waiting) {
 
 // The buttons share their room with the confirm bar of a command.
 void MultiplayerL2::RefreshButtons() {
-  const bool idle = m_cmd == static_cast<int>(L2ARMYCMD::NONE);
+  // While a late answer is awaited no bar is up, and the player may leave rather than wait.
+  const bool idle = m_cmd == static_cast<int>(L2ARMYCMD::NONE) || late_;
   m_l2uisys.SetActive(idle);
   m_btn_turnend.SetActive(idle && Controlable());
-  m_btn_quit.SetActive(idle && !InCommunicating());
+  m_btn_quit.SetActive(idle && (!InCommunicating() || late_));
 }
 
 int MultiplayerL2::Send(Json command) { return link_ ? link_->Send(BattleRoom::RoomId, std::move(command)) : 0; }
@@ -152,6 +155,7 @@ void MultiplayerL2::OnErr(int code, const std::string& text) {
 Task<> MultiplayerL2::ConnectionLost(std::string why) {
   if (std::exchange(lost_, true)) co_return;
   SetControlable(false);
+  m_l2mpinfo.HoldTurnRemain();  // the turn's clock is the server's, and it is out of reach
   m_l2status.Close();
   dialogs.m_confirm.Close();
   dialogs.m_confirm.AskYesOrNo();
@@ -166,6 +170,7 @@ Task<> MultiplayerL2::ConnectionLost(std::string why) {
 
 Task<> MultiplayerL2::RoomGone() {
   if (std::exchange(lost_, true)) co_return;
+  m_l2mpinfo.HoldTurnRemain();
   m_l2status.Close();
   co_await dialogs.m_msgbox.Open(LANG::str("NET_ROOM_GONE"), 0);
   DoExitScene();
@@ -213,12 +218,26 @@ void MultiplayerL2::OnReply(int request, int rc, const Json& payload) {
   }
   if (request != pending_seq_) return;
   pending_seq_ = 0;
+  if (std::exchange(late_, false)) dialogs.m_sysinfo.CloseSysInfo();
   const Json answer = payload.is_object() ? payload : Json::object();
   m_rsp_err = rc != 0 ? rc : pending_ == Pending::kMenu ? 0 : WireInt(answer, P::ERR);
   m_rsp_param = answer;
   // Taken now: a turn change pushed right behind it must not put the army back before the picker resumes. A move
   // sent ahead of an attack is still provisional, and goes back with a refused attack.
   if (pending_ == Pending::kCommand && m_rsp_err == 0) cleanRollbackState();
+}
+
+void MultiplayerL2::OnLate(int request) {
+  if (request == 0) return;
+  if (request == room_seq_) {
+    LogWarning("room info: no reply in time; waiting for it");
+    return m_l2status.Show(LANG::str("NET_FIELD_LATE"));
+  }
+  if (request != pending_seq_) return;
+  LogWarning(Format("request {0}: no reply in time; waiting for it", request));
+  late_ = true;
+  dialogs.m_sysinfo.ShowSysInfo(LANG::str("NET_ANSWER_LATE"), 0);
+  RefreshButtons();
 }
 
 // --- The room information ---
@@ -327,6 +346,7 @@ void MultiplayerL2::applyArmyInfo(const Json& armys, bool init) {
       continue;
     }
     ApplyArmy(*unit, record);
+    if (init) first_soldiers_.try_emplace(record.id, record.soldiers + record.wounded);
   }
 }
 
@@ -386,10 +406,13 @@ Task<> MultiplayerL2::LgTurnChange(int cur_uid, bool init) {
 }
 
 Task<> MultiplayerL2::ReqTurnEnd() {
+  // The question takes the place of an army's menu that was open; the turn's end takes it away for good.
+  EndOpenCommand();
   ui_confirm& question = dialogs.m_confirm;
   question.Show(UITextTranslate("CFM_SURE_TO_END_TURN", "确定要结束本回合吗?"));
   while (true) {
     if (question.YesClicked) {
+      EndOpenCommand();
       SetControlable(false);
       Send(Json{{"cmd", static_cast<int>(BATTLE_CMD::REQPLAYERTURNEND)}});
       co_return;

@@ -34,6 +34,8 @@ class MultiplayerL2 : public BattleScreen {
 
   void OnData(const Json& message);
   void OnReply(int request, int rc, const Json& payload);
+  // A request without a reply in time: the server may still carry it out, so nothing is taken back meanwhile.
+  void OnLate(int request);
   void OnErr(int code, const std::string& text);
   // A refused menu or command, in the player's words.
   static std::string RefusalWords(int err);
@@ -52,6 +54,8 @@ class MultiplayerL2 : public BattleScreen {
   const std::vector<l2_ui_army*>& Armies() const { return order_; }
   const PlayerMap& Players() const { return m_players; }
   l2_battle_map* Grid() const { return m_l2bmap.get(); }
+  // The report of the end, as the field shows it; `win` is the server's word for this player.
+  BattleSummary Summary(bool win) const;
 
   // --- Widgets of this scene ---
 
@@ -134,6 +138,8 @@ class MultiplayerL2 : public BattleScreen {
   void cleanRollbackState() { m_rollback_army = nullptr; }
   void CmdEnd();
   void cancelCmdState();
+  // Ends the command whose menu, range or picker is open, and puts its army back, as when the turn ends.
+  void EndOpenCommand();
   void ShowAttackInd(const CellList& cells);
 
   // The pickers.
@@ -154,11 +160,13 @@ class MultiplayerL2 : public BattleScreen {
   PlayerMap m_players;
   std::map<int, std::unique_ptr<l2_ui_army>> m_l2armys;
   std::vector<l2_ui_army*> order_;
+  std::map<int, int> first_soldiers_;  // each army's soldiers and wounded when the battle was first shown
   int m_cmd = static_cast<int>(L2ARMYCMD::NONE);
   int m_curplayerid = 0;
   bool m_roominfo_inited = false;
   int room_seq_ = 0;
   bool lost_ = false;  // the question of a lost connection is asked
+  bool late_ = false;  // the request in flight had no reply in time
   bool m_WaitingRsp = false;
   Pending pending_ = Pending::kNone;
   int pending_seq_ = 0;

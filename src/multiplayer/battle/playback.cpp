@@ -266,6 +266,9 @@ Task<> MultiplayerL2::DoMoveInternal(l2_ui_army* unit, GRIDXY dest) {
 }
 
 Task<> MultiplayerL2::OnNewDayV2(Json payload) {
+  // Nothing of the day before stays open behind the new day's banner.
+  cancelCmdState();
+  SetControlable(false);
   applyArmyInfo(payload.contains(CMDPARAM_KEY::ARMYS) ? payload[CMDPARAM_KEY::ARMYS] : Json::array(), false);
   if (payload.contains(CMDPARAM_KEY::TURNINFO)) applyTurnInfo(payload[CMDPARAM_KEY::TURNINFO]);
   UpdateGameInfo();
@@ -290,10 +293,58 @@ Task<> MultiplayerL2::OnTurnChange(int curplayerid) {
 
 Task<> MultiplayerL2::LgGameOver(bool win) {
   m_l2mpinfo.StopTurnRemain();
-  m_l2mpbattlers.Show(win);
+  m_l2mpbattlers.Show(Summary(win));
   while (!m_l2mpbattlers.Clicked) co_await NextFrame();
   co_await ReqQuitRoom();
   DoExitScene();
+}
+
+// The push names no winner and no cause: both are read off the field, in the order in which the rules test them.
+BattleSummary MultiplayerL2::Summary(bool win) const {
+  BattleSummary summary;
+  summary.win = win;
+  summary.days = m_maxday;
+  for (const l2_ui_army* unit : order_) {
+    BattleSummary::Side& side = unit->isAttacker() ? summary.attacker : summary.defender;
+    const auto first = first_soldiers_.find(unit->ArmyId());
+    side.first += first == first_soldiers_.end() ? 0 : first->second;
+    ++side.armies;
+    if (unit->Dead()) {
+      ++side.armies_lost;
+    } else {
+      side.left += unit->Shibing();
+    }
+    side.wounded += unit->Shangbing();
+  }
+  const bool attackers_stand = summary.attacker.armies_lost < summary.attacker.armies;
+  const bool defenders_stand = summary.defender.armies_lost < summary.defender.armies;
+  const auto taken = [this](GRIDXY cell) { return m_l2bmap->GetL2Tile(cell).m_occput; };
+  const CellList& castles = m_l2bmap ? m_l2bmap->GetMainL2CityList() : CellList{};
+  if (!attackers_stand) {
+    summary.ending = defenders_stand ? BattleEnd::ATTACKER_DESTROYED : BattleEnd::BOTH_DESTROYED;
+  } else if (!defenders_stand) {
+    summary.ending = BattleEnd::DEFENDER_DESTROYED;
+  } else if (!castles.empty() && std::ranges::all_of(castles, taken)) {
+    summary.ending = BattleEnd::CASTLE_TAKEN;
+  } else if (m_daysremian <= 1) {
+    summary.ending = BattleEnd::OUT_OF_DAYS;
+  }
+  const auto me = link_ ? m_players.find(link_->UserId()) : m_players.end();
+  // The server's word on this player's win holds; a cause that disagrees with it is left unsaid.
+  const bool attackers_by_field =
+      summary.ending == BattleEnd::DEFENDER_DESTROYED || summary.ending == BattleEnd::CASTLE_TAKEN;
+  summary.attackers_won = me != m_players.end() ? me->second->m_attacker == win : attackers_by_field;
+  if (summary.attackers_won != attackers_by_field) summary.ending.reset();
+  std::vector<const DataMultiPlayer*> winners;
+  for (const auto& [uid, player] : m_players) {
+    if (player->m_attacker == summary.attackers_won) winners.push_back(player.get());
+  }
+  std::ranges::sort(winners, {}, [](const DataMultiPlayer* player) { return SeatSlot(*player); });
+  for (const DataMultiPlayer* player : winners) {
+    if (!summary.winners.empty()) summary.winners += LANG::str("NET_AND");
+    summary.winners += player->m_nickname;
+  }
+  return summary;
 }
 
 }  // namespace quorvel

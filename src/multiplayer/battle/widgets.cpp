@@ -7,7 +7,8 @@ namespace quorvel {
 namespace {
 
 constexpr float kArmyBoardSeconds = 3, kTerrainBoardSeconds = 2;
-constexpr Vec2 kArmyBoardSize{196, 96};
+constexpr Vec2 kArmyBoardSize{200, 108};
+constexpr std::size_t kSkillsALine = 2;  // so that the longest names fit
 constexpr int kTerrains = 9;
 
 void ShowFor(Node& board, float seconds) {
@@ -46,11 +47,10 @@ l2_ui_MP_info::l2_ui_MP_info()
     icon->MoveTo(first);
     icon->Extent(18, 18);
   }
-  for (const auto& [side, text] :
-       {std::pair("attacker", &m_text_attacker1shibing), {"defender", &m_text_defender1shibing}}) {
-    second.Add<Image>(Format("{0}_mark", side), Format("battle/{0}", side)).Extent(14, 14);
+  for (const auto& [attacker, text] : {std::pair(true, &m_text_attacker1shibing), {false, &m_text_defender1shibing}}) {
+    AddSideMark(second, attacker, 10);
     text->MoveTo(second);
-    text->Extent(46);
+    text->Extent(40);
   }
   m_text_curplayer.MoveTo(second);
   m_text_curplayer.ellipsis = true;
@@ -62,12 +62,17 @@ l2_ui_MP_info::l2_ui_MP_info()
   Init();
 }
 
+// Until the room information comes the bar says nothing: no days, clock or sky that are not the battle's.
 void l2_ui_MP_info::Init() {
-  SetCityName("");
-  SetTimeRemain(0);
-  SetTurnRemain(0);
-  SetWeather(static_cast<int>(WEATHER::FINE));
-  SetWindDir(0);
+  SetCityName(LANG::str("NET_FETCHING"));
+  m_text_timeremain.text.clear();
+  m_turnremain = 0;
+  timers.Cancel("countdown");
+  m_text_turnremain.text.clear();
+  m_text_attacker1shibing.text.clear();
+  m_text_defender1shibing.text.clear();
+  m_image_weather.SetActive(false);
+  m_image_winddir.SetActive(false);
 }
 
 void l2_ui_MP_info::SetTimeRemain(int days) { m_text_timeremain.text = LANG::format("DAY_REMAIN", days); }
@@ -101,10 +106,12 @@ void l2_ui_MP_info::SetShibing(int attacker, int defender) {
 
 void l2_ui_MP_info::SetWeather(int weather) {
   if (weather < 1 || weather > 4) return;
+  m_image_weather.SetActive(true);
   m_image_weather.sprite = Sprite::Load(Format("battle/weather_{0}", weather - 1));
 }
 
 void l2_ui_MP_info::SetWindDir(int wind) {
+  m_image_winddir.SetActive(true);
   m_image_winddir.sprite = Sprite::Load(wind == 0 ? "battle/wind_calm" : "battle/wind_arrow");
   m_image_winddir.rotation = wind >= 2 && wind <= 8 ? 45.f * static_cast<float>(wind - 1) : 0;
 }
@@ -156,7 +163,7 @@ ui_mp_armyinfo::ui_mp_armyinfo()
   pair(m_text_shibing, m_text_shangbing);
   Row* skills = nullptr;
   for (std::size_t i = 0; i < m_text_skills.size(); ++i) {
-    if (i % 3 == 0) skills = line();
+    if (i % kSkillsALine == 0) skills = line();
     m_text_skills[i] = &AddText(*skills, Format("skill_{0}", i), "", theme::kSmall, kCentre);
     m_text_skills[i]->ellipsis = true;
   }
@@ -219,7 +226,7 @@ ui_mp_detail::ui_mp_detail()
   }
   for (int slot = 0; slot < kSeats; ++slot) {
     Row& row = AddRow(panel, Format("seat_{0}", slot), theme::kRowHeight);
-    row.Add<Image>("side", slot < 2 ? "battle/attacker" : "battle/defender").Extent(12, 12);
+    AddSideMark(row, slot < 2, 9).name = "side";
     m_text_nickname[slot] = &AddText(row, "nickname", "", theme::kBody, kCentre);
     m_text_nickname[slot]->ellipsis = true;
     m_text_shibing[slot] = &AddText(row, "soldiers", "", theme::kBody, kCentre);
@@ -250,25 +257,78 @@ void ui_mp_detail::SetPlayerInfo(int pos, const DataMultiPlayer& player) {
 
 // --- The result ---
 
+Text& AddSideMark(Node& parent, bool attacker, float size) {
+  TextStyle style = theme::Coloured(theme::kMapFigure, attacker ? theme::kAttacker : theme::kDefender);
+  style.size = size;
+  style.typeface = Typeface::Bold;
+  Text& mark = AddText(parent, attacker ? "attacker_mark" : "defender_mark",
+                       LANG::str(attacker ? "NET_SIDE_ATTACKER_MARK" : "NET_SIDE_DEFENDER_MARK"), style, kCentre);
+  mark.Extent(kFit);
+  return mark;
+}
+
 ui_mp_battlers::ui_mp_battlers()
     : Image(theme::kVeil),
       m_btn_ok(AddMainButton(*this, "ok", LANG::str("UI_OK"), WithSound([this] {
         Close();
         Clicked = true;
       }))),
-      m_image_rs(Add<Image>("picture")) {
+      m_image_rs(Add<Image>("picture")),
+      m_text_winner(AddText(*this, "winner", "", theme::kHeading, kCentre)),
+      m_text_ending(AddText(*this, "ending", "", theme::kBody, kCentre)) {
   Fill();
   blocks_input = true;
-  m_image_rs.Place(kCentre, {0, 20}, {200, 120});
+  Column& report = Add<Column>("report", 2, Insets{10, 8});
+  report.sprite = Sprite::Load("theme/panel");
+  report.Place(kCentre, {}, {236, 0}).fit_height = true;
+  m_image_rs.MoveTo(report);
+  m_image_rs.Extent(96);
   m_image_rs.fit = Image::Fit::Contain;
-  m_btn_ok.Place(kCentre, {0, -70}, {90, theme::kButtonHeight});
+  for (Text* text : {&m_text_winner, &m_text_ending}) {
+    text->MoveTo(report);
+    text->wrap = true;
+    text->fit_height = true;
+  }
+  Row& sides = AddRow(report, "sides", 18);
+  sides.sprite = Sprite::Load("theme/row_header");
+  AddText(sides, "attacker", LANG::str("UI_ATTACKER"), theme::kHeading, kCentre);
+  AddText(sides, "caption", "", theme::kCaption, kCentre).Extent(80);
+  AddText(sides, "defender", LANG::str("UI_DEFENDER"), theme::kHeading, kCentre);
+  constexpr std::pair<const char*, const char*> kCaptions[kLines] = {{"first", "NET_SOLDIERS_AT_START"},
+                                                                     {"fallen", "UI_DEAD"},
+                                                                     {"wounded", "UI_WOUNDED"},
+                                                                     {"left", "NET_SOLDIERS_LEFT"},
+                                                                     {"armies_lost", "NET_ARMIES_LOST"}};
+  for (int i = 0; i < kLines; ++i) {
+    Row& row = AddRow(report, kCaptions[i].first, 16);
+    row.sprite = Sprite::Load(i % 2 ? "theme/row_alt" : "theme/row");
+    attacker_[i] = &AddText(row, "attacker", "", theme::kBody, kCentre);
+    AddText(row, "caption", LANG::str(kCaptions[i].second), theme::kCaption, kCentre).Extent(80);
+    defender_[i] = &AddText(row, "defender", "", theme::kBody, kCentre);
+  }
+  m_btn_ok.MoveTo(report);
+  m_btn_ok.Extent(theme::kButtonHeight);
   SetActive(false);
 }
 
-void ui_mp_battlers::Show(bool win) {
+void ui_mp_battlers::Show(const BattleSummary& summary) {
   Clicked = false;
-  m_image_rs.sprite = Sprite::Load(win ? "battle/win" : "battle/lose");
-  SoundManager::Instance().PlayBG(win ? BGM::BATTLE_WIN : BGM::BATTLE_LOSE);
+  m_image_rs.sprite = Sprite::Load(summary.win ? "battle/win" : "battle/lose");
+  m_text_winner.text = LANG::format(summary.attackers_won ? "NET_ATTACKERS_WON" : "NET_DEFENDERS_WON", summary.winners);
+  std::string ending;
+  if (summary.ending == BattleEnd::OUT_OF_DAYS) {
+    ending = LANG::format("NET_END_OUT_OF_DAYS", summary.days);
+  } else if (summary.ending) {
+    ending = LANG::str("ZHANBAO_END_" + EnumName(*summary.ending));
+  }
+  m_text_ending.text = ending;
+  m_text_ending.SetActive(!ending.empty());
+  for (const auto& [side, texts] : {std::pair(&summary.attacker, &attacker_), {&summary.defender, &defender_}}) {
+    const int values[kLines] = {side->first, side->Fallen(), side->wounded, side->left, side->armies_lost};
+    for (int i = 0; i < kLines; ++i) (*texts)[i]->text = std::to_string(values[i]);
+    (*texts)[kLines - 1]->text += Format("/{0}", side->armies);
+  }
+  SoundManager::Instance().PlayBG(summary.win ? BGM::BATTLE_WIN : BGM::BATTLE_LOSE);
   Raise(*this);
 }
 

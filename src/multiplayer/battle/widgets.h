@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "multiplayer/wire/protocol.h"
 #include "ui/views/battle/battle_screen.h"
@@ -21,6 +23,8 @@ class l2_ui_MP_info : public Node {
   void SetTurnRemain(int seconds);
   void SetTurnTime(int seconds);
   void StopTurnRemain();
+  // Stops the countdown where it stands.
+  void HoldTurnRemain() { timers.Cancel("countdown"); }
   void SetShibing(int attacker, int defender);
   // Outside 1 to 4 the icon stays as it is.
   void SetWeather(int weather);
@@ -96,17 +100,40 @@ class ui_mp_detail : public Dialog {
   Text& m_cur_player;
 };
 
-// Victory or defeat, until OK is pressed.
+// What the end of a networked battle says beneath its picture: who won, how, and what each side lost.
+struct BattleSummary {
+  struct Side {
+    int first = 0;  // soldiers and wounded when the battle was first shown
+    int left = 0, wounded = 0, armies = 0, armies_lost = 0;
+    int Fallen() const { return std::max(first - left - wounded, 0); }
+  };
+  bool win = false;  // for this player
+  bool attackers_won = false;
+  std::string winners;              // the winning side's players
+  std::optional<BattleEnd> ending;  // when the field shows it
+  int days = 0;                     // the battle's length
+  Side attacker, defender;
+};
+
+// Victory or defeat with the battle's report, until OK is pressed.
 class ui_mp_battlers : public Image {
  public:
   ui_mp_battlers();
-  void Show(bool win);
+  void Show(const BattleSummary& summary);
   void Close() { SetActive(false); }
 
   Button& m_btn_ok;
   Image& m_image_rs;
+  Text &m_text_winner, &m_text_ending;
   bool Clicked = false;
+
+ private:
+  static constexpr int kLines = 5;
+  std::array<Text*, kLines> attacker_{}, defender_{};
 };
+
+// The side mark of the bar and the boards, in the player's language.
+Text& AddSideMark(Node& parent, bool attacker, float size);
 
 // The slot of a participant on the players board: the attackers first, each side's second player after its first.
 int SeatSlot(const DataMultiPlayer& player);

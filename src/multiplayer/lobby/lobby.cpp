@@ -15,6 +15,8 @@ namespace quorvel {
 namespace {
 
 constexpr const char* kBattleScene = "multiplayl2";
+constexpr float kToastAboveBottom = 44;
+constexpr int kMostLoginRetries = 8;
 
 void SetUpCredentials() { credentials::SetScope(GameDB::GetPersistenPath().string()); }
 
@@ -32,6 +34,7 @@ MultiplayL1::MultiplayL1()
   m_btn_back = &bar.back_button;
   m_btn_logout = &AddButton(bar.extras, "logout", LANG::str("LOBBY_LOGOUT"), WithSound([this] { OnLogout = true; }));
   m_btn_logout->Extent(kFit);
+  m_btn_logout->SetActive(false);  // until somebody is logged in
 
   Row& top = AddRow(body, "top", 26);
   m_text_username = &AddText(top, "username", "", theme::kHeading);
@@ -81,6 +84,9 @@ MultiplayL1::MultiplayL1()
   m_ui_confirm.BringToFront();
   m_ui_confirm.AskYesOrNo();
   m_ui_sysinfo.BringToFront();
+  // Above the buttons, where it covers neither the greeting nor the lists' toggles.
+  m_ui_sysinfo.DockBottom(0, {0, 0, 0, kToastAboveBottom});
+  m_ui_sysinfo.m_board.Place(kBottom, {}, {}).fit_height = true;
 }
 
 MultiplayL1::~MultiplayL1() = default;
@@ -132,9 +138,9 @@ Task<> MultiplayL1::Run() {
   listening_ = client.OnData.Subscribe([this](const Json& msg) { OnNotifyMessage(msg); });
   errors_ = client.OnErr.Subscribe([this](int, const std::string&) { lost_ = true; });
   m_text_username->text = LANG::format("LOBBY_HELLO", client.usermeta->nickname);
+  m_btn_logout->SetActive(true);
   m_ui_status.Show(LANG::str("LOBBY_FETCHING_ROOMS"));
   co_await FetchRoomList();
-  if (const ReqInfo* listed = client.LastRequest(); listed && listed->Lost()) lost_ = true;
   m_ui_status.Close();
   EnableInput();
   RefreshBtns();
@@ -157,7 +163,7 @@ Task<> MultiplayL1::connect() {
   }
   if (!username.empty() && !code.empty()) {
     m_ui_sysinfo.ShowSysInfo(LANG::str("LOBBY_LOGGING_IN"), 0);
-    const std::optional<UserMeta> user = co_await client.login(username, "", code, ver);
+    const std::optional<UserMeta> user = co_await LoginRetrying(username, "", code, ver);
     if (user) {
       m_ui_sysinfo.ShowSysInfo(LANG::str("LOBBY_LOGIN_OK"), 3);
       LogInfo("login success:");
@@ -177,9 +183,10 @@ Task<> MultiplayL1::connect() {
       m_ui_sysinfo.ShowSysInfo(LANG::str("LOBBY_LOGGING_IN"), 0);
       const std::string typed = m_ui_login.m_ip_username.Value();
       const std::string password = m_ui_login.m_ip_password.Value();
-      const std::optional<UserMeta> user = co_await client.login(typed, password, "", ver);
+      const std::optional<UserMeta> user = co_await LoginRetrying(typed, password, "", ver);
       m_ui_sysinfo.CloseSysInfo();
       m_ui_login.EnableInput();
+      if (!user && m_ui_login.OnExit) continue;  // left while it waited to try again
       if (user) {
         PreferenceStore::Current().SetString(DB_AUTH_USERNAME, typed);
         credentials::Store(DB_AUTH_AUTHCODE, user->authcode);
@@ -205,8 +212,43 @@ Task<> MultiplayL1::connect() {
   }
 }
 
+// A list that comes late is asked for again, and shown when the server answers; a refused one leaves the list empty.
+// A busy server, or a login held back after failed ones, names the seconds to wait: the game waits them, showing
+// what is left, and tries again by itself. The form's exit and Back still leave meanwhile.
+Task<std::optional<UserMeta>> MultiplayL1::LoginRetrying(std::string username, std::string password, std::string code,
+                                                         int ver) {
+  MultiplayClient& client = MultiplayClient::Ensure();
+  for (int attempt = 0;; ++attempt) {
+    std::optional<UserMeta> user = co_await client.login(username, password, code, ver);
+    const ReqInfo* refused = client.LastLogin();
+    const bool busy = refused && refused->rc == static_cast<int>(WireError::SERVER_BUSY);
+    const int wait = busy ? refused->RetryAfter() : 0;
+    if (user || wait <= 0 || attempt == kMostLoginRetries) co_return user;
+    const char* words = refused->err == kLoginThrottled ? "NET_LOGIN_RETRY_THROTTLED" : "NET_LOGIN_RETRY_BUSY";
+    LogInfo(Format("lobby: the login is to wait {0} s", wait));
+    for (int left = wait; left > 0; --left) {
+      m_ui_sysinfo.ShowSysInfo(LANG::format(words, left), 0);
+      co_await WaitSeconds(1);
+      if (m_ui_login.OnExit) co_return std::nullopt;
+    }
+    m_ui_sysinfo.ShowSysInfo(LANG::str("LOBBY_LOGGING_IN"), 0);
+  }
+}
+
 Task<> MultiplayL1::FetchRoomList() {
-  m_room_list = co_await MultiplayClient::Ensure().reqGetRooms();
+  MultiplayClient& client = MultiplayClient::Ensure();
+  while (true) {
+    std::vector<RoomMeta> rooms = co_await client.reqGetRooms();
+    const std::shared_ptr<ReqInfo> listed = client.LastRequest();
+    if (listed && listed->Late()) {
+      LogInfo("lobby: the room list is late; asking again");
+      m_ui_status.Show(LANG::str("LOBBY_ROOMS_LATE"));
+      continue;
+    }
+    if (listed && listed->Lost()) lost_ = true;
+    m_room_list = std::move(rooms);
+    break;
+  }
   ProcessRoomList();
   RefreshRoomList();
 }
@@ -244,18 +286,33 @@ Task<> MultiplayL1::CreateFlow() {
   const std::optional<MultiplayCreateRoomParam> param = co_await m_ui_create_room.open();
   if (!param) co_return;
   m_ui_status.Show(LANG::str("LOBBY_CREATING"));
-  const bool created = co_await MultiplayClient::Ensure().reqCreateRoom(*param);
-  co_await Report(created, LANG::str("LOBBY_CREATE_OK"), LANG::str("LOBBY_CREATE_FAILED"));
+  co_await MultiplayClient::Ensure().reqCreateRoom(*param);
+  co_await Report(LANG::str("LOBBY_CREATE_OK"), LANG::str("LOBBY_CREATE_FAILED"));
 }
 
-Task<> MultiplayL1::Report(bool done, std::string success, std::string failure) {
+// A request without an answer may have been carried out: after a time-out the lobby waits for the server's word, and
+// after a lost connection it claims nothing; the list shows what was done once the lobby is connected again.
+Task<> MultiplayL1::Report(std::string success, std::string failure) {
+  MultiplayClient& client = MultiplayClient::Ensure();
+  const std::shared_ptr<ReqInfo> request = client.LastRequest();
+  if (request && request->Late()) {
+    LogInfo("lobby: the answer is late; waiting for it");
+    m_ui_status.Show(LANG::str("NET_ANSWER_LATE"));
+    co_await MultiplayClient::waitLate(request);
+    // The server answers again: what it did meanwhile, others' rooms included, is asked anew.
+    if (!request->Lost()) co_await FetchRoomList();
+  }
   m_ui_status.Close();
   UpdateNetworkTransData();
-  if (done) {
+  if (request && request->Ok()) {
     co_await m_ui_sysinfo.Open(success, 2);
     co_return;
   }
-  const ReqInfo* request = MultiplayClient::Ensure().LastRequest();
+  if (request && request->failed && request->rc == ReqInfo::kRcClosed) {
+    lost_ = true;
+    lost_words_ = LANG::str("NET_OUTCOME_UNKNOWN");
+    co_return;
+  }
   // Also when the connection could not be made again for the request, which tells no error listener.
   if (request && request->Lost()) lost_ = true;
   const std::string why = request ? FailureWords(*request) : std::string();
@@ -268,8 +325,9 @@ Task<> MultiplayL1::ConnectionLost() {
   DisableInput();
   m_ui_status.Close();
   LogInfo("lobby: the connection is lost");
-  const bool again =
-      co_await m_ui_confirm.Open(LANG::str("NET_CONNECTION_LOST") + "\n" + LANG::str("NET_CONNECT_AGAIN"));
+  std::string words = LANG::str("NET_CONNECTION_LOST");
+  if (!lost_words_.empty()) words += "\n" + std::exchange(lost_words_, {});
+  const bool again = co_await m_ui_confirm.Open(words + "\n" + LANG::str("NET_CONNECT_AGAIN"));
   if (again) {
     Misc::LoadScene(kScene);
   } else {
@@ -290,16 +348,15 @@ Task<> MultiplayL1::JoinFlow() {
     co_return;
   }
   m_ui_status.Show(LANG::format("LOBBY_JOINING", room.hostname));
-  const bool joined =
-      co_await MultiplayClient::Ensure().reqJoinRoom(room.roomid, m_ui_join_room.m_ip_password.Value(), seat);
-  co_await Report(joined, LANG::str("LOBBY_JOIN_OK"), LANG::str("LOBBY_JOIN_FAILED"));
+  co_await MultiplayClient::Ensure().reqJoinRoom(room.roomid, m_ui_join_room.m_ip_password.Value(), seat);
+  co_await Report(LANG::str("LOBBY_JOIN_OK"), LANG::str("LOBBY_JOIN_FAILED"));
 }
 
 Task<> MultiplayL1::QuitFlow() {
   OnQuit = false;
   m_ui_status.Show(LANG::str("LOBBY_QUITTING"));
-  const bool quit = co_await MultiplayClient::Ensure().reqQuitRoom(m_selected_room_id);
-  co_await Report(quit, LANG::str("LOBBY_QUIT_OK"), LANG::str("LOBBY_QUIT_FAILED"));
+  co_await MultiplayClient::Ensure().reqQuitRoom(m_selected_room_id);
+  co_await Report(LANG::str("LOBBY_QUIT_OK"), LANG::str("LOBBY_QUIT_FAILED"));
 }
 
 void MultiplayL1::OnNotifyMessage(const Json& msg) {

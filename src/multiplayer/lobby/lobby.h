@@ -65,16 +65,18 @@ class MultiplayL1 : public Page {
   Task<> CreateFlow();
   Task<> JoinFlow();
   Task<> QuitFlow();
-  // Lifts the status overlay and tells how a flow's request ended.
-  Task<> Report(bool done, std::string success, std::string failure);
+  // Tells how a flow's request ended, once the server has said it, and lifts the status overlay.
+  Task<> Report(std::string success, std::string failure);
   // The connection is gone: asks whether to connect again, which opens the lobby anew, or to leave.
   Task<> ConnectionLost();
+  Task<std::optional<UserMeta>> LoginRetrying(std::string username, std::string password, std::string code, int ver);
   void OnFocus(bool focused);
   const RoomMeta* FindRoom(int roomid) const;
   int UserId() const;
 
   Subscription listening_, focus_, errors_;
   bool lost_ = false;
+  std::string lost_words_;  // said with the question of a lost connection
 };
 
 }  // namespace quorvel

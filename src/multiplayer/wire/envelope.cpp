@@ -108,7 +108,11 @@ std::vector<std::string> MessageSplitter::Feed(std::string_view bytes) {
       }
       continue;
     }
-    if (!oversize_) current_ += byte;
+    if (oversize_) {
+      ++skipped_;
+    } else {
+      current_ += byte;
+    }
     if (in_text_) {
       if (escaped_) {
         escaped_ = false;
@@ -125,6 +129,7 @@ std::vector<std::string> MessageSplitter::Feed(std::string_view bytes) {
       if (--depth_ == 0) {
         if (oversize_) {
           oversize_ = false;
+          skipped_ = 0;
           ++dropped_;
         } else {
           out.push_back(std::move(current_));
@@ -135,6 +140,7 @@ std::vector<std::string> MessageSplitter::Feed(std::string_view bytes) {
     }
     if (!oversize_ && current_.size() > max_bytes_) {
       oversize_ = true;
+      skipped_ = current_.size();
       current_.clear();
     }
   }

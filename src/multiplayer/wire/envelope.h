@@ -37,7 +37,8 @@ std::string WireText(const Json& object, const char* key);
 
 // Cuts a byte stream into messages at the end of each top-level JSON object, so that neither a read holding part of
 // a message nor one holding several loses anything. Bytes outside an object come out as pieces of their own, which
-// then fail to parse. An object longer than `max_bytes` is dropped whole and counted.
+// then fail to parse. An object longer than `max_bytes` is dropped whole and counted; a reader that would rather not
+// read the rest of it sees `Skipping` as soon as it passes the limit.
 class MessageSplitter {
  public:
   explicit MessageSplitter(std::size_t max_bytes) : max_bytes_(max_bytes) {}
@@ -45,8 +46,10 @@ class MessageSplitter {
   // The messages completed by `bytes`, in order.
   std::vector<std::string> Feed(std::string_view bytes);
   int DroppedOversize() const { return dropped_; }
-  // Bytes held of an unfinished message.
-  std::size_t Pending() const { return current_.size(); }
+  // Whether the unfinished message has passed `max_bytes`, and its bytes are being skipped.
+  bool Skipping() const { return oversize_; }
+  // Bytes held or skipped of an unfinished message.
+  std::size_t Pending() const { return current_.size() + skipped_; }
 
  private:
   void Finish(std::vector<std::string>& out);
@@ -58,6 +61,7 @@ class MessageSplitter {
   bool escaped_ = false;
   bool garbage_ = false;   // collecting bytes outside an object
   bool oversize_ = false;  // skipping the rest of a too long object
+  std::size_t skipped_ = 0;
   int dropped_ = 0;
 };
 

@@ -120,6 +120,8 @@ enum class WireError {
 inline constexpr const char* kRetryAfter = "retryafter";
 inline constexpr const char* kLoginThrottled = "too many failed logins";
 inline constexpr const char* kLoginBusy = "busy";
+// Any request refused with SERVER_BUSY and "retryafter" because its connection, or its address, sends too fast.
+inline constexpr const char* kTooManyMessages = "too many messages";
 
 // The battle grid of a networked battle.
 inline constexpr int kWireGridSize = 21;

@@ -73,6 +73,41 @@ std::uint32_t NamePlaces::Find(const Name& name) const {
   return kNone;
 }
 
+void Node::ReleaseChain() noexcept {
+  // Each link is freed once its left operand has been taken out of it, so that no free reaches the next one.
+  NodePtr link = std::move(children[0]);
+  while (link && link.use_count() == 1 && link->chain_length > 0) {
+    NodePtr next = std::move(const_cast<Node&>(*link).children[0]);
+    link = std::move(next);
+  }
+}
+
+bool IsChainOperator(NodeKind kind) {
+  switch (kind) {
+    case NodeKind::OR:
+    case NodeKind::XOR:
+    case NodeKind::AND:
+    case NodeKind::EQUALS:
+    case NodeKind::NOT_EQUALS:
+    case NodeKind::STRICT_EQUALS:
+    case NodeKind::STRICT_NOT_EQUALS:
+    case NodeKind::LESS_THAN:
+    case NodeKind::LESS_EQUALS:
+    case NodeKind::GREAT_THAN:
+    case NodeKind::GREAT_EQUALS:
+    case NodeKind::LSHIFT:
+    case NodeKind::RSHIFT:
+    case NodeKind::PLUS:
+    case NodeKind::MINUS:
+    case NodeKind::MUL:
+    case NodeKind::DIV:
+    case NodeKind::MOD:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool CanWait(const Node& node) {
   switch (node.kind) {
     case NodeKind::FUNCTION_CALL:
@@ -107,6 +142,15 @@ void NoteCall(std::vector<FunctionInfo::NamedCall>& calls, const Name& name, std
 // Only kinds whose awaiting evaluators make no frame unless something waits, so that the two forms take the same
 // steps, and none that writes, reads a member or a name other than a parameter, or runs host code of its own.
 bool OnlyCallsByName(const Node& node, const FunctionInfo& function, std::vector<FunctionInfo::NamedCall>& calls) {
+  if (node.HeadsLongChain()) {
+    // In the order of the recursion: the innermost left operand, then each right one from the inside out.
+    std::vector<const Node*> links;
+    const Node* left = &node;
+    for (; left->chain_length > 0; left = &left->Child(0)) links.push_back(left);
+    if (!OnlyCallsByName(*left, function, calls)) return false;
+    return std::all_of(links.rbegin(), links.rend(),
+                       [&](const Node* link) { return OnlyCallsByName(link->Child(1), function, calls); });
+  }
   const auto all_children = [&] {
     return std::ranges::all_of(node.children,
                                [&](const NodePtr& child) { return OnlyCallsByName(*child, function, calls); });

@@ -47,10 +47,25 @@ struct Node {
   // Set by the tree builder, once the node has its place.
   Shape shape = Shape::Unplaced;
   bool IsLeaf() const { return shape >= Shape::Name; }
+  // For a two-operand operator of the ladder, such as `+`: how many of them make up the left-deep tree that it heads,
+  // itself included, as in `a + b - c`; 0 for any other node. A long one is built, evaluated and freed in a loop.
+  std::uint32_t chain_length = 0;
+  bool HeadsLongChain() const { return chain_length > kLongestRecursiveChain; }
+  static constexpr std::uint32_t kLongestRecursiveChain = 32;
   // The token's text, or the kind's name for a node without a token.
   Name text;
   MeteredVector<NodePtr> children;
+
+  ~Node() {
+    if (HeadsLongChain()) ReleaseChain();
+  }
+
+ private:
+  void ReleaseChain() noexcept;
 };
+
+// The two-operand operators of the ladder between `|` and `*`, which a chain such as `1 + 2 - 3` is made of.
+bool IsChainOperator(NodeKind kind);
 
 // Names at fixed places. A search by name scans a few of them, and goes through an index once there are many.
 class NamePlaces {

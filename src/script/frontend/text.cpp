@@ -17,6 +17,10 @@ constexpr char32_t kSurrogateMask = (1 << kSurrogateBits) - 1;
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 constexpr std::size_t kConvertedUnitsPerStep = 4;
 constexpr std::size_t kStepsPerLookup = 16;
+// A name that is new grows the table, and its end shrinks it, as the names do that scripts make up (`o["n" + i]`).
+constexpr std::size_t kStepsPerNewName = 128;
+// Shorter texts are joined by copying both parts, without room to grow.
+constexpr std::size_t kShortestWithRoom = 64;
 
 bool IsHighSurrogate(char32_t unit) { return (unit & ~kSurrogateMask) == kFirstHighSurrogate; }
 bool IsLowSurrogate(char32_t unit) { return (unit & ~kSurrogateMask) == kFirstLowSurrogate; }
@@ -63,22 +67,51 @@ std::string ToUtf8(std::u16string_view units) {
 Text::Text(std::u16string_view first, std::u16string_view second) {
   const std::size_t size = first.size() + second.size();
   if (size == 0) return;
-  data_ =
-      new (Meter::Allocate(sizeof(Data) + size * sizeof(char16_t))) Data{1, static_cast<std::uint32_t>(size), false};
+  data_ = new (Meter::Allocate(sizeof(Data) + size * sizeof(char16_t)))
+      Data{1, static_cast<std::uint32_t>(size), false, false};
   auto* units = reinterpret_cast<char16_t*>(data_ + 1);
   std::copy(second.begin(), second.end(), std::copy(first.begin(), first.end(), units));
 }
 
+Text Text::Join(const Text& first, std::u16string_view second, std::size_t longest) {
+  if (second.empty()) return first;
+  const std::size_t size = first.size() + second.size();
+  Room* room = first.data_ && first.data_->joined ? reinterpret_cast<Joined*>(first.data_)->room : nullptr;
+  if (room && room->used == first.size() && room->capacity >= size) {
+    Meter::ChargeBytes(second.size() * sizeof(char16_t));
+    std::copy(second.begin(), second.end(), room->Units() + room->used);
+  } else if (size < kShortestWithRoom) {
+    return Text(first.View(), second);
+  } else {
+    const std::size_t capacity = std::max(size, std::min(2 * size, longest));
+    room = new (Meter::Allocate(sizeof(Room) + capacity * sizeof(char16_t)))
+        Room{0, static_cast<std::uint32_t>(capacity), 0};
+    std::copy(second.begin(), second.end(), std::copy(first.View().begin(), first.View().end(), room->Units()));
+  }
+  room->used = static_cast<std::uint32_t>(size);
+  ++room->references;
+  auto* joined = new (Meter::Allocate(sizeof(Joined))) Joined{{0, static_cast<std::uint32_t>(size), false, true}, room};
+  return Text(&joined->data);
+}
+
 void Text::Destroy(Data* data) noexcept {
   if (data->interned) InternedTexts().erase(ViewOf(data));
+  if (data->joined) {
+    Room* room = reinterpret_cast<Joined*>(data)->room;
+    if (--room->references == 0) Meter::Free(room, sizeof(Room) + room->capacity * sizeof(char16_t));
+    Meter::Free(data, sizeof(Joined));
+    return;
+  }
   Meter::Free(data, sizeof(Data) + data->size * sizeof(char16_t));
 }
 
 Name::Name(const Text& text) : text_(text) {
   if (text.empty() || text.data_->interned) return;
+  auto& texts = InternedTexts();
   Meter::Charge(kStepsPerLookup + text.size() / kConvertedUnitsPerStep);
-  const auto [entry, added] = InternedTexts().try_emplace(text.View(), text.data_);
+  const auto [entry, added] = texts.try_emplace(text.View(), text.data_);
   if (added) {
+    Meter::Charge(kStepsPerNewName);
     text.data_->interned = true;
   } else {
     text_ = Text(static_cast<Text::Data*>(entry->second));

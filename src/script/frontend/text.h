@@ -19,6 +19,10 @@ class Text {
   explicit Text(std::string_view utf8) : Text(ToUtf16(utf8)) {}
   // The two parts joined.
   Text(std::u16string_view first, std::u16string_view second);
+  // The same as `Text(first.View(), second)`. A long result gets room to grow, and joining further parts to the end
+  // of such a text (the common `text = text + part`) writes them into that room without copying what is there, as
+  // long as no other text has been joined to the same end first; the texts share the room. `longest` bounds the room.
+  static Text Join(const Text& first, std::u16string_view second, std::size_t longest);
 
   Text(const Text& other) noexcept : data_(other.data_) { Retain(data_); }
   Text(Text&& other) noexcept : data_(std::exchange(other.data_, nullptr)) {}
@@ -37,17 +41,33 @@ class Text {
   friend class Name;
   friend class Value;
 
-  // The code units follow it in the same block. The empty text has none.
+  // The code units follow it in the same block, or for a `joined` text they begin its room. The empty text has none.
   struct Data {
     std::uint32_t references;
     std::uint32_t size;
     bool interned;
+    bool joined;
+  };
+  // Code units that the joined texts sharing it begin with; each of them is as long as it was when it was made.
+  struct Room {
+    std::uint32_t references;
+    std::uint32_t capacity;
+    // How many units some text holds; a text that ends here may be extended in place.
+    std::uint32_t used;
+    char16_t* Units() { return reinterpret_cast<char16_t*>(this + 1); }
+  };
+  struct Joined {
+    Data data;
+    Room* room;
   };
 
   explicit Text(Data* data) : data_(data) { Retain(data_); }
 
   static std::u16string_view ViewOf(const Data* data) {
-    return data ? std::u16string_view(reinterpret_cast<const char16_t*>(data + 1), data->size) : u"";
+    if (!data) return u"";
+    const char16_t* units = data->joined ? reinterpret_cast<const Joined*>(data)->room->Units()
+                                         : reinterpret_cast<const char16_t*>(data + 1);
+    return {units, data->size};
   }
   static void Retain(Data* data) noexcept {
     if (data) ++data->references;

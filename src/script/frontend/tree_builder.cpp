@@ -119,7 +119,7 @@ class TreeBuilder {
       const Token at = last_token_ ? *last_token_ : Token{INVALID, "", 1, 0};
       throw Abandoned{SyntaxErrorAt(at.line, at.column, ", nested too deeply"), false};
     }
-    NodePtr node = Convert(source);
+    NodePtr node = IsChainLink(source) && IsChainLink(source[0]) ? BuildChain(source) : Convert(source);
     Mark(node);
     --depth_;
     return node;
@@ -137,6 +137,40 @@ class TreeBuilder {
   }
 
  private:
+  // An operator of a chain such as `1 + 2 - 3`, whose left operand may be one too.
+  static bool IsChainLink(Source source) {
+    return IsChainOperator(source.Kind()) && !source.IsError() && source.GetToken() && source.Count() == 2;
+  }
+
+  // A chain is as deep as it is long, as a sum of many terms or a text joined over many lines is: it is built in a
+  // loop and counts as one level. Its links are entered from the outermost, as `Build` would enter them.
+  NodePtr BuildChain(Source head) {
+    std::vector<Source> links{head};
+    for (Source link = head[0]; IsChainLink(link); link = link[0]) {
+      last_token_ = link.GetToken();
+      links.push_back(link);
+    }
+    NodePtr tree = Build(links.back()[0]);
+    for (auto link = links.rbegin(); link != links.rend(); ++link) {
+      MeteredVector<NodePtr> operands;
+      operands.reserve(2);
+      operands.push_back(std::move(tree));
+      operands.push_back(Build((*link)[1]));
+      tree = FromToken(link->Kind(), *link->GetToken(), std::move(operands));
+      if (link + 1 != links.rend()) Mark(tree);
+    }
+    return tree;
+  }
+
+  static std::shared_ptr<Node> FromToken(NodeKind kind, const Token& token, MeteredVector<NodePtr> children) {
+    auto node = MakeNode(kind);
+    node->text = token.text;
+    node->line = token.line;
+    node->column = token.column;
+    node->children = std::move(children);
+    return node;
+  }
+
   NodePtr Convert(Source source) {
     const NodeKind kind = source.Kind();
     if (source.IsError()) return MakeNode(INVALID);
@@ -152,11 +186,7 @@ class TreeBuilder {
     if (!functions_.empty()) NoteBinding(kind, children);
     const Token* token = source.GetToken();
     if (!token) return Imaginary(kind, std::move(children));
-    auto node = MakeNode(kind);
-    node->text = token->text;
-    node->line = token->line;
-    node->column = token->column;
-    node->children = std::move(children);
+    auto node = FromToken(kind, *token, std::move(children));
     if (kind == IDENTIFIER && !functions_.empty()) functions_.back().names.push_back(node.get());
     return node;
   }
@@ -218,6 +248,8 @@ class TreeBuilder {
   static void Mark(const NodePtr& node) {
     Node& marked = const_cast<Node&>(*node);
     marked.may_wait = CanWait(marked);
+    if (IsChainOperator(marked.kind) && marked.children.size() == 2)
+      marked.chain_length = marked.Child(0).chain_length + 1;
     if (marked.shape == Shape::Unplaced && marked.line != 0) marked.shape = Shape::Placed;
     if (marked.kind == CONST_VALUE && !marked.children.empty()) {
       // A folded literal has the same kind as the node around it.

@@ -66,9 +66,9 @@ Value PropertyAccessHelper::FindProperty(ScriptContext& context, const Value& ta
 }
 
 void PropertyAccessHelper::SetProperty(ScriptContext& context, const Value& target, const Name& name,
-                                       const Value& value) {
+                                       const Value& value, std::uint32_t& hint) {
   if (auto* object = target.As<ObjectValue>()) {
-    Value* member = object->Members.Find(name);
+    Value* member = object->Members.Find(name, hint);
     if (auto* property = member ? member->As<ExternalProperty>() : nullptr)
       return property->SetNativeValue(object, value);
     if (member && !object->ComputesMembers()) {
@@ -102,8 +102,8 @@ Value AccessValue::Get(ScriptContext& context, std::uint32_t& hint) const {
                                  ValueList{Text(target.View().substr(index, 1))});
 }
 
-void AccessValue::Set(ScriptContext& context, const Value& value) const {
-  if (kind == Kind::PropertyAccess) return PropertyAccessHelper::SetProperty(context, target, identifier, value);
+void AccessValue::Set(ScriptContext& context, const Value& value, std::uint32_t& hint) const {
+  if (kind == Kind::PropertyAccess) return PropertyAccessHelper::SetProperty(context, target, identifier, value, hint);
   if (kind != Kind::ArrayAccess) return;
   if (auto* array = target.As<ArrayObject>()) return array->SetAt(index, value);
   ValueList& elements = target.As<HostList>()->Elements;

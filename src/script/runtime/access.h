@@ -32,12 +32,24 @@ struct PropertyAccessHelper {
     }
     return FindProperty(context, target, name, hint);
   }
+  // The object's own member where `hint` says, if it is read as it is stored; null otherwise. Nothing runs.
+  [[gnu::always_inline]] static const Value* PlainMemberAt(const Value& target, const Name& name, std::uint32_t hint) {
+    ObjectValue* object = target.As<ObjectValue>();
+    if (!object || object->ComputesMembers()) return nullptr;
+    const Value* stored = object->Members.FindAt(name, hint);
+    return stored && IsPlain(*stored) ? stored : nullptr;
+  }
   static Value GetProperty(ScriptContext& context, const Value& target, const Name& name) {
     std::uint32_t hint = 0;
     return GetProperty(context, target, name, hint);
   }
-  // Never follows "__proto__".
-  static void SetProperty(ScriptContext& context, const Value& target, const Name& name, const Value& value);
+  // Never follows "__proto__". `hint` is where the name was found last in the object, tried before any search.
+  static void SetProperty(ScriptContext& context, const Value& target, const Name& name, const Value& value,
+                          std::uint32_t& hint);
+  static void SetProperty(ScriptContext& context, const Value& target, const Name& name, const Value& value) {
+    std::uint32_t hint = 0;
+    SetProperty(context, target, name, value, hint);
+  }
 
  private:
   // A member that is read as it is stored: neither missing nor computed.
@@ -65,8 +77,9 @@ struct AccessValue {
     StringAccess,
   };
 
+  // `hint` serves a member as `PropertyAccessHelper` uses it.
   Value Get(ScriptContext& context, std::uint32_t& hint) const;
-  void Set(ScriptContext& context, const Value& value) const;
+  void Set(ScriptContext& context, const Value& value, std::uint32_t& hint) const;
 
   Kind kind = Kind::None;
   Value target;

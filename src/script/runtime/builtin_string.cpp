@@ -25,6 +25,20 @@ bool MatchesAt(View text, int position, View wanted) {
 
 // Tries the positions from `start` on, `step` apart. Gives -1 when none matches.
 int Find(View text, View wanted, int start, int step) {
+  if (step == 1 && !wanted.empty()) {
+    // Where the first unit differs `MatchesAt` compares nothing and charges one step; those positions are skipped
+    // at once and charged together.
+    const int last = Length(text) - Length(wanted);
+    for (int position = start; position >= 0 && position <= last;) {
+      const int candidate =
+          static_cast<int>(std::find(text.begin() + position, text.begin() + last + 1, wanted[0]) - text.begin());
+      if (candidate > position) Budget::Spend(candidate - position);
+      if (candidate > last) return -1;
+      if (MatchesAt(text, candidate, wanted)) return candidate;
+      position = candidate + 1;
+    }
+    return -1;
+  }
   for (int position = start; position >= 0 && position + Length(wanted) <= Length(text); position += step) {
     if (MatchesAt(text, position, wanted)) return position;
   }

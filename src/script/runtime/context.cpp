@@ -172,6 +172,7 @@ void ScriptContext::Place(ErrorObject& error, int line, int column) {
   error.Line = line;
   error.CharIndex = column;
   error.CallStack = MakeRef<HostList>();
+  ChargeError(call_stack_.size());
   TopScope().PointAt(line, column);
   for (auto scope = call_stack_.rbegin(); scope != call_stack_.rend(); ++scope) {
     error.CallStack->Elements.push_back(MakeRef<CallScopeObject>(*scope));

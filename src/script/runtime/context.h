@@ -316,13 +316,17 @@ class ScriptContext final : public Cell {
   }
   VariablePlace FindVariableFurther(const Name& name, std::uint32_t& hint) const;
   [[gnu::always_inline]] Value LookUp(const Name& name, std::uint32_t& hint) const {
-    // Most names are found where they were found last, in the innermost scope: that needs no frame of its own.
-    const Value* value = current_ ? current_->FindAt(name, hint) : global_->Members.FindAt(name, hint);
-    if (value && value->kind() != Value::Kind::Property) {
-      if (current_) Meter::Charge(1);
-      return *value;
-    }
+    if (const Value* value = LookUpAt(name, hint)) return *value;
     return LookUpFurther(name, hint);
+  }
+  // Most names are found where they were found last, in the innermost scope: that needs no frame of its own. This
+  // is that first try of `LookUp`, which gives the variable itself, good until the scope's names or values change;
+  // when it gives null, `LookUpFurther` finishes the lookup.
+  [[gnu::always_inline]] const Value* LookUpAt(const Name& name, std::uint32_t hint) const {
+    const Value* value = current_ ? current_->FindAt(name, hint) : global_->Members.FindAt(name, hint);
+    if (!value || value->kind() == Value::Kind::Property) return nullptr;
+    if (current_) Meter::Charge(1);
+    return value;
   }
   Value LookUpFurther(const Name& name, std::uint32_t& hint) const;
   // A name that is most often a global, as a function's is: a call that links to no other scope and surely lacks
@@ -386,6 +390,10 @@ class ScriptContext final : public Cell {
   // An error that the host threw with its text alone has an error object without a place (a limit, "Call stack
   // overflow.", a bad argument); it takes this one, as an error without an object does.
   void PlaceError(QelScriptException& error, int line, int column);
+  // A host failure stays one until it leaves a call, but keeps the place last reached for the error it becomes.
+  void PlaceError(HostError& failure) {
+    if (!failure.Error) failure.Error = CreateErrorObject(reached_.line, reached_.column, Text(failure.what()));
+  }
 
   Ref<ErrorObject> CreateErrorObject(const Node& node, Text message) {
     return CreateErrorObject(node.line, node.column, std::move(message));

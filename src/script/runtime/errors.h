@@ -32,6 +32,10 @@ class ErrorObject final : public ObjectValue {
 class HostError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+
+  // Where it was thrown, with the calls that led there; noted by the first call that it leaves, and taken by the
+  // script error that it becomes.
+  Ref<ErrorObject> Error;
 };
 
 // The base of all script errors.

@@ -1,13 +1,16 @@
 #include "script/runtime/heap.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace quorvel::script {
 namespace {
 
-constexpr int kStepsPerCollectedCell = 8;
+constexpr std::size_t kLeastGrowthBetweenCollections = 4 << 20;
 
 Cell* live_cells = nullptr;
+std::size_t live_cell_count = 0;
+std::size_t next_collection_at = kLeastGrowthBetweenCollections;
 // Cells wait here for their destructor, so that freeing a long chain takes a loop and not the stack.
 Cell* dying_cells = nullptr;
 bool destroying = false;
@@ -19,7 +22,6 @@ class Visitor final : public ReferenceVisitor {
 
  private:
   bool Visit(Cell& cell) override {
-    Meter::Charge(1);
     action_(cell);
     return empties_;
   }
@@ -49,7 +51,6 @@ class Heap {
     for (Cell* cell = live_cells; cell; cell = cell->link_.next) {
       // Without any reference it is still being constructed.
       cell->outside_references_ = cell->references_ == 0 ? 1 : cell->references_;
-      Meter::Charge(kStepsPerCollectedCell);
     }
     Visitor discount([](Cell& cell) { --cell.outside_references_; }, false);
     for (Cell* cell = live_cells; cell; cell = cell->link_.next) cell->VisitReferences(discount);
@@ -82,6 +83,7 @@ void Cell::List() noexcept {
   link_.previous = &live_cells;
   if (live_cells) live_cells->link_.previous = &link_.next;
   live_cells = this;
+  ++live_cell_count;
 }
 
 void Cell::Link::Remove() noexcept {
@@ -89,6 +91,7 @@ void Cell::Link::Remove() noexcept {
   *previous = next;
   if (next) next->link_.previous = previous;
   previous = nullptr;
+  --live_cell_count;
 }
 
 void Cell::Destroy() noexcept {
@@ -99,6 +102,13 @@ void Cell::Destroy() noexcept {
   destroying = false;
 }
 
-void CollectGarbage() { Heap::Collect(); }
+void CollectGarbage() {
+  Heap::Collect();
+  next_collection_at = Meter::bytes + std::max(Meter::bytes, kLeastGrowthBetweenCollections);
+}
+
+std::size_t NextCollectionAt() { return next_collection_at; }
+
+std::size_t LiveCells() { return live_cell_count; }
 
 }  // namespace quorvel::script

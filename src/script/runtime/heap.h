@@ -123,5 +123,10 @@ Cell* CellOf(const Ref<T>& reference) {
 
 // Frees the cycles that nothing outside them refers to.
 void CollectGarbage();
+// When the next collection is due: once the bytes held have doubled since the last one, and grown by 4 MB at least.
+// Only what is held decides it, so that a script's run, and what it is charged, do not depend on what ran before.
+std::size_t NextCollectionAt();
+// The cells that a collection looks at: its work.
+std::size_t LiveCells();
 
 }  // namespace quorvel::script

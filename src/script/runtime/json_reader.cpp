@@ -21,8 +21,13 @@ bool IsConstant(const Node& node) {
          std::holds_alternative<Constant>(static_cast<const ConstValueNode&>(node.Child(0)).ConstValue);
 }
 
+// A key with many quotes in it is a long sum, read in a loop along its left operands.
 bool IsSumOfTexts(const Node& node) {
-  return IsConstant<Text>(node) || (node.kind == PLUS && IsSumOfTexts(node.Child(0)) && IsSumOfTexts(node.Child(1)));
+  const Node* left = &node;
+  for (; left->kind == PLUS && left->children.size() == 2; left = &left->Child(0)) {
+    if (!IsSumOfTexts(left->Child(1))) return false;
+  }
+  return IsConstant<Text>(*left);
 }
 
 bool IsSignedNumber(const Node& node) {

@@ -70,6 +70,9 @@ Task<Value> EvaluatePlacingErrors(const Node& tree, ScriptContext& context, Form
   } catch (QelScriptException& error) {
     context.PlaceError(error);
     throw;
+  } catch (HostError& failure) {
+    context.PlaceError(failure);
+    throw;
   }
 }
 
@@ -87,7 +90,8 @@ Task<Value> AsScriptRun(Ref<ScriptContext> context, std::function<Evaluation(Scr
   } catch (const QelScriptException&) {
     error = std::current_exception();
   } catch (const std::exception& failure) {
-    const auto object = MakeRef<ErrorObject>(Text(failure.what()));
+    const auto* placed = dynamic_cast<const HostError*>(&failure);
+    const auto object = placed && placed->Error ? placed->Error : MakeRef<ErrorObject>(Text(failure.what()));
     error = std::make_exception_ptr(QelScriptRuntimeException(object, std::current_exception()));
   }
   Budget::Pause();

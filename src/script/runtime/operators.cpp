@@ -51,7 +51,7 @@ std::optional<Value> SpecialSum(const Value& left, const Value& right) {
 Value Concatenation(const Value& left, const Value& right) {
   const Text first = ToText(left), second = ToText(right);
   CheckTextLength(first.size() + second.size());
-  return Text(first.View(), second.View());
+  return Text::Join(first, second.View(), kMaxTextLength);
 }
 
 Value Plus(const Value& left, const Value& right, ScriptContext& context) {

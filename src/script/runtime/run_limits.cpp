@@ -6,17 +6,18 @@
 #include <limits>
 
 #include "script/runtime/errors.h"
+#include "script/runtime/heap.h"
 
 namespace quorvel::script {
 namespace {
 
 constexpr std::uint64_t kStepsBetweenChecks = 4096;
-constexpr std::size_t kLeastGrowthBetweenCollections = 4 << 20;
 constexpr std::size_t kStackReserve = 4 << 20;
+// Each of a collection's three passes over the cells misses the cache for most of them.
+constexpr std::uint64_t kStepsPerCollectedCell = 40;
 
 std::uint64_t last_step = std::numeric_limits<std::uint64_t>::max();
 std::size_t byte_limit = RunLimits().bytes;
-std::size_t collect_at = kLeastGrowthBetweenCollections;
 
 // Below half the thread's stack, keeping at most `kStackReserve` for the host.
 std::uintptr_t FindStackLimit() {
@@ -29,20 +30,26 @@ std::uintptr_t FindStackLimit() {
   return reinterpret_cast<std::uintptr_t>(lowest) + std::min(size / 2, kStackReserve);
 }
 
+ScriptAbortedException TooLong() {
+  return ScriptAbortedException("Script stopped: it ran too long without waiting.", nullptr);
+}
+
 }  // namespace
 
 void Budget::Restart(const RunLimits& limits) {
-  last_step = Meter::steps + limits.steps;
+  // A runner without a limit asks for the most steps there are.
+  last_step = Meter::steps + std::min(limits.steps, std::numeric_limits<std::uint64_t>::max() - Meter::steps);
   byte_limit = limits.bytes;
 }
 
 void Budget::Check() {
-  if (running_ && Meter::steps > last_step)
-    throw ScriptAbortedException("Script stopped: it ran too long without waiting.", nullptr);
+  if (running_ && Meter::steps > last_step) throw TooLong();
   const std::size_t most_bytes = running_ ? byte_limit : std::numeric_limits<std::size_t>::max();
-  if (Meter::bytes > std::min(collect_at, most_bytes)) {
+  if (Meter::bytes > std::min(NextCollectionAt(), most_bytes)) {
+    // Paid before it is done, so that a script that keeps all it makes stops before a collection it cannot pay for.
+    Meter::Charge(LiveCells() * kStepsPerCollectedCell);
+    if (running_ && Meter::steps > last_step) throw TooLong();
     CollectGarbage();
-    collect_at = Meter::bytes + std::max(Meter::bytes, kLeastGrowthBetweenCollections);
     if (Meter::bytes > most_bytes) throw ScriptAbortedException("Script stopped: it uses too much memory.", nullptr);
   }
   next_check_ = Meter::steps + kStepsBetweenChecks;

@@ -85,6 +85,15 @@ class Budget {
   static inline int stopped_machines_ = 0;
 };
 
+// An error costs far more than a node: the host makes and throws it, then unwinds every call that it leaves. Measured
+// in steps of the plain evaluation of a node, so that an endless script of errors is stopped as soon as one of plain
+// work. They are charged without a check while the error is in flight; the next node makes it.
+inline constexpr std::uint64_t kStepsPerError = 2000;
+inline constexpr std::uint64_t kStepsPerErrorFrame = 10;  // each call that its stack lists
+inline constexpr std::uint64_t kStepsPerUnwoundCall = 3000;
+inline void ChargeError(std::size_t frames) { Meter::Charge(kStepsPerError + frames * kStepsPerErrorFrame); }
+inline void ChargeUnwoundCall() { Meter::Charge(kStepsPerUnwoundCall); }
+
 // These three throw script errors, which take the place of the node last evaluated (`ScriptContext::PlaceError`).
 void CheckTextLength(std::size_t length);
 void CheckArrayLength(std::size_t length);

@@ -16,6 +16,8 @@
 
 #include "engine/base/engine_log.h"
 #include "multiplayer/wire/envelope.h"
+#include "server/rooms/message_budget.h"
+#include "server/rooms/newcomers.h"
 
 namespace quorvel::server {
 namespace {
@@ -26,6 +28,13 @@ using namespace std::chrono_literals;
 constexpr auto kTickInterval = 250ms;
 constexpr std::size_t kReadBytes = 16 << 10;
 constexpr const char* kLateKey = "(late)";
+// While the connections that have not logged in fill their pool, one that has not said a word yet has this long.
+constexpr double kCrowdedLoginSeconds = 3;
+// Messages beyond its budget that a connection may send, each answered "busy", before it is closed.
+constexpr double kRefusedMessages = 20;
+// An address may run as far beyond its budget as a second's worth; new connections from it wait until it is out of
+// debt.
+constexpr double kAddressDebtSeconds = 1;
 // About a second of work for each thread, as a password takes some 80 ms: a login that waits longer is better told
 // to come back.
 constexpr std::size_t kWaitingPerThread = 12;
@@ -270,6 +279,8 @@ class RoomServer::Impl final : public Transport {
     Read(client, found->second);
   }
 
+  void LoggedIn(ClientId client) override { newcomers_.Remove(client); }
+
   void Close(ClientId client) override {
     const auto found = connections_.find(client);
     if (found == connections_.end() || found->second->closed) return;
@@ -286,6 +297,8 @@ class RoomServer::Impl final : public Transport {
         of_address != addresses_.end() && --of_address->second == 0) {
       addresses_.erase(of_address);
     }
+    newcomers_.Remove(client);
+    --open_;
     // Later, since the service may be going through its clients now.
     asio::post(loop_, [this, client] {
       connections_.erase(client);
@@ -308,13 +321,14 @@ class RoomServer::Impl final : public Transport {
   // Only the event loop's thread touches it.
   struct Connection {
     Connection(tcp::socket socket, std::shared_ptr<Writer> writer, std::size_t largest, std::string address,
-               double opened)
+               double opened, double messages_per_second)
         : socket(std::move(socket)),
           writer(std::move(writer)),
           sends(this->writer->socket.get_executor()),
           splitter(largest),
           address(std::move(address)),
-          opened(opened) {}
+          opened(opened),
+          budget(messages_per_second, kRefusedMessages, opened) {}
     tcp::socket socket;
     const std::shared_ptr<Writer> writer;
     const asio::any_io_executor sends;  // the writer's thread
@@ -327,6 +341,8 @@ class RoomServer::Impl final : public Transport {
     const std::string address;
     const double opened;    // seconds
     double first_byte = 0;  // of the unfinished message
+    bool spoke = false;     // has sent a whole message
+    MessageBudget budget;
   };
   using Shared = std::shared_ptr<Connection>;
 
@@ -342,19 +358,36 @@ class RoomServer::Impl final : public Transport {
     });
   }
 
-  // Whether the server has room for one more connection from this address.
-  bool Room(const std::string& address) const {
-    if (connections_.size() >= options_.connections) return false;
-    if (connections_.size() - service_.LoggedInConnections() >= options_.unauthenticated) return false;
-    const auto of_address = addresses_.find(address);
-    return of_address == addresses_.end() || of_address->second < options_.connections_of_address;
+  // Whether the server has, or makes, room for one more connection from this address. When the connections that have
+  // not logged in fill their pool, or all connections fill theirs, the newcomer takes the place of one of those that
+  // have not.
+  bool MakeRoom(const std::string& address) {
+    if (const auto of_address = addresses_.find(address);
+        of_address != addresses_.end() && of_address->second >= options_.connections_of_address) {
+      return false;
+    }
+    // An address that keeps sending too many messages connects again once it is out of debt.
+    if (const auto budget = address_budgets_.find(address);
+        budget != address_budgets_.end() && budget->second.InDebt(Now())) {
+      return false;
+    }
+    while (open_ >= options_.connections || newcomers_.Size() >= options_.unauthenticated) {
+      const std::optional<ClientId> oldest = newcomers_.Displaceable();
+      if (!oldest) return false;
+      const std::string& from = connections_.at(*oldest)->address;
+      if (displaced_.ShouldLog(from, Now())) {
+        LogInfo("room server: connections from " + from + " that had not logged in gave way to newcomers");
+      }
+      Close(*oldest);
+    }
+    return true;
   }
 
   void Admit(tcp::socket socket) {
     asio::error_code ignored;
     const tcp::endpoint peer = socket.remote_endpoint(ignored);
     const std::string address = peer.address().to_string(ignored);
-    if (!Room(address)) {
+    if (!MakeRoom(address)) {
       if (refusals_.ShouldLog(address, Now())) LogWarning("room server: no room for more connections from " + address);
       socket.close(ignored);
       return;
@@ -363,10 +396,12 @@ class RoomServer::Impl final : public Transport {
     const ClientId id = ++last_client_;
     auto writer = SendingHalf(socket, id);
     if (!writer) return void(socket.close(ignored));
-    auto connection =
-        std::make_shared<Connection>(std::move(socket), std::move(writer), options_.message_bytes, address, Now());
+    auto connection = std::make_shared<Connection>(std::move(socket), std::move(writer), options_.message_bytes,
+                                                   address, Now(), options_.messages_per_second);
     connections_.emplace(id, connection);
+    ++open_;
     ++addresses_[address];
+    newcomers_.Add(id, address, connection->opened);
     service_.OnOpen(id, address);
     Read(id, connection);
   }
@@ -374,18 +409,25 @@ class RoomServer::Impl final : public Transport {
   static double Now() { return Clock()(); }
 
   // Closes the connections that have not logged in in time, and those whose unfinished message is too old, unless a
-  // user is logged in on them.
+  // user is logged in on them. While those that have not logged in fill their pool, one that has sent nothing yet has
+  // less time.
   void Sweep() {
     const double now = Now();
+    const bool crowded = newcomers_.Size() >= std::min(options_.unauthenticated, options_.connections);
+    const double silent_seconds =
+        crowded ? std::min(options_.login_seconds, kCrowdedLoginSeconds) : options_.login_seconds;
     std::vector<ClientId> late;
     for (const auto& [id, connection] : connections_) {
       if (connection->closed || service_.IsLoggedIn(id)) continue;
-      const bool no_login = now - connection->opened > options_.login_seconds;
+      const double login_seconds = connection->spoke ? options_.login_seconds : silent_seconds;
+      const bool no_login = now - connection->opened > login_seconds;
       const bool unfinished =
           connection->splitter.Pending() > 0 && now - connection->first_byte > options_.message_seconds;
       if (no_login || unfinished) late.push_back(id);
     }
     for (const ClientId id : late) Close(id);
+    std::erase_if(address_budgets_,
+                  [this, now](auto& budget) { return !addresses_.contains(budget.first) && budget.second.Full(now); });
     if (!late.empty() && refusals_.ShouldLog(kLateKey, now)) {
       LogInfo("room server: closed " + std::to_string(late.size()) + " connections that did not log in in time");
     }
@@ -398,16 +440,58 @@ class RoomServer::Impl final : public Transport {
           if (error) return Close(id);
           if (connection->splitter.Pending() == 0) connection->first_byte = Now();
           for (const std::string& message : connection->splitter.Feed({connection->buffer.data(), bytes})) {
+            connection->spoke = true;
+            if (!WithinBudget(id, *connection, message)) {
+              if (connection->closed) return;
+              continue;
+            }
             service_.OnText(id, message);
             if (connection->closed) return;
           }
-          if (connection->splitter.DroppedOversize() > 0) {
+          // As soon as it passes the limit, whether or not it ever ends.
+          if (connection->splitter.Skipping() || connection->splitter.DroppedOversize() > 0) {
             LogWarning("room server: a connection sent a message too long and is closed");
             return Close(id);
           }
           if (service_.Holding(id)) return void(connection->paused = true);
           Read(id, connection);
         });
+  }
+
+  // Whether the message may go on to the service. One beyond the budget of its connection or its address is answered
+  // "busy", and counted still, so that a connection that keeps on is closed and its address waits to connect again.
+  bool WithinBudget(ClientId id, Connection& connection, std::string_view text) {
+    const double now = Now();
+    MessageBudget& of_address = address_budgets_
+                                    .try_emplace(connection.address, options_.address_messages_per_second,
+                                                 options_.address_messages_per_second * kAddressDebtSeconds, now)
+                                    .first->second;
+    const bool allowed = connection.budget.Allows(now) && of_address.Allows(now);
+    connection.budget.Spend();
+    of_address.Spend();
+    if (allowed) return true;
+    if (floods_.ShouldLog(connection.address, now)) {
+      LogWarning("room server: " + connection.address +
+                 " sends too many messages; the excess is refused, and connections that keep on are closed");
+    }
+    if (connection.budget.Exhausted()) {
+      Close(id);
+      return false;
+    }
+    Json request;
+    try {
+      request = ParseJson(text);
+    } catch (const JsonError&) {
+    }
+    if (!request.is_object() || !request.contains("seq")) {
+      Close(id);
+      return false;
+    }
+    Json payload = Json::object();
+    payload[kRetryAfter] = 1;
+    Send(id, WriteJson(MakeReply(static_cast<CMD>(WireInt(request, "cmd")), WireInt(request, "seq"),
+                                 static_cast<int>(WireError::SERVER_BUSY), kTooManyMessages, std::move(payload))));
+    return false;
   }
 
   // A second handle of the socket, for one of the threads that send.
@@ -481,8 +565,12 @@ class RoomServer::Impl final : public Transport {
   PooledBattles battles_;
   RoomService service_;
   std::map<ClientId, Shared> connections_;
-  std::map<std::string, std::size_t> addresses_;  // connections from each
-  Throttle refusals_{ThrottleRule{}};             // only for logging them once a minute
+  std::map<std::string, std::size_t> addresses_;          // connections from each
+  std::size_t open_ = 0;                                  // connections not closed
+  Newcomers newcomers_;                                   // those on which nobody has logged in, as far as is known
+  std::map<std::string, MessageBudget> address_budgets_;  // of the addresses that connect or have lately
+  // Only for logging once a minute.
+  Throttle refusals_{ThrottleRule{}}, displaced_{ThrottleRule{}}, floods_{ThrottleRule{}};
   ClientId last_client_ = 0;
   std::string address_;
   int port_ = 0;

@@ -10,7 +10,7 @@
 
 namespace quorvel::server {
 
-// Threads that check passwords: half the machine's, and at least two. Each takes 64 MiB while it checks.
+// Threads that check passwords: half the machine's, and at least two. Each takes 9 MiB while it checks.
 inline int DefaultLoginThreads() { return std::max(2, static_cast<int>(std::thread::hardware_concurrency() / 2)); }
 
 struct RoomOptions {
@@ -29,7 +29,11 @@ struct RoomOptions {
   double login_seconds = 10;                          // for a new connection to log in
   double message_seconds = 10;                        // for a message to be whole once its first byte came
   std::size_t message_bytes = std::size_t{64} << 10;  // of a message from a client
-  std::size_t unsent_bytes = std::size_t{4} << 20;    // waiting for a client that does not read
+  // Messages a second of one connection, and of all from one address, each with five seconds' worth at once; many
+  // times what the game sends. The excess is answered "busy", and a connection that keeps on is closed.
+  double messages_per_second = 20;
+  double address_messages_per_second = 200;
+  std::size_t unsent_bytes = std::size_t{4} << 20;  // waiting for a client that does not read
   RoomLimits limits;
 };
 

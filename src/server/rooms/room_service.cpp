@@ -167,25 +167,31 @@ void RoomService::Reply(const Request& request, WireError error, Json payload) {
 
 void RoomService::Login(const Request& request) {
   Client& client = clients_.at(request.client);
-  if (client.logging_in) return Reply(request, WireError::SERVER_BUSY);
+  // Every busy answer says when to come back, so that the game may try again by itself.
+  if (client.logging_in) return RefuseLogin(request, kLoginBusy, 1);
   const std::string name = WireText(request.message, "username");
   const std::string password = WireText(request.message, "password");
   const std::string code = WireText(request.message, "authcode");
-  if (name.empty() || (password.empty() && code.empty())) return Reply(request, WireError::WRONG_LOGIN);
+  // A text that can name nobody is refused before it is counted or kept anywhere.
+  if (!IsUserName(name) || (password.empty() && code.empty()) || password.size() > Accounts::kLongestPassword) {
+    return Reply(request, WireError::WRONG_LOGIN);
+  }
   const bool by_password = !password.empty();
   const std::string address = client.address;
+  // Names that are one user's are counted as one.
+  const std::string counted = LoginKey(name);
   if (by_password) {
     // Counted before the check, so that guesses sent side by side are counted as well; a login that works takes its
     // count back.
     const double now = clock_();
-    const double wait = std::max(names_.Wait(name, now), addresses_.Wait(address, now));
+    const double wait = std::max(names_.Wait(counted, now), addresses_.Wait(address, now));
     if (wait > 0) {
       if (addresses_.ShouldLog(address, now)) {
         LogWarning("room server: password logins from " + address + " are held back for failing too often");
       }
       return RefuseLogin(request, kLoginThrottled, wait);
     }
-    names_.Count(name, now);
+    names_.Count(counted, now);
     addresses_.Count(address, now);
   }
   client.logging_in = true;
@@ -195,13 +201,13 @@ void RoomService::Login(const Request& request) {
   const ClientId id = request.client;
   const int seq = request.seq;
   std::weak_ptr<bool> alive = alive_;
-  const auto done = [this, alive, id, seq, name, address, by_password](std::optional<quorvel::server::LoggedIn> user,
-                                                                       bool failed) {
+  const auto done = [this, alive, id, seq, counted, address, by_password](std::optional<quorvel::server::LoggedIn> user,
+                                                                          bool failed) {
     if (!alive.lock()) return;
     if (by_password) {
       const double now = clock_();
-      if (user) names_.Clear(name);
-      if (failed) names_.Refund(name, now);
+      if (user) names_.Clear(counted);
+      if (failed) names_.Refund(counted, now);
       if (user || failed) addresses_.Refund(address, now);
       if (!failed) (user ? succeeded_ : failed_).Count(address, now);
     }
@@ -215,7 +221,7 @@ void RoomService::Login(const Request& request) {
   client.logging_in = false;
   if (by_password) {
     const double now = clock_();
-    names_.Refund(name, now);
+    names_.Refund(counted, now);
     addresses_.Refund(address, now);
   }
   if (addresses_.ShouldLog(kBusyKey, clock_())) LogWarning("room server: too many logins wait; some are turned away");
@@ -236,14 +242,18 @@ void RoomService::LoggedIn(ClientId id, int seq, const std::optional<quorvel::se
   client.logging_in = false;
   const Json none = Json::object();
   const Request request{id, seq, CMD::AUTH, none};
-  if (!user) return Reply(request, failed ? WireError::SERVER_BUSY : WireError::WRONG_LOGIN);
+  if (!user && failed) return RefuseLogin(request, kLoginBusy, 1);
+  if (!user) return Reply(request, WireError::WRONG_LOGIN);
   if (client.uid != user->uid) {
     // Whoever logged in on this connection before is gone from it.
     if (client.uid != 0 && --connections_of_user_[client.uid] == 0) {
       connections_of_user_.erase(client.uid);
       SetOnline(client.uid, false);
     }
-    if (client.uid == 0) ++logged_in_;
+    if (client.uid == 0) {
+      ++logged_in_;
+      transport_.LoggedIn(id);
+    }
     client.uid = user->uid;
     Watch(id, client, 0);
     if (connections_of_user_[user->uid]++ == 0) SetOnline(user->uid, true);

@@ -28,6 +28,8 @@ class Transport {
   virtual void Close(ClientId client) = 0;
   // The service holds none of the client's messages any more, so reading may go on (see `RoomService::Holding`).
   virtual void Resume(ClientId /*client*/) {}
+  // A user has logged in on the connection, for the first time on it.
+  virtual void LoggedIn(ClientId /*client*/) {}
 };
 
 // Runs the battles' work away from the event loop. The jobs of one room run one after another in the order given,

@@ -40,6 +40,19 @@ void Ledger::AddFeedback(const Feedback& feedback) {
                 {feedback.email, feedback.appver, feedback.description, feedback.save});
 }
 
+std::int64_t Ledger::FeedbackBytes() {
+  const auto rows = database_.Run(
+      "SELECT coalesce(sum(length(CAST(email AS BLOB)) + length(CAST(appver AS BLOB)) + length(CAST(description AS "
+      "BLOB)) + "
+      "length(CAST(save AS BLOB))), 0) FROM feedback");
+  return ParseNumber<std::int64_t>(rows.front().front()).value_or(0);
+}
+
+std::int64_t Bytes(const Feedback& feedback) {
+  return static_cast<std::int64_t>(feedback.email.size() + feedback.appver.size() + feedback.description.size() +
+                                   feedback.save.size());
+}
+
 void Ledger::FillCounts(MetaDataStory& entry) {
   const auto rows = database_.Run(
       "SELECT (SELECT downloads FROM counts WHERE sid = ?1), (SELECT likes FROM counts WHERE sid = ?1), "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct Feedback {
   std::string save;  // the attached saved game, if any
 };
 
+// The bytes that it takes on disk, as the feedback's bounds count them.
+std::int64_t Bytes(const Feedback& feedback);
+
 // What players leave on the server: downloads, likes, comments and feedback.
 class Ledger {
  public:
@@ -28,6 +32,8 @@ class Ledger {
   void CountLike(int sid);
   void AddComment(int sid, const Comment& comment);
   void AddFeedback(const Feedback& feedback);
+  // What all stored feedback holds, in bytes.
+  std::int64_t FeedbackBytes();
 
   void FillCounts(MetaDataStory& entry);
   // The newest first.

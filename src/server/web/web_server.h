@@ -3,15 +3,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "core/records/server_records.h"
 #include "engine/base/files.h"
 #include "server/web/web_service.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace quorvel::server {
 
@@ -21,9 +16,15 @@ struct WebOptions {
   int port = 2568;                       // 0 takes any free one
   std::optional<ServerMultiplay> rooms;  // the room server's address, for the configuration
   WebLimits limits;
+  // Against strangers who hold connections open: a request must be whole, headers and body, this many seconds after
+  // its first byte could come (or a reply be written), and connections are capped in all and by address.
+  double request_seconds = 60;
+  int connections = 1024;
+  int connections_of_address = 32;
 };
 
-// Serves the web service over HTTP, on threads of its own, for as long as it lives.
+// Serves the web service over HTTP, on threads of its own, for as long as it lives. One event loop holds every
+// connection, so a slow one keeps nobody else waiting.
 class WebServer {
  public:
   // Room for feedback with a saved game attached.
@@ -37,10 +38,10 @@ class WebServer {
   const std::string& Root() const { return root_; }
 
  private:
+  struct Running;
   std::unique_ptr<WebService> service_;
-  std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<Running> running_;
   std::string root_;
-  std::thread listener_;
 };
 
 }  // namespace quorvel::server

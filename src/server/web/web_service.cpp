@@ -19,6 +19,7 @@ namespace {
 constexpr int kOk = 200, kSeeOther = 303, kBadRequest = 400, kNotFound = 404, kTooMany = 429, kServerError = 500;
 constexpr int kLargestPage = 100;
 constexpr int kLongestAddress = 254, kLongestVersion = 40, kLongestDescription = 20000;
+constexpr double kRecountEvery = 60;  // seconds
 constexpr std::string_view kCommentPath = "/typecho/storys.html";
 
 // The same words for a wrong id and a wrong code.
@@ -96,7 +97,9 @@ WebService::WebService(const Path& data_dir, std::optional<ServerMultiplay> room
           limits.clock
               ? std::move(limits.clock)
               : [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }),
-      writes_(limits.writes) {
+      writes_(limits.writes),
+      feedback_(limits.feedback, ledger_.FeedbackBytes()),
+      recounted_(clock_()) {
   // The operator hears of faulty files now, not at the first request.
   documents_.Configuration("en");
   shelf_.Stories();
@@ -161,10 +164,7 @@ WebReply WebService::Command(const WebRequest& request) {
     ledger_.CountLike(Story(Number(request, "sid")).entry.sid);
     return Success();
   }
-  if (command == "feedback") {
-    TakeFeedback(request);
-    return Success();
-  }
+  if (command == "feedback") return TakeFeedback(request);
   throw Refusal(command == "updatedb_web" ? "This server does not convert files of older versions."
                                           : "There is no such command.");
 }
@@ -201,10 +201,27 @@ std::string WebService::Download(const WebRequest& request) {
   return story.file;
 }
 
-void WebService::TakeFeedback(const WebRequest& request) {
+WebReply WebService::TakeFeedback(const WebRequest& request) {
   if (!request.post) throw Refusal("Feedback must be posted.");
-  ledger_.AddFeedback({Words(request, "email", kLongestAddress), Words(request, "appver", kLongestVersion),
-                       Words(request, "des", kLongestDescription), Field(request, "file")});
+  const Feedback feedback{Words(request, "email", kLongestAddress), Words(request, "appver", kLongestVersion),
+                          Words(request, "des", kLongestDescription), Field(request, "file")};
+  const double now = clock_();
+  FeedbackRoom::Verdict verdict = feedback_.Check(request.address, Bytes(feedback), now);
+  // The operator may have deleted some since.
+  if (verdict.full && now - recounted_ >= kRecountEvery) {
+    recounted_ = now;
+    feedback_.Recount(ledger_.FeedbackBytes());
+    verdict = feedback_.Check(request.address, Bytes(feedback), now);
+  }
+  if (!verdict.log.empty()) LogWarning(verdict.log);
+  if (!verdict.reason.empty()) {
+    WebReply reply = CommandFailure(verdict.reason);
+    reply.retry_after = verdict.retry_after;
+    return reply;
+  }
+  ledger_.AddFeedback(feedback);
+  feedback_.Take(request.address, Bytes(feedback), now);
+  return Success();
 }
 
 WebReply WebService::Comments(const WebRequest& request) {

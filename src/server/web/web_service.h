@@ -7,6 +7,7 @@
 #include <string>
 
 #include "server/web/documents.h"
+#include "server/web/feedback_room.h"
 #include "server/web/ledger.h"
 #include "server/web/story_shelf.h"
 #include "server/web/throttle.h"
@@ -28,9 +29,10 @@ struct WebReply {
   int retry_after = 0;   // seconds, for a write held back
 };
 
-// How often one address may write (like, send feedback, comment).
+// How often one address may write (like, send feedback, comment), and how much feedback may fill the disk.
 struct WebLimits {
   ThrottleRule writes = {.free = 30, .delay = 1, .longest = 300, .leak = 2};
+  FeedbackBounds feedback;
   std::function<double()> clock;  // seconds; the steady clock when empty
 };
 
@@ -54,7 +56,7 @@ class WebService {
   WebReply Command(const WebRequest& request);
   RspFetchStoryJson StoryList(const WebRequest& request);
   std::string Download(const WebRequest& request);
-  void TakeFeedback(const WebRequest& request);
+  WebReply TakeFeedback(const WebRequest& request);
   WebReply Comments(const WebRequest& request);
   const PublishedStory& Story(int sid);
 
@@ -65,6 +67,8 @@ class WebService {
   std::optional<ServerMultiplay> rooms_;
   std::function<double()> clock_;
   Throttle writes_;
+  FeedbackRoom feedback_;
+  double recounted_;  // when the feedback's bytes were last counted on disk
 };
 
 }  // namespace quorvel::server

@@ -61,15 +61,19 @@ void ui_msgbox::ShowBeside(std::string text) {
   panel.on_click = std::exchange(on_click, nullptr);
 }
 
+// What awaits a dialog's task may be no part of its scene, as a story's hook is not, and go on after the scene has
+// gone: each wait is followed by a look at whether the dialog is still there, and one that has gone is closed.
 Task<> ui_msgbox::UntilRead() {
-  while (!Clicked && ActiveSelf()) co_await NextFrame();
-  Close();
+  const WeakNode<ui_msgbox> self(this);
+  while (self && !self->Clicked && self->ActiveSelf()) co_await NextFrame();
+  if (self) self->Close();
 }
 
 Task<> ui_msgbox::Open(std::string text, float least_seconds) {
   Show(text, 0);
+  const WeakNode<ui_msgbox> self(this);
   if (least_seconds > 0) co_await WaitSeconds(least_seconds);
-  co_await UntilRead();
+  if (self) co_await self->UntilRead();
 }
 
 Task<> ui_msgbox::Open(std::vector<std::string> pages) {
@@ -111,9 +115,11 @@ void ui_confirm::Show(std::string text) {
 
 Task<bool> ui_confirm::Open(std::string text) {
   Show(std::move(text));
-  while (!YesClicked && !NoClicked && ActiveSelf()) co_await NextFrame();
-  Close();
-  co_return YesClicked;
+  const WeakNode<ui_confirm> self(this);
+  while (self && !self->YesClicked && !self->NoClicked && self->ActiveSelf()) co_await NextFrame();
+  if (!self) co_return false;
+  self->Close();
+  co_return self->YesClicked;
 }
 
 void ui_confirm::Answer(EFFECT sound, bool& flag, Action& callback) {

@@ -35,8 +35,10 @@ void ui_sysinfo::ShowSysInfo(std::string text, int timeout) {
 
 Task<> ui_sysinfo::Open(std::string text, float seconds) {
   ShowSysInfo(std::move(text), 0);
+  // What awaits it may go on after the scene, and the line with it, has gone.
+  const WeakNode<ui_sysinfo> self(this);
   co_await WaitSeconds(seconds);
-  CloseSysInfo();
+  if (self) self->CloseSysInfo();
 }
 
 void ui_sysinfo::CloseSysInfo() {

@@ -63,12 +63,15 @@ void ui_talk::Show(int speaker, std::string line, bool clickable) {
 Task<> ui_talk::Open(int speaker, std::vector<std::string> lines) {
   Show(speaker, "", true);
   m_hookinput = false;
+  // What awaits it may go on after the scene, and the box with it, has gone.
+  const WeakNode<ui_talk> self(this);
   for (std::string& line : lines) {
-    m_talktext1.text = std::move(line);
-    Clicked = false;
-    while (!Clicked && ActiveSelf()) co_await NextFrame();
+    if (!self) co_return;
+    self->m_talktext1.text = std::move(line);
+    self->Clicked = false;
+    while (self && !self->Clicked && self->ActiveSelf()) co_await NextFrame();
   }
-  Close();
+  if (self) self->Close();
 }
 
 void ui_talk::Close() {

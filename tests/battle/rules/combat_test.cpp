@@ -53,7 +53,7 @@ TEST_F(Combat, NobodyAssistsAnArcherWhomTheReturnShotDestroyed) {
   target.Hero().skills = {SKILL::HUISHE};
   Give(source, GONGSHI, {1, 1});
   EXPECT_TRUE(source.Dead());
-  EXPECT_THAT(Keys(), ElementsAre("TLK_HUISHE_1", "MSG_SB_DEFEATED_SB"));
+  EXPECT_THAT(Keys(), ElementsAre("TLK_HUISHE_1", "MSG_SB_DEFEATED_SB", "MSG_SB_FLED"));
 }
 
 TEST_F(Combat, RattanStopsArrowsAndFeedsFire) {
@@ -187,6 +187,8 @@ TEST(Duel, TheLoserLosesHisArmyAndUnlessAnAllyHisFreedom) {
     EXPECT_EQ(loser.Record().m_underarrest, faction == 2);
     EXPECT_EQ(winner.Hero().yongming, faction == 2 ? 200 : 100);
     EXPECT_THAT(field.Keys(), Not(Contains("TIPS_SB_KILLED_SB")));
+    // One who is not taken is said to have got away, with the men he still had.
+    EXPECT_EQ(std::ranges::count(field.Keys(), "MSG_SB_FLED_WITH_MEN"), faction == 2 ? 0 : 1);
   }
 }
 

@@ -50,6 +50,31 @@ TEST_F(Course, AnIdleAttackerRunsOutOfDays) {
   EXPECT_TRUE(std::get<battle_event::BattleEnds>(events.back()).success);
 }
 
+// So that the view stands still while the banner is read, and a tap then lands where the player sees it land.
+TEST_F(Course, APlayersViewGoesToHisFirstArmyBeforeHisTurnIsAnnouncedAndStaysThere) {
+  for (int faction : {1, 2}) Enlist(faction);
+  deploys = battle->defender.group->isplayer = true;
+  war.m_remaintime = 2;
+  RunBattle(*battle).Result();
+  const auto said = [](const BattleEvent& event, std::string_view key) {
+    const auto* line = std::get_if<battle_event::SystemLine>(&event);
+    return line && line->text.key && line->text.key == key;
+  };
+  int banners = 0;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    if (!said(events[i], "TIPS_DEFENDER_TURN")) continue;
+    ++banners;
+    ASSERT_GT(i, 0u);
+    const auto* focus = std::get_if<battle_event::Focus>(&events[i - 1]);
+    ASSERT_TRUE(focus) << "banner " << banners;
+    EXPECT_EQ(focus->cell, battle->war.m_groupb_armylist.front()->m_gridxy);
+    for (std::size_t j = i + 1; j < events.size() && !said(events[j], "TIPS_PLEASE_ORDER"); ++j) {
+      EXPECT_FALSE(std::holds_alternative<battle_event::Focus>(events[j])) << "banner " << banners;
+    }
+  }
+  EXPECT_EQ(banners, 2);
+}
+
 TEST_F(Course, AnAllyThatLosesItsLastArmyInItsOwnTurnPassesTheTurnOn) {
   for (int faction : {1, 2, 4}) Enlist(faction);
   war.m_remaintime = 2;

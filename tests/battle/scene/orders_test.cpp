@@ -89,6 +89,35 @@ TEST_F(Orders, APlacementTapThatWandersTakesTheCellItPressedAndScrollsNothing) {
   EXPECT_EQ(map.NormalizedPosition(), view);
 }
 
+// The view jumps to the player's army as his turn begins. A finger that went down before the jump and comes up after it
+// means what it went down on, which is no longer under it: it chooses nothing, on an army or on open ground.
+TEST_F(Orders, ATapOverAViewThatMovedUnderTheFingerChoosesNothing) {
+  Begin();
+  l2_ui_map& map = war.scene().m_l2uimap;
+  const l2_ui_army& army = *war.battle().in_turn->units.front();
+  const l2_battle_map& grid = war.battle().grid;
+  const GRIDXY open =
+      grid.CellAt(grid.CellCount() - 1) == army.GridXY() ? grid.CellAt(0) : grid.CellAt(grid.CellCount() - 1);
+  for (const GRIDXY pressed : {army.GridXY(), open}) {
+    map.ScrollingToGrid(pressed, false);
+    game.Frames(1);
+    const GRIDXY pointer = map.PointerCell();
+    const Vec2 at = map.Grid2ScreenPos(pressed);
+    game.stage().input().Post({InputEvent::Kind::Press, at});
+    game.Frames(1);
+    map.ScrollingToGrid(pressed == open ? army.GridXY() : open, false);
+    game.Frames(1);
+    game.stage().input().Post({InputEvent::Kind::Release, at});
+    game.Frames(2);
+    EXPECT_FALSE(game.Shown("army_menu")) << pressed.ToString();
+    EXPECT_EQ(map.PointerCell(), pointer) << pressed.ToString();
+  }
+  // On a view that stands still the same tap chooses the army.
+  map.ScrollingToGrid(army.GridXY(), false);
+  game.Frames(1).TapAt(map.Grid2ScreenPos(army.GridXY()));
+  EXPECT_TRUE(game.Shown("army_menu"));
+}
+
 // Whether it starts on an army or on open ground, a drag leaves the pointer, the boards and the menus as they were.
 TEST_F(Orders, ADragOnlyScrolls) {
   Begin();

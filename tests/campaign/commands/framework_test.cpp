@@ -1,5 +1,6 @@
 #include "campaign/commands/command_controller.h"
 #include "campaign/commands/small_campaign.h"
+#include "campaign/rules/entry_reason.h"
 #include "campaign/rules/offices.h"
 #include "core/store/run_mode.h"
 #include "menus/panels/entry.h"
@@ -187,6 +188,27 @@ TEST_F(Commands, TheSystemMenuLeadsToItsScreens) {
   }
   Play("system menu/7 confirm/ok");
   game.UntilScene("startscene");
+}
+
+TEST_F(Commands, QuittingSaysWhatIsLostAndASaveSaysWhereItWent) {
+  CampaignEntry::m_last_save.reset();
+  Play("system menu/7");
+  EXPECT_TRUE(Says("confirm", "This game has never been saved"));
+  Play("confirm/back");
+
+  // The save screen notes the slot, and the campaign comes back with the reason SAVE.
+  CampaignEntry::m_last_save = SavePoint{3, story().Year(), story().Month()};
+  CampaignEntry::m_interrupt = L1_INTERRUPT::SAVE;
+  game.stage().LoadSceneNow("l1map");
+  const std::string date = LANG::format("SAVE_DATE", story().Year(), story().Month());
+  game.Until([&] {
+    if (game.CanTap("talk")) game.Tap("talk");
+    return game.CanTap("command_bar/domestic");
+  });
+  EXPECT_TRUE(Says("sysinfo", LANG::format("MSG_SAVED_IN_SLOT", 3, date)));
+  Play("system menu/7");
+  EXPECT_TRUE(Says("confirm", LANG::format("CFM_QUIT_SINCE_SAVE", 3, date)));
+  Play("confirm/back");
 }
 
 TEST_F(Commands, EndingTheMonthPassesTheTurnOn) {

@@ -93,7 +93,16 @@ TEST_F(Turn, AHumanWinnerJudgesTheCaptivesAndChoosesWhoStays) {
   const ui_proczhanfu& dialog = l1_logic::Instance()->m_proczhanfu;
   EXPECT_FALSE(dialog.m_btndengyong->interactable);
   game.Tap(PathOf(*dialog.m_btnchuzhan));
-  PickFirstRow();
+  // While the winner chooses who stays, the city is empty on the map, and nobody says that it is his.
+  const std::string taken = LANG::format("HAPPEN_CITY_OCCPUT", prize.Name(), group(1).Master()->Name());
+  PlayUntil(game, [&] { return game.CanTap("list/row_0"); });
+  const std::string marker = Format("city_{0}", prize.id);
+  EXPECT_EQ(game.TextOf(marker + "/soldiers"), "0");
+  EXPECT_FALSE(game.Says(taken));
+  game.Tap("list/row_0").Tap("list/ok");
+  PlayUntil(game, [&] { return game.Says(taken); });
+  EXPECT_EQ(prize.m_groupid, 1);
+  EXPECT_EQ(game.TextOf(marker + "/soldiers"), std::to_string(prize.GetShibing(true)));
   PickFirstRow();  // the lord has moved, so his old city needs a governor
   ExpectSoundTurnOf(1);
   EXPECT_TRUE(lord.Dead());
@@ -139,6 +148,44 @@ TEST_F(Turn, TheBattleReportNamesTheWinnerAndHowTheBattleEnded) {
     EXPECT_EQ(end ? game.TextOf("report/ending") : "", ending);
     EXPECT_EQ(game.Shown("report/ending"), end.has_value());
   }
+}
+
+// The defenders' second army was still on its way when the city fell, and their first was routed but got away.
+TEST_F(Turn, TheBattleReportCountsWhatTookTheFieldAndWhatBecameOfTheBeaten) {
+  for (DataHero* hero : capital(1).m_herolist) hero->soldier = 3000;
+  for (DataHero* hero : capital(2).m_herolist) hero->soldier = 2000;
+  DataBattle& war = StageWar(capital(1), capital(2), true);
+  const ArmyList attackers = war.m_groupa_armylist, defenders = war.m_groupb_armylist;
+  ASSERT_GE(attackers.size(), 2u);
+  ASSERT_GE(defenders.size(), 2u);
+  attackers[0]->m_hero->soldier = 2500;
+  attackers[0]->m_shangbing = 100;
+  attackers[1]->m_daystowar = 5;
+  attackers[1]->m_gridxy = {2, 3};
+  defenders[0]->m_hero->soldier = 0;
+  defenders[0]->m_shangbing = 400;
+  defenders[0]->m_dead = true;
+  defenders[1]->m_daystowar = 10;
+  const int a = static_cast<int>(attackers.size()), d = static_cast<int>(defenders.size());
+  ComeBack(1);
+  PlayUntil(game, [&] { return game.Shown("report"); });
+
+  const auto row = [&](const std::string& line) {
+    return std::pair(game.TextOf("report/" + line + "/attacker"), game.TextOf("report/" + line + "/defender"));
+  };
+  using Figures = std::pair<std::string, std::string>;
+  const auto figures = [](int attacker, int defender) {
+    return Figures(Format("{0}", attacker), Format("{0}", defender));
+  };
+  EXPECT_EQ(row("soldiers"), figures(3000 * (a - 1), 2000 * (d - 1)));
+  EXPECT_EQ(row("later"), figures(3000, 0));
+  EXPECT_EQ(row("never"), figures(0, 2000));
+  EXPECT_EQ(row("total"), figures(3000 * a, 2000 * (d - 1)));
+  // Fallen, wounded and those still with their officers make the total, without the army that never came.
+  EXPECT_EQ(row("dead"), figures(400, 1600));
+  EXPECT_EQ(row("wounded"), figures(100, 400));
+  EXPECT_EQ(row("fled"), figures(0, 1));
+  EXPECT_FALSE(game.Shown("report/ally") || game.Shown("report/allied"));
 }
 
 TEST_F(Turn, AFallenWinnerIsSucceededBeforeTheCaptivesAreJudged) {

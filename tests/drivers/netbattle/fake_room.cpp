@@ -64,6 +64,10 @@ void FakeRoom::Push(Json payload) {
   if (link_ && link_->on_message) link_->on_message(MakePush(CMD::BATTLEMSG, std::move(payload)));
 }
 
+void FakeRoom::Late(int request) {
+  if (link_ && link_->on_late) link_->on_late(request);
+}
+
 void FakeRoom::Break(int code, const std::string& text) {
   if (link_ && link_->on_error) link_->on_error(code, text);
 }

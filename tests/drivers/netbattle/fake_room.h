@@ -35,6 +35,8 @@ class FakeRoom {
   // A battle push, as the server sends it ("seq" 0).
   void Push(Json payload);
   void Break(int code, const std::string& text);
+  // Says that a request had no reply in time; its reply may still follow.
+  void Late(int request);
 
   int uid;
 

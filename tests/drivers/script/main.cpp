@@ -1,7 +1,9 @@
-// quorvel-script [--awaiting] FILE: runs a script as a story's script would run, without the game.
+// quorvel-script [--awaiting] [--steps N] FILE: runs a script as a story's script would run, without the game.
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <iostream>
+#include <limits>
 
 #include "drivers/guarded_main.h"
 #include "engine/base/engine_log.h"
@@ -32,10 +34,11 @@ bool RunTimers(ScriptRunningMachine& srm, Scheduler& scheduler) {
   return log.errors.empty();
 }
 
-bool RunFile(const Path& file, bool awaiting) {
+bool RunFile(const Path& file, bool awaiting, std::uint64_t steps) {
   Scheduler scheduler;
   ScriptRunningMachine srm(CoreFeatures::FullFeatures);
   srm.SetWorkMode(kStoryWorkMode);
+  srm.Limits.steps = steps == 0 ? std::numeric_limits<std::uint64_t>::max() : steps;
   srm.WorkPath = std::filesystem::absolute(file).parent_path();
   srm.AddStdOutputListener(std::make_shared<ConsoleListener>());
   try {
@@ -59,10 +62,13 @@ static int RunScript(int argc, char** argv) {
   CLI::App app("Runs a story script without the game. Its imports are read from the folder that it lies in.");
   std::string file;
   bool awaiting = false;
+  std::uint64_t steps = quorvel::script::RunLimits().steps;
   app.add_flag("--awaiting", awaiting, "Run it as a hook runs, in the awaiting form");
+  app.add_option("--steps", steps, "Steps that it may take without waiting, as in the game; 0: no limit")
+      ->capture_default_str();
   app.add_option("FILE", file, "The script")->required();
   CLI11_PARSE(app, argc, argv);
-  return quorvel::script::RunFile(file, awaiting) ? 0 : 1;
+  return quorvel::script::RunFile(file, awaiting, steps) ? 0 : 1;
 }
 
 int main(int argc, char** argv) {

@@ -9,6 +9,7 @@
 #include "campaign/turn/controller.h"
 #include "core/services/preference.h"
 #include "core/store/datacenter.h"
+#include "core/text/translate.h"
 #include "drivers/game/game_driver.h"
 #include "drivers/soak/soak.h"
 #include "engine/base/engine_log.h"
@@ -26,7 +27,13 @@ struct Options {
   std::string data_dir;
   int patience = 5'400;  // frames with nothing to tap: three minutes of game time
   bool trace = false;
+  std::string language = "en";  // the device's, which the game starts in
 };
+
+// The system locale of a device in one of the game's languages.
+std::string LocaleOf(const std::string& language) {
+  return language == "zh" ? "zh_TW" : language == "jp" ? "ja" : language == "kr" ? "ko" : "en";
+}
 
 using Counts = std::map<std::string, int>;
 
@@ -37,7 +44,8 @@ void Print(const char* title, const Counts& counts) {
 }
 
 // A player's taps lean towards what moves the game on, so that a run starts games, gives commands, fights, saves
-// and loads; ways back stay likely enough that no screen holds it.
+// and loads; ways back stay likely enough that no screen holds it. A button is known by its name, or by the key of
+// its label in the language table, so that a run leans the same way in every language.
 float WeightOf(const std::string& name, const std::string& label) {
   static const std::map<std::string, float> kByName = {
       {"new_game", 4},   {"continue", 2},    {"touch_to_start", 4},    {"agree", 4},       {"ok", 3},
@@ -46,14 +54,17 @@ float WeightOf(const std::string& name, const std::string& label) {
       {"exit", 0.3f},    {"deny", 0.05f},    {"officer_editor", 0.3f}, {"feedback", 0.2f}, {"news", 0.2f},
       {"privacy", 0.2f}, {"language", 0.3f}, {"end_turn", 2}};
   static const std::map<std::string, float> kByPrefix = {{"army_", 2}, {"city_", 1.5f}, {"cell_", 2}};
-  static const std::map<std::string, float> kByLabel = {{"Save", 2}, {"Load", 1.5f}, {"war", 4}, {"Attack", 4}};
+  // The campaign's save, load and war commands, the menus' save and load, and the battle's attack.
+  static const std::map<std::string, float> kByLabelKey = {
+      {"BAOCUNJINDU", 2}, {"DUQUJINDU", 1.5f}, {"SAVE", 2}, {"LOAD", 1.5f}, {"ZHANZHENG", 4}, {"L2_CMD_TONGCHANG", 4}};
   float weight = 1;
   if (const auto found = kByName.find(name); found != kByName.end()) weight = found->second;
   for (const auto& [prefix, factor] : kByPrefix) {
     if (name.starts_with(prefix)) weight = factor;
   }
-  for (const auto& [word, factor] : kByLabel) {
-    if (label.find(word) != std::string::npos) weight *= factor;
+  if (label.empty()) return weight;
+  for (const auto& [key, factor] : kByLabelKey) {
+    if (label == LANG::str(key)) weight *= factor;
   }
   return weight;
 }
@@ -99,7 +110,8 @@ class Monkey {
   // A quit restarts the game on the same data folder, as a player who opens it again.
   void Boot() {
     game_.reset();
-    game_.emplace(GameOptions{.data_dir = data_dir_, .seed = random_.Range(1, 1 << 30)});
+    game_.emplace(GameOptions{
+        .data_dir = data_dir_, .seed = random_.Range(1, 1 << 30), .system_language = LocaleOf(options_.language)});
     if (!game_->game().Failure().empty()) throw std::runtime_error("boot failed: " + game_->game().Failure());
     game_->after_frame = [this] { AfterFrame(); };
     // A scene loaded again may put its controller where the last one was.
@@ -299,6 +311,9 @@ SoakCommand::Run Define(CLI::App& command) {
   command.add_option("--patience", options->patience, "Frames with nothing to tap before the screen counts as stuck")
       ->check(CLI::PositiveNumber);
   command.add_flag("--trace", options->trace, "Print every step as it is taken");
+  command.add_option("--language", options->language, "The device's language, which the game starts in")
+      ->check(CLI::IsMember({"zh", "en", "jp", "kr"}))
+      ->capture_default_str();
   return [options] { return Monkey(*options).Run(); };
 }
 

@@ -61,6 +61,13 @@ void LookAtWar(Tour& tour, CampaignScreen& screen, DataGroup& faction) {
   tour.Look("panel_formations").Tap("formations/ok").Tap("prebattle/battlefield");
   tour.Look("panel_battlefield").Tap("battlefield_preview/ok").Tap("prebattle/ok");
 
+  // A wave that came late, one that never came, and a defender routed who got away: every row of the report.
+  if (own.size() > 1) {
+    own.back()->m_daystowar = 5;
+    own.back()->m_gridxy = {3, 3};
+  }
+  if (war.m_groupb_armylist.size() > 1) war.m_groupb_armylist.back()->m_daystowar = 10;
+  war.m_groupb_armylist.front()->m_dead = true;
   war.linkBattle(story);
   war.CalcStatics();
   war.m_end = BattleEnd::OUT_OF_DAYS;

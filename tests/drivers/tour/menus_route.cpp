@@ -60,7 +60,7 @@ void Downloads(Tour& tour, LoopbackServer& server) {
   server.Answer("getbysid", {{ReplyWith(PublishedStory(101, "The Salt Road"))}});
   tour.Tap("new_game").Tap("download_mode");
   tour.Look("downloads_none").Tap("story_0").Tap("row_0").Tap("order").Tap("option_2");
-  tour.Look("browser").Tap("download").Tap("story_0");
+  tour.Look("browser").Tap("download").Tap("browser/back").Tap("story_0");
   tour.Look("downloads").Tap("back");
 }
 

@@ -77,13 +77,37 @@ void Walk(TourPass& pass) {
   tour.Look("netbattle_failed_stratagem");
   tour.Until([&] { return !battle.InCommunicating(); });
 
+  // A command whose answer is late waits for it, saying so.
+  tap_cell(cell(0));
+  room.Answer(REQARMYMENU, {{CMDPARAM_KEY::L2MENUARRAY, {2}}});
+  tour.Tap("army_menu/FANGXIANG").Tap("facing_picker/up");
+  room.Late(room.Sent(REQARMYCMD).back().request);
+  tour.Frames(2);
+  tour.Look("netbattle_answer_late");
+  room.Answer(REQARMYCMD, {{"err", 0}});
+  tour.Frames(2);
+
   tour.Tap("end_turn");
   tour.Look("netbattle_end_turn").Tap("confirm/back");
-  for (const bool win : {true, false}) {
-    battle.m_l2mpbattlers.Show(win);
-    tour.Seconds(1);
-    tour.Look(win ? "netbattle_won" : "netbattle_lost");
+  // The last day runs out with the city held: the defenders win, as the loser sees it.
+  room.Push({{"cmd", static_cast<int>(NOTIFYNEWDAY)},
+             {CMDPARAM_KEY::ARMYS, Json::array()},
+             {CMDPARAM_KEY::TURNINFO, ToWire(WireTurn{3, 4, 1, kMe, 595})}});
+  tour.Until([&] { return !battle.InCommunicating(); });
+  battle.m_l2mpbattlers.Show(battle.Summary(false));
+  tour.Seconds(1);
+  tour.Look("netbattle_lost");
+  battle.m_l2mpbattlers.Close();
+  // Every army of the defenders falls: the attackers win.
+  Json falls = Json::array();
+  for (const int id : {3, 6, 7}) {
+    falls.push_back(Push(AtomCmd::HP_CHANGE, {{"aid", id}, {"amt", -1800}, {"so", 0}, {"sb", 300}, {"dd", true}}));
   }
+  room.Push({{"cmd", static_cast<int>(NOTIFYATOMACTION)}, {AtomAction::PARAM_ATOM_ACTIONS_ARRAY, falls}});
+  tour.Until([&] { return !battle.InCommunicating(); });
+  battle.m_l2mpbattlers.Show(battle.Summary(true));
+  tour.Seconds(1);
+  tour.Look("netbattle_won");
   battle.m_l2mpbattlers.Close();
 
   // The connection goes; connecting again finds the room gone with the server.

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "core/text/translate.h"
 #include "drivers/netbattle/fake_room.h"
 #include "engine/base/engine_log.h"
+#include "multiplayer/battle/client_link.h"
 #include "multiplayer/client.h"
+#include "multiplayer/support/scripted_room_server.h"
 #include "multiplayer/wire/envelope.h"
 
 // The networked battle against a room whose pushes and replies the test writes.
@@ -433,6 +436,133 @@ TEST_F(NetBattle, TheTurnEndsOnlyWhenAskedAndTheGameOverLeadsToTheLobby) {
   game.Tap("result/ok");
   EXPECT_TRUE(game.Says("Leaving..."));
   game.UntilScene(MultiplayerL2::kLobby);
+}
+
+// A move without a reply in time may still be carried out: nothing is taken back, and nothing can be repeated, until
+// the server's word comes.
+TEST_F(NetBattle, ALateMoveWaitsForTheServersWordAndIsNeverSentTwice) {
+  Join();
+  MoveTo(kOwn, cell(1), Json::object());
+  game.Tap("facing_picker/right");
+  const FakeRoom::Message move = room.Only(REQARMYCMD);
+  room.Late(move.request);
+  game.Seconds(5);
+  EXPECT_TRUE(game.Says("The server's answer is late."));
+  EXPECT_FALSE(game.Says("Response err"));
+  EXPECT_EQ(unit(kOwn).GridXY(), cell(1)) << "not put back";
+  EXPECT_FALSE(game.CanTap("end_turn"));
+  TapCell(unit(kSecond).GridXY());
+  game.Seconds(1);
+  EXPECT_TRUE(room.Sent(REQARMYMENU).size() == 2 && room.Sent(REQARMYCMD).size() == 1) << "no new request";
+  EXPECT_TRUE(game.CanTap("quit")) << "but the player may leave";
+
+  room.Reply(move.request, {{"cmd", 4}, {"err", 0}});
+  game.Frames(2);
+  EXPECT_FALSE(game.Says("The server's answer is late."));
+  EXPECT_EQ(std::pair(unit(kOwn).GridXY(), unit(kOwn).Acted()), std::pair(cell(1), true));
+  EXPECT_TRUE(game.CanTap("end_turn"));
+
+  // A late refusal takes the command back only then.
+  MoveTo(kSecond, cell(3), Json::object());
+  game.Tap("facing_picker/up");
+  const FakeRoom::Message second = room.Sent(REQARMYCMD).back();
+  room.Late(second.request);
+  game.Seconds(3);
+  EXPECT_EQ(unit(kSecond).GridXY(), cell(3));
+  room.Reply(second.request, {{"cmd", 4}, {"err", 12}});
+  game.Frames(2);
+  EXPECT_EQ(std::pair(unit(kSecond).GridXY(), unit(kSecond).Acted()), std::pair(cell(4), false));
+}
+
+TEST_F(NetBattle, ALateRoomInformationIsSaidAndStillBuildsTheBattle) {
+  room.Late(room.Only(REQROOMINFO).request);
+  game.Frames(2);
+  EXPECT_TRUE(game.Says("The server has not answered yet. The battlefield will load as soon as it does."));
+  EXPECT_EQ(battle.m_l2mpinfo.m_text_timeremain.text, "") << "no days that are not the battle's";
+  EXPECT_EQ(battle.m_l2mpinfo.m_text_turnremain.text, "");
+  Join();
+  EXPECT_FALSE(game.Shown("status"));
+  EXPECT_EQ(battle.m_l2mpinfo.m_text_timeremain.text, "28 days left");
+  EXPECT_TRUE(game.CanTap("end_turn"));
+}
+
+// The army menu that was open when the turn was ended goes with the turn, before the next day's banner.
+TEST_F(NetBattle, EndingTheTurnEndsTheOpenMenuAndItsRange) {
+  Join();
+  OpenMenu(kOwn, Menu({0, 3}));
+  game.Tap("end_turn");
+  EXPECT_FALSE(game.Shown("army_menu")) << "the question takes the menu's place";
+  game.Tap("confirm/ok");
+  EXPECT_EQ(room.Only(REQPLAYERTURNEND).command, (Json{{"cmd", 5}}));
+  EXPECT_FALSE(game.Shown("army_menu") || game.Shown("order_bar"));
+  EXPECT_FALSE(battle.CommandOpen());
+  EXPECT_EQ(battle.L2Cmd(), static_cast<int>(L2ARMYCMD::NONE));
+  TapCell(unit(kOwn).GridXY());
+  game.Seconds(1);
+  EXPECT_EQ(room.Sent(REQARMYMENU).size(), 1u) << "no command after the turn has ended";
+  EXPECT_FALSE(game.Shown(Format("cell_{0}_{1}", cell(1).x, cell(1).y)));
+}
+
+// The end names the winners, the cause and each side's losses in the player's language, beneath the picture.
+TEST_F(NetBattle, TheEndSaysWhoWonHowAndWhatEachSideLost) {
+  Join(kFoe);
+  room.Push(Atoms({{{"cmd", static_cast<int>(AtomCmd::HP_CHANGE)},
+                    {"aid", kEnemy},
+                    {"amt", -3000},
+                    {"so", 0},
+                    {"sb", 400},
+                    {"dd", true}},
+                   {{"cmd", static_cast<int>(AtomCmd::HP_CHANGE)},
+                    {"aid", kOwn},
+                    {"amt", -500},
+                    {"so", 2300},
+                    {"sb", 200},
+                    {"dd", false}}}));
+  room.Push({{"cmd", static_cast<int>(NOTIFYGAMEOVER)}, {CMDPARAM_KEY::GAMEWINRS, true}});
+  game.UntilShown("result");
+  EXPECT_EQ(game.Get<Image>("result/picture").sprite, Sprite::Load("battle/win"));
+  EXPECT_EQ(battle.m_l2mpbattlers.m_text_winner.text, "The attackers won: p1");
+  EXPECT_EQ(battle.m_l2mpbattlers.m_text_ending.text, "The defenders had no army left on the field.");
+  const auto line = [&](const char* row) { return game.TextOf(Format("result/report/{0}", row)); };
+  EXPECT_EQ(line("first"), "6000\nAt the start\n3000");
+  EXPECT_EQ(line("fallen"), "500\nFallen\n2600");
+  EXPECT_EQ(line("wounded"), "200\nWounded\n400");
+  EXPECT_EQ(line("left"), "5300\nLeft\n0");
+  EXPECT_EQ(line("armies_lost"), "0/2\nArmies lost\n1/1");
+
+  // The same end seen by the loser, in Chinese.
+  Translate::Instance().SetLang(Translate::LANGUAGE::CN_T);
+  battle.m_l2mpbattlers.Show(battle.Summary(false));
+  game.Frames(1);
+  EXPECT_EQ(game.Get<Image>("result/picture").sprite, Sprite::Load("battle/lose"));
+  EXPECT_EQ(battle.m_l2mpbattlers.m_text_ending.text, "")
+      << "a cause that disagrees with the server's word is not said";
+  EXPECT_EQ(battle.m_l2mpbattlers.m_text_winner.text, "守方獲勝：p2");
+  Translate::Instance().SetLang(Translate::LANGUAGE::ENG);
+}
+
+TEST(NetBattleLink, ALateBattleRequestIsSaidLateAndItsReplyStillComes) {
+  GameDriver game;
+  game.Boot();
+  ScriptedRoomServer server;
+  MultiplayClient& client = MultiplayClient::Ensure();
+  client.port = server.Port();
+  client.request_timeout = 1;
+  game.awaits_network = [] { return MultiplayClient::Inst && MultiplayClient::Inst->AwaitsNetwork(); };
+  Task<bool> connecting = client.Connect(10);
+  game.Until([&] { return connecting.Done(); });
+  ASSERT_TRUE(connecting.Result());
+  ClientLink link(client);
+  std::vector<int> late, replies;
+  link.on_late = [&](int request) { late.push_back(request); };
+  link.on_reply = [&](int request, int rc, const Json&) { replies.push_back(request * 100 + rc); };
+  const int request = link.Send(3, Json{{"cmd", static_cast<int>(REQROOMINFO)}});
+  game.Until([&] { return !late.empty(); }, 5);
+  EXPECT_EQ(late, std::vector<int>{request});
+  EXPECT_TRUE(replies.empty());
+  server.Push(ScriptedRoomServer::Reply(server.Received().at(0), Json{{"cmd", 1}}));
+  game.Until([&] { return !replies.empty(); });
+  EXPECT_EQ(replies, std::vector<int>{request * 100});
 }
 
 }  // namespace

@@ -104,7 +104,10 @@ class RealRoom : public testing::Test {
                             {.port = 0,
                              .accounts = folder.path() / "accounts.db",
                              .password_cost = server::PasswordCost::Least(),
-                             .login_threads = 1}};
+                             .login_threads = 1,
+                             // Its games run faster than time, and it asks for the room list without a pause.
+                             .messages_per_second = 1e6,
+                             .address_messages_per_second = 1e6}};
   GameDriver game;
   NetPlayer player{game, server.Port()};
   pid_t peer_ = 0;

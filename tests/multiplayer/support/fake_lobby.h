@@ -23,7 +23,39 @@ class FakeLobby {
               Room(5, "孫權", false, {11, kSeatComputer, kSeatFree, kSeatFree}, ROOMSTATE::WAITING),
               Room(6, "刘备", true, {kUser, kSeatComputer, 12, kSeatComputer}, ROOMSTATE::BATTLE)};
     rooms_[1].observer = true;
-    server.SetScript([this](const Json& request) { return Answer(request); });
+    server.SetScript([this](const Json& request) {
+      {
+        const std::scoped_lock lock(mutex_);
+        if (paused_) {
+          held_.push_back(request);
+          return std::vector<std::string>{};
+        }
+      }
+      return Answer(request);
+    });
+  }
+
+  // Answers nothing, as a server that stops; `Resume` answers all that came meanwhile, in order.
+  void Pause() {
+    const std::scoped_lock lock(mutex_);
+    paused_ = true;
+  }
+  // Holds back the next logins by password, each asked to wait that long.
+  void HoldBackLogins(int logins, int seconds) {
+    const std::scoped_lock lock(mutex_);
+    held_back_ = logins;
+    hold_seconds_ = seconds;
+  }
+  void Resume() {
+    std::vector<Json> held;
+    {
+      const std::scoped_lock lock(mutex_);
+      paused_ = false;
+      held = std::exchange(held_, {});
+    }
+    for (const Json& request : held) {
+      for (std::string& text : Answer(request)) server.Push(std::move(text));
+    }
   }
 
   static RoomMeta Room(int id, std::string host, bool pub, std::vector<int> seats, ROOMSTATE state) {
@@ -77,6 +109,11 @@ class FakeLobby {
     if (std::ranges::count(refused_, cmd) > 0) return {ScriptedRoomServer::Reply(request, Json(), 9)};
     switch (static_cast<CMD>(cmd)) {
       case CMD::AUTH: {
+        if (held_back_ > 0 && !WireText(request, "password").empty()) {
+          --held_back_;
+          return {WriteJson(MakeReply(CMD::AUTH, WireInt(request, "seq"), static_cast<int>(WireError::SERVER_BUSY),
+                                      kLoginThrottled, Json{{kRetryAfter, hold_seconds_}}))};
+        }
         const bool by_password = WireText(request, "password") == "pw";
         const bool by_code = WireText(request, "authcode") == kCode;
         if (WireText(request, "username") != "liu" || !(by_password || by_code)) {
@@ -132,6 +169,9 @@ class FakeLobby {
   std::mutex mutex_;
   std::vector<RoomMeta> rooms_;
   std::vector<int> refused_;
+  bool paused_ = false;
+  int held_back_ = 0, hold_seconds_ = 0;
+  std::vector<Json> held_;
   int next_id_ = 20;
 };
 

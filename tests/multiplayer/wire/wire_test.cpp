@@ -38,6 +38,15 @@ TEST(MessageSplitter, DropsAnOversizeObjectWholeAndReadsOn) {
   const Pieces got = splitter.Feed(R"({"long":"0123456789abcdef{"}{"a":1})");
   EXPECT_EQ(got, Pieces{R"({"a":1})"});
   EXPECT_EQ(splitter.DroppedOversize(), 1);
+  EXPECT_FALSE(splitter.Skipping());
+
+  // One that never ends says so as soon as it passes the limit, and its skipped bytes count as unfinished.
+  EXPECT_TRUE(splitter.Feed(R"({"seq":2,"x":"0123456789)").empty());
+  EXPECT_TRUE(splitter.Skipping());
+  splitter.Feed(std::string(1000, 'y'));
+  EXPECT_TRUE(splitter.Skipping());
+  EXPECT_GT(splitter.Pending(), 1000u);
+  EXPECT_EQ(splitter.DroppedOversize(), 1);
 }
 
 TEST(Envelope, CompressedPayloadsComeBackAsObjectsOrNull) {

@@ -210,12 +210,38 @@ TEST(Parser, WarnsOfTextThatItPassesOver) {
   }
 }
 
+// A chain of one level's operators is as deep as it is long; it counts as one level of nesting, whatever its length.
+TEST(Parser, BuildsLongChainsOfOperators) {
+  const CompiledScript sum = Parse("x = 1" + Repeat(" + 1", 9'999) + ";");
+  ASSERT_THAT(sum.CompilingErrors, IsEmpty());
+  const Node* link = &sum.RootNode->Child(1);
+  EXPECT_EQ(link->chain_length, 9'999);
+  for (int length = 9'999; length > 0; --length, link = &link->Child(0)) {
+    ASSERT_EQ(link->kind, NodeKind::PLUS);
+    ASSERT_EQ(link->chain_length, length);
+    ASSERT_EQ(link->column, 4 * length + 2);
+  }
+  EXPECT_EQ(link->shape, Shape::Number);
+  // Levels mix, and a chain inside a chain's operand is one level deeper.
+  ExpectTrees(EntryRule::Expression, {{"a - b + c * d - e", "(MINUS (PLUS (MINUS a b) (MUL c d)) e)"}});
+  const std::string text = "var t = \"a\"" + Repeat("\n  + \"b\" + (1" + Repeat(" * 2", 40) + ")", 2'000) + ";";
+  EXPECT_THAT(Parse(text).CompilingErrors, IsEmpty());
+  EXPECT_THAT(Parse("function f(n) { return g(n)" + Repeat(" + g(n)", 5'000) + "; }").CompilingErrors, IsEmpty());
+  const CompiledScript calls = Parse("function f(n) { return n" + Repeat(" - g(n, 1)", 5'000) + " + h(); }");
+  const FunctionInfo& f = *calls.RootScope->Functions.at(0);
+  EXPECT_TRUE(f.CallsOnlyByName);
+  ASSERT_EQ(f.NamedCalls.size(), 2);
+  EXPECT_EQ(f.NamedCalls[0].Name.Utf8(), "g");
+  EXPECT_EQ(f.NamedCalls[1].Name.Utf8(), "h");
+}
+
 TEST(Parser, RefusesAbsurdSources) {
   const Case cases[] = {
       {"x = " + Repeat("(", 50'000), "nested too deeply"},
       {"x = " + Repeat("!", 50'000) + "a;", "nested too deeply"},
       {Repeat("{", 50'000), "nested too deeply"},
-      {"x = 1" + Repeat("+1", 5'000) + ";", "nested too deeply"},
+      {"x = " + Repeat("(", 1'000) + "1" + Repeat(")", 1'000) + ";", "nested too deeply"},
+      {"x = 1" + Repeat(" + (1", 1'000) + Repeat(")", 1'000) + ";", "nested too deeply"},
       {"x" + Repeat(".y", 5'000) + ";", "nested too deeply"},
       {Repeat("a;", kMaxTokens), "text too large"},
       {std::string(kMaxSourceBytes + 1, ' '), "text too large"},

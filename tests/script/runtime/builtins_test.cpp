@@ -37,6 +37,9 @@ TEST(Builtins, Texts) {
       {"var s = 'abca'; out(s.indexOf('a'), s.lastIndexOf('a'), s.indexOf('x'), s.indexOf(''), s.startsWith('ab'),"
        "s.endsWith('ca'), s.endsWith('xabca'), s.charAt('x'), s.charCodeAt(1), s.charCodeAt(9));",
        "0 3 -1 0 true true false a 98 NaN"},
+      {"out('aab aaab'.indexOf('aaab'), 'abcabd'.indexOf('abd'), 'ab'.indexOf('abc'), 'xyz'.indexOf('z'),"
+       "'abab'.lastIndexOf('ab'), 'abc'.indexOf('c'), ''.indexOf('a'));",
+       "4 3 -1 2 2 2 -1"},
       {"out(String.fromCharCode(97, 'b'.charCodeAt(0), 'c')); String.fromCharCode(1.5);",
        "abc !Cannot convert '1.5' to a character."},
       {"out(String.format('{0}-{1,3}|{1,-2}|{{{2}}}', 1, 'x', true), String.format('{0:F1} {1:D3} {1:00} "

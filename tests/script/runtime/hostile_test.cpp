@@ -58,6 +58,41 @@ TEST(HostileScripts, AStoppedRunLeavesTheMachineUsable) {
   }
 }
 
+// Errors, allocation, collections and new names are charged what they cost, and by counts alone: the same script
+// stops at the same point in every run, in each form and as a hook, whatever garbage was made and freed before it.
+TEST(HostileScripts, CostlyStepsStopAtTheSamePointInEveryRun) {
+  Scheduler scheduler;
+  constexpr RunLimits kLimits = {.steps = 3'000'000};
+  const std::string scripts[] = {
+      "function f() { n++; try { f(); } catch (e) { f(); } } f();",
+      "var o = {}; while (true) { n++; o = {next: o, pad: [1, 2, 3], t: 'abc'}; }",
+      "var k = {}; while (true) { k['n' + n] = n; n++; }",
+  };
+  enum class Way { Blocking, Awaiting, Hook };
+  const auto stop_of = [&](const std::string& body, Way way) {
+    TestMachine machine;
+    machine.Limits = kLimits;
+    machine.Run("var n = 0; function Hook() { " + body + " }", "a.js");
+    const std::uint64_t start = Meter::steps;
+    const std::string stop = way == Way::Blocking   ? machine.Play(body, Form::Blocking)
+                             : way == Way::Awaiting ? machine.Play(body, Form::Awaiting)
+                                                    : machine.Play("Hook();", Form::Awaiting);
+    EXPECT_EQ(stop, kTooLong) << body;
+    return std::pair(Meter::steps - start, machine.GetGlobalVariable("n").Number());
+  };
+  // The first run of all also makes what the later ones share, such as the layouts of the error's members.
+  stop_of(scripts[0], Way::Blocking);
+  for (const std::string& body : scripts) {
+    for (const Way way : {Way::Blocking, Way::Awaiting, Way::Hook}) {
+      const auto first = stop_of(body, way);
+      // What ran before changes no count.
+      TestMachine().Play("var kept = []; for (var i = 0; i < 20000; i++) { kept.push({i: i}); kept['m' + i] = i; }");
+      EXPECT_EQ(stop_of(body, way), first) << body;
+      EXPECT_GT(first.second, 0) << body;
+    }
+  }
+}
+
 TEST(HostileScripts, NeitherHostCallsNorManyWaitersEarnMoreSteps) {
   Scheduler scheduler;
   TestMachine machine;
@@ -174,7 +209,8 @@ TEST(HostileScripts, CallsKeptPastTheirEndStayWholeAndAreCollected) {
            "out('ok');",
            "ok"},
       },
-      {.bytes = 2 << 20});
+      // Thirty thousand errors take more steps than a story may between two waits.
+      {.steps = 100'000'000, .bytes = 2 << 20});
 
   Scheduler scheduler;
   TestMachine machine;

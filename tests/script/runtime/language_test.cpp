@@ -27,6 +27,22 @@ TEST(Language, Arithmetic) {
   });
 }
 
+// Long texts joined part by part share their room; each must keep its own length and units.
+TEST(Language, TextsJoinedPartByPart) {
+  ExpectOutputs({
+      {"var t = ''; for (var i = 0; i < 40; i++) t = t + ',' + i; var a = t + 'x', b = t + 'yz', c = a + '!';"
+       "out(t.length, a.length, b.length, c.length, a.substr(110), b.substr(110), c.substr(110), t.substr(108));",
+       "110 111 112 112 x yz x! 39"},
+      {"var base = 'ab'.repeat(40), k1 = base + 'k', k2 = base + 'k', o = {}; o[k1] = 5;"
+       "var parts = (k1 + 'm').split('k'); out(o[k2], k1 == k2, k1 === k2, (base + 'k').indexOf('bk'), parts[0].length,"
+       "parts[1]);",
+       "5 true true 79 80 m"},
+      {"function f() { var t = 'x'.repeat(70); var u = t + 'y'; return u; } var r = f() + 'z'; r = r + r;"
+       "out(r.length, r.indexOf('yz'), r.lastIndexOf('yz'));",
+       "144 70 142"},
+  });
+}
+
 TEST(Language, ComparisonsAndConditions) {
   ExpectOutputs({
       {"out(null == undefined, null == 0, 0 == '', 1 == '1', 1 == '1.0', true == 'True', true == 'true', true == 1);",
@@ -126,6 +142,17 @@ TEST(Language, MemberReadsFollowChangingObjects) {
        "for (var i = 0; i < list.length; i++) r.push(list[i].length); out(r);",
        "[2, own, 3, 4]"},
   });
+}
+
+// Members read and written through a variable cost what they did when each read held its owner, so that the budget
+// stops such a loop after the same number of rounds.
+TEST(Language, MembersCostTheirSteps) {
+  std::string counted;
+  for (int i = 0; i < 64; ++i) counted += std::to_string(i) + " ";
+  ExpectOutputs({{"function f() { var o = {a: 1, b: 2}, list = [o]; for (var i = 0; i < 1000; i++) {"
+                  "o.b = o.a + o.b; list[0].a += 1; o.missing = o.c; out(i); } } f();",
+                  counted + "!Script stopped: it ran too long without waiting."}},
+                {.steps = 50'000});
 }
 
 TEST(Language, FunctionsAndClosures) {
@@ -244,12 +271,38 @@ TEST(Language, WaitsOnlyInTheAwaitingForm) {
       {"function g(x) { return x + 1; } function h(a, b) { var s = [a, b]; return s; } out(g(wait(1)), h(wait(2), 3), "
        "h(4));",
        "1 [undefined, 3] [4, undefined]", "2 [2, 3] [4, undefined]"},
+      // A call of a plain name whose arguments are calls, one of which waits part way.
+      {"function one() { return 1; } function h(a, b, c) { return [a, b, c]; }"
+       "out(h(one(), wait(2), one() + 2), h(one(), one()), String(wait(5)) + 'x');"
+       "try { h(one(), wait(1), missing()); } catch (e) { out(e.message, e.line); }",
+       "[1, undefined, 3] [1, 1, undefined] x Function is not defined: missing 1",
+       "[1, 2, 3] [1, 1, undefined] 5x Function is not defined: missing 1"},
       // Constructors, comparers and revivers always run blocking.
       {"function A() { this.v = wait(1); } out(new A().v, JSON.parse('{a: 1}', (k, v) => wait(v)).a);", "null null"},
   });
 }
 
 // A loop runs without a frame until one of its parts waits, and goes on from that part.
+// A long chain of operators runs in a loop, in the order of the short ones, whatever may wait inside it.
+TEST(Language, LongChainsOfOperators) {
+  const auto repeat = [](const std::string& text, int times) {
+    std::string result;
+    while (times-- > 0) result += text;
+    return result;
+  };
+  ExpectOutputs({
+      {"out(1" + repeat(" + 1", 9'999) + ");", "10000"},
+      {"var t = 'a'" + repeat("\n  + 'b' + 1", 5'000) + "; out(t.length, t.substr(0, 5));", "10001 ab1b1"},
+      {"out(100" + repeat(" - 1 + 1", 3'000) + " - 1 * 2 == 98, 1" + repeat(" << 1 >> 1", 100) + ");", "true 1"},
+      {"function f(n) { return n" + repeat(" + n", 999) + "; } out(f(2));", "2000"},
+      // The operands that wait are evaluated in their places, and those around them keep their order.
+      {"var s = ''; function w(x) { s += x; return wait(x); } out((w('a')" + repeat(" + w('b') + 'c'", 50) +
+           ").length, s.length);",
+       "50 51", "101 51"},
+      {"var x = 1" + repeat(" + 1", 100) + " + ~'q';", "!Cannot convert 'q' to a number in range."},
+  });
+}
+
 TEST(Language, LoopsThatWaitPartWay) {
   ExpectOutputs({
       {"for (var i = wait(0); wait(i < 3); i = wait(i + 1)) out(wait(i));",
@@ -267,8 +320,8 @@ TEST(Language, LoopsThatWaitPartWay) {
   };
   ExpectOutputs({{"function f() { for (var k = 0; k < 1; k++) missing(); }"
                   "for (var i = 0; i < 1000; i++) { try { f(); } catch (e) {} out(i); }",
-                  counted(462), counted(268)}},
-                {.steps = 300'000});
+                  counted(484), counted(454)}},
+                {.steps = 3'000'000});
 }
 
 // The awaiting form runs a call as the blocking form does when all that it can reach calls by name only script

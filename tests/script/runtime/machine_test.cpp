@@ -1,3 +1,4 @@
+#include "engine/base/format.h"
 #include "script/runtime/debugger.h"
 #include "script/runtime/native_compiler.h"
 #include "script/runtime/test_machine.h"
@@ -39,6 +40,42 @@ TEST_F(Machine, AnErrorNamesEveryFrame) {
               "    at <anonymous>(a.js) (2:9)\n    at f(a.js) (2:3)\n    at __entry__(unknown) (3:1)\n");
   }
   EXPECT_EQ(machine.DefaultContext().CurrentCallScope(), nullptr);
+}
+
+// A failure of the host's conversions in an operator is placed where it happened, with the calls that led there, at
+// the top level, in a function and in a hook, in both forms.
+TEST_F(Machine, AFailureInAnOperatorNamesItsPlaceAndCalls) {
+  const struct {
+    std::string expression;
+    std::string value;
+    int column;  // of the operand read last
+  } cases[] = {
+      {"~'abc'", "abc", 1},
+      {"(5 % 0) & 1", "NaN", 10},
+      {"1000000000000000000000 | 0", "1E+21", 25},
+  };
+  const auto error_of = [](auto run) {
+    try {
+      run();
+    } catch (const QelScriptException& error) {
+      return error.GetFullErrorInfo();
+    }
+    return std::string("no error");
+  };
+  for (const auto& [expression, value, column] : cases) {
+    const std::string message = "Cannot convert '" + value + "' to a number in range.\n";
+    const std::string top = "var x =\n  " + expression + ";";
+    const std::string top_place = message + Format("    at __entry__(unknown) (2:{0})\n", 2 + column);
+    EXPECT_EQ(error_of([&] { machine.Run(top, "a.js"); }), top_place);
+    EXPECT_EQ(error_of([&] { machine.RunAsync(top, "a.js").Result(); }), top_place);
+    const std::string inner = "function Hook() {\n  return " + expression + "; }\nfunction f() { return Hook(); }";
+    machine.Run(inner, "a.js");
+    const std::string in_hook = message + Format("    at Hook(a.js) (2:{0})\n", 9 + column);
+    EXPECT_EQ(error_of([&] { machine.InvokeFunctionIfExistedAsync("Hook").Result(); }),
+              in_hook + "    at __entry__(unknown) (0:0)\n");
+    EXPECT_EQ(error_of([&] { machine.Run("\nf();", "a.js"); }),
+              in_hook + "    at f(a.js) (3:22)\n    at __entry__(unknown) (2:0)\n");
+  }
 }
 
 TEST_F(Machine, OutputReachesTheListeners) {

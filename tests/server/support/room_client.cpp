@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -42,6 +43,20 @@ void RoomClient::SendBytes(const std::string& bytes) {
     if (written <= 0) return;
     sent += static_cast<std::size_t>(written);
   }
+}
+
+std::size_t RoomClient::SendUntilClosed(const std::string& chunk, std::size_t most, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  std::size_t sent = 0;
+  while (sent < most && std::chrono::steady_clock::now() < end) {
+    pollfd wait{socket_, POLLOUT, 0};
+    if (::poll(&wait, 1, 100) <= 0) continue;
+    if ((wait.revents & (POLLERR | POLLHUP)) != 0) break;
+    const ssize_t written = ::send(socket_, chunk.data(), chunk.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
+    if (written > 0) sent += static_cast<std::size_t>(written);
+  }
+  return sent;
 }
 
 std::optional<Json> RoomClient::Receive(double seconds) {

@@ -23,6 +23,9 @@ class RoomClient {
 
   // Writes raw bytes.
   void SendBytes(const std::string& bytes);
+  // Writes `chunk` again and again until the server closes the connection, `most` bytes are written or the time is
+  // over; the bytes written.
+  std::size_t SendUntilClosed(const std::string& chunk, std::size_t most, double seconds);
   // Sends a request and waits for its reply; throws when the server closes first or takes too long.
   Json Request(CMD cmd, Json entries);
   // A battle request: the payload gets "rid".

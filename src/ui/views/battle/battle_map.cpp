@@ -122,7 +122,15 @@ Vec2 l2_ui_map::Grid2Pos(GRIDXY cell) const {
 
 GRIDXY l2_ui_map::Pos2Grid(Vec2 point) { return {ToInt(point.x / kCellSize), ToInt(point.y / kCellSize)}; }
 
+void l2_ui_map::NotePress() {
+  m_bAutoScrolling = false;
+  press_view_ = NormalizedPosition();
+}
+
+// A tap over a view that has moved since the press only ends what the press showed, as a drag does.
 void l2_ui_map::OnTouch(Touch touch) {
+  if (touch == Touch::kPress) NotePress();
+  if (touch == Touch::kTap && ViewMovedSincePress()) touch = Touch::kScroll;
   Clicked |= touch == Touch::kTap;
   m_bAutoScrolling = false;
   const GRIDXY cell = Pos2Grid(content_.ToLocal(Stage::Current().input().CurrentPointer().position));
@@ -132,9 +140,10 @@ void l2_ui_map::OnTouch(Touch touch) {
 ArmyPicture& l2_ui_map::AddArmy(l2_ui_army& army) {
   auto& picture = m_armyroot.Add<ArmyPicture>(Format("army_{0}", army.ArmyId()), army);
   picture.OnClickEvent = [this](l2_ui_army& tapped) {
-    if (OnArmyClick) OnArmyClick(tapped);
+    if (OnArmyClick && !ViewMovedSincePress()) OnArmyClick(tapped);
   };
   picture.OnTouchStateEvent = [this](l2_ui_army& touched, bool pressed) {
+    if (pressed) NotePress();
     if (OnArmyTouchState) OnArmyTouchState(touched, pressed);
   };
   return *(armies_[&army] = &picture);
@@ -173,6 +182,7 @@ void l2_ui_map::ShowRange(const CellList& cells, RangeType type) {
     auto& mark = m_gridroot.Add<Image>(CellName("cell", cell), "battle/range", kRangeColours[static_cast<int>(type)]);
     mark.alpha = kRangeOpacity;
     At(mark, CellCentre(cell)).on_click = [this, cell] {
+      if (ViewMovedSincePress()) return OnTouch(Touch::kTap);
       OnGridClicked = true;
       SelectedGridXY = cell;
       OnTouch(Touch::kTap);
@@ -189,6 +199,7 @@ void l2_ui_map::ShowAttackInd(const CellList& cells) {
     Node& button = At(targets_.Add(CellName("target", cell)), CellCentre(cell));
     button.size = {kCellSize, kCellSize};
     button.on_click = [this, cell] {
+      if (ViewMovedSincePress()) return OnTouch(Touch::kTap);
       AttackIndClicked = true;
       AttackIndGrid = cell;
       OnTouch(Touch::kTap);  // a tap on the cell too, which ends what its press showed

@@ -78,6 +78,10 @@ class l2_ui_map : public MapScroll {
  private:
   void Update() override;
   void OnTouch(Touch touch);
+  // A tap counts only on the view that the finger went down on: after the view has jumped or scrolled under it, it
+  // would land on a cell that the player never meant.
+  void NotePress();
+  bool ViewMovedSincePress() const { return NormalizedPosition() != press_view_; }
   Task<> PlayFrames(std::string frames, Vec2 at, int times);
   Task<> PlayIllusion(GRIDXY cell);
 
@@ -88,6 +92,7 @@ class l2_ui_map : public MapScroll {
   std::map<const l2_ui_army*, ArmyPicture*> armies_;
   Subscription fire_changed_, flag_changed_;
   GRIDXY pointer_cell_;
+  Vec2 press_view_;
   WEATHER m_wth = WEATHER::FINE;
 };
 
