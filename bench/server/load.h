@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/files.h"
+#include "server/support/server_process.h"
 
 namespace quorvel::load {
 
@@ -25,27 +26,20 @@ std::string LoadAverage();
 // The soft limit of open files, raised to the hard one, for clients that hold many connections.
 void RaiseFileLimit();
 
-// quorvel-server, from beside this program's folder (build/release/bin) or QUORVEL_SERVER, started with `options`
-// and those of QUORVEL_SERVER_OPTIONS only, on free ports in a fresh data folder. Its log is kept, and it is stopped
-// with SIGTERM at the end.
-class ServerProcess {
+// quorvel-server in a process of its own, in a fresh data folder, with `options` and those of QUORVEL_SERVER_OPTIONS
+// (separated by spaces, for a comparison) and the defaults for the rest.
+class LoadedServer {
  public:
-  explicit ServerProcess(const std::vector<std::string>& options = {});
-  ~ServerProcess();
-  ServerProcess(const ServerProcess&) = delete;
-  ServerProcess& operator=(const ServerProcess&) = delete;
+  explicit LoadedServer(const std::vector<std::string>& options = {});
 
-  int RoomPort() const { return room_port_; }
+  int RoomPort() const { return process_.RoomPort(); }
   // Processor time, user and system, used so far.
   double CpuSeconds() const;
   double ResidentMb() const;
-  // The lines of its log that hold `text`.
-  std::vector<std::string> LogLines(const std::string& text) const;
 
  private:
   TemporaryFolder folder_;
-  pid_t pid_ = -1;
-  int room_port_ = 0;
+  ServerProcess process_;
 };
 
 // `work` in a forked process of its own, which ends by itself and hands back one line of text. Fork before starting
