@@ -352,7 +352,7 @@ TEST(RoomPanels, TheDetailDialogListsBothSides) {
   Task<bool> entering = detail.open(room, false);
   game.Frames();
   EXPECT_FALSE(game.Shown("detail/password"));
-  EXPECT_EQ(detail.m_btn_ok->label.text, "进入");
+  EXPECT_EQ(detail.m_btn_ok->label.text, "進入");
   game.Tap("detail/back");
   EXPECT_TRUE(entering.Done() && !entering.Result());
 }
