@@ -1,6 +1,7 @@
 #include "load.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 
@@ -34,6 +36,27 @@ std::string Summary(const std::vector<double>& ms) {
   return out.str();
 }
 
+int RunNamed(int argc, char** argv, const std::vector<std::pair<std::string, std::function<void()>>>& runs) {
+  std::vector<std::string> named(argv + 1, argv + argc);
+  if (named.empty()) {
+    for (const auto& [name, run] : runs) named.push_back(name);
+  }
+  try {
+    for (const std::string& name : named) {
+      const auto found = std::ranges::find_if(runs, [&](const auto& run) { return run.first == name; });
+      if (found == runs.end()) {
+        std::cerr << "no such run: " << name << '\n';
+        return 2;
+      }
+      found->second();
+    }
+  } catch (const std::exception& error) {
+    std::cerr << "error: " << error.what() << '\n';
+    return 1;
+  }
+  return 0;
+}
+
 std::string LoadAverage() {
   std::ifstream file("/proc/loadavg");
   std::string one, five, fifteen;
@@ -50,23 +73,61 @@ void RaiseFileLimit() {
 
 namespace {
 
-std::vector<std::string> WithOptionsOfTheLoad(std::vector<std::string> options) {
-  if (const char* more = std::getenv("QUORVEL_SERVER_OPTIONS")) {
-    std::istringstream words(more);
-    for (std::string word; words >> word;) options.push_back(word);
-  }
-  return options;
+Path ServerProgram() {
+  if (const char* named = std::getenv("QUORVEL_SERVER")) return named;
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "quorvel-server";
 }
 
 }  // namespace
 
-LoadedServer::LoadedServer(const std::vector<std::string>& options)
-    : process_(folder_.path() / "data", WithOptionsOfTheLoad(options)) {}
+ServerProcess::ServerProcess(const std::vector<std::string>& options) {
+  int out[2];
+  if (::pipe(out) != 0) throw std::runtime_error("no pipe");
+  const std::string program = ServerProgram().string();
+  const std::string log = (folder_.path() / "server.log").string();
+  std::vector<std::string> arguments = {
+      program, "--data-dir", (folder_.path() / "data").string(), "--web-port", "0", "--room-port", "0"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  if (const char* more = std::getenv("QUORVEL_SERVER_OPTIONS")) {
+    std::istringstream words(more);
+    for (std::string word; words >> word;) arguments.push_back(word);
+  }
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    ::dup2(out[1], STDOUT_FILENO);
+    const int errors = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(errors, STDERR_FILENO);
+    ::close(out[0]);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  // "listening on ...", then "rooms on ADDRESS:PORT".
+  std::string text;
+  char byte = 0;
+  while (text.find("rooms on") == std::string::npos || text.back() != '\n') {
+    if (::read(out[0], &byte, 1) != 1) throw std::runtime_error("quorvel-server did not start: " + program);
+    text += byte;
+  }
+  ::close(out[0]);
+  text.pop_back();
+  room_port_ = std::stoi(text.substr(text.rfind(':') + 1));
+  const std::string web = text.substr(0, text.find('\n'));
+  web_port_ = std::stoi(web.substr(web.rfind(':') + 1));
+}
 
-double LoadedServer::CpuSeconds() const {
-  std::ifstream file("/proc/" + std::to_string(process_.Pid()) + "/stat");
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  // After the program's name in brackets come fields 3 on; user and system time are the 14th and 15th.
+ServerProcess::~ServerProcess() {
+  ::kill(pid_, SIGTERM);
+  ::waitpid(pid_, nullptr, 0);
+}
+
+double ServerProcess::CpuSeconds() const {
+  std::ifstream file("/proc/" + std::to_string(pid_) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // After the program's name in brackets: fields 3 on; user and system time are the 14th and 15th.
   std::istringstream fields(text.substr(text.rfind(')') + 2));
   std::string field;
   double ticks = 0;
@@ -76,12 +137,22 @@ double LoadedServer::CpuSeconds() const {
   return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
-double LoadedServer::ResidentMb() const {
-  std::ifstream file("/proc/" + std::to_string(process_.Pid()) + "/status");
-  for (std::string line; std::getline(file, line);) {
+double ServerProcess::ResidentMb() const {
+  std::ifstream file("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(file, line)) {
     if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024;
   }
   return 0;
+}
+
+std::vector<std::string> ServerProcess::LogLines(const std::string& text) const {
+  std::ifstream file(folder_.path() / "server.log");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) {
+    if (line.find(text) != std::string::npos) lines.push_back(line);
+  }
+  return lines;
 }
 
 Forked::Forked(const std::function<std::string()>& work) {

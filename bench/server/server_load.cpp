@@ -13,7 +13,8 @@
 //   endless  a message that never ends, before a login and after one: how many bytes were written, and how long it
 //            took, before the server closed the connection.
 //
-// QUORVEL_SERVER_OPTIONS gives the server options of its own, separated by spaces, for a comparison.
+// QUORVEL_SERVER names another quorvel-server than the one beside this program's folder, and QUORVEL_SERVER_OPTIONS
+// options of its own, separated by spaces, for a comparison.
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -78,7 +79,7 @@ struct Logins {
 };
 
 // `players` log in by password `each` times, one after another on new connections, each from an address of its own.
-Logins HonestLogins(const LoadedServer& server, int players, int each) {
+Logins HonestLogins(const ServerProcess& server, int players, int each) {
   std::mutex mutex;
   Logins logins;
   std::vector<std::thread> threads;
@@ -105,7 +106,7 @@ Logins HonestLogins(const LoadedServer& server, int players, int each) {
 }
 
 void Idle() {
-  const LoadedServer server;
+  const ServerProcess server;
   constexpr int kHonest = 8, kLoginsEach = 25;
   for (int i = 0; i < kHonest; ++i) {
     const std::string name = "player" + std::to_string(i);
@@ -230,7 +231,7 @@ Replies Ask(const std::vector<std::unique_ptr<RoomClient>>& listers,
 }
 
 void FloodRun() {
-  const LoadedServer server;
+  const ServerProcess server;
   const int port = server.RoomPort();
   std::vector<std::unique_ptr<RoomClient>> listers;
   std::vector<std::pair<std::unique_ptr<RoomClient>, int>> watchers;
@@ -271,10 +272,12 @@ void FloodRun() {
   for (std::size_t a = 0; a < flooders.size(); ++a) {
     std::cout << "flood: flooders' address " << a + 1 << ": " << flooders[a]->Wait() << '\n';
   }
+  for (const std::string& line : server.LogLines("too many messages"))
+    std::cout << "flood: the server's log: " << line << '\n';
 }
 
 void Endless() {
-  const LoadedServer server;
+  const ServerProcess server;
   for (const bool logged_in : {false, true}) {
     RoomClient client(server.RoomPort(), LoopbackAddress(0, 0, 30));
     if (logged_in) client.Login("endless", Password("endless"));

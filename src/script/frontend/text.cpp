@@ -18,9 +18,7 @@ constexpr char32_t kReplacementCharacter = 0xFFFD;
 constexpr std::size_t kConvertedUnitsPerStep = 4;
 constexpr std::size_t kStepsPerLookup = 16;
 // A name that is new grows the table, and its end shrinks it, as the names do that scripts make up (`o["n" + i]`).
-constexpr std::size_t kStepsPerNewName = 128;
-// Shorter texts are joined by copying both parts, without room to grow.
-constexpr std::size_t kShortestWithRoom = 64;
+constexpr std::size_t kStepsPerNewName = 256;
 
 bool IsHighSurrogate(char32_t unit) { return (unit & ~kSurrogateMask) == kFirstHighSurrogate; }
 bool IsLowSurrogate(char32_t unit) { return (unit & ~kSurrogateMask) == kFirstLowSurrogate; }
@@ -73,15 +71,13 @@ Text::Text(std::u16string_view first, std::u16string_view second) {
   std::copy(second.begin(), second.end(), std::copy(first.begin(), first.end(), units));
 }
 
-Text Text::Join(const Text& first, std::u16string_view second, std::size_t longest) {
+Text Text::JoinWithRoom(const Text& first, std::u16string_view second, std::size_t longest) {
   if (second.empty()) return first;
   const std::size_t size = first.size() + second.size();
   Room* room = first.data_ && first.data_->joined ? reinterpret_cast<Joined*>(first.data_)->room : nullptr;
   if (room && room->used == first.size() && room->capacity >= size) {
     Meter::ChargeBytes(second.size() * sizeof(char16_t));
     std::copy(second.begin(), second.end(), room->Units() + room->used);
-  } else if (size < kShortestWithRoom) {
-    return Text(first.View(), second);
   } else {
     const std::size_t capacity = std::max(size, std::min(2 * size, longest));
     room = new (Meter::Allocate(sizeof(Room) + capacity * sizeof(char16_t)))

@@ -22,7 +22,11 @@ class Text {
   // The same as `Text(first.View(), second)`. A long result gets room to grow, and joining further parts to the end
   // of such a text (the common `text = text + part`) writes them into that room without copying what is there, as
   // long as no other text has been joined to the same end first; the texts share the room. `longest` bounds the room.
-  static Text Join(const Text& first, std::u16string_view second, std::size_t longest);
+  static Text Join(const Text& first, std::u16string_view second, std::size_t longest) {
+    // Most joins are short, and copy both parts; a text with room is never this short.
+    if (first.size() + second.size() < kShortestWithRoom) return Text(first.View(), second);
+    return JoinWithRoom(first, second, longest);
+  }
 
   Text(const Text& other) noexcept : data_(other.data_) { Retain(data_); }
   Text(Text&& other) noexcept : data_(std::exchange(other.data_, nullptr)) {}
@@ -62,6 +66,10 @@ class Text {
   };
 
   explicit Text(Data* data) : data_(data) { Retain(data_); }
+
+  // Shorter texts are joined by copying both parts, without room to grow.
+  static constexpr std::size_t kShortestWithRoom = 64;
+  static Text JoinWithRoom(const Text& first, std::u16string_view second, std::size_t longest);
 
   static std::u16string_view ViewOf(const Data* data) {
     if (!data) return u"";

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 
 #include "script/runtime/builtins.h"
 #include "script/runtime/context.h"
@@ -74,7 +75,8 @@ Value Sort(ScriptContext& context, ArrayObject& array, Arguments args) {
   Comparer after = AfterByDefault;
   if (!args.empty()) {
     after = [&, function = Value(args[0].As<FunctionObject>())](const Value& left, const Value& right) {
-      return ConvertToDouble(Invoke(context, {}, function, ValueList{left, right}, Form::Blocking).Finish()) > 0;
+      const std::array<Value, 2> pair{left, right};
+      return ConvertToDouble(InvokeWithCopies(context, {}, function, pair)) > 0;
     };
   }
   ValueList sorted = array.List();

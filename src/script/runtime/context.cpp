@@ -87,6 +87,14 @@ void CallScopeObject::VisitReferences(ReferenceVisitor& visit) {
 }
 
 VariablePlace ScriptContext::FindVariableFurther(const Name& name, std::uint32_t& hint) const {
+  // A closure's name is most often a place of the call that made it, where `hint` found it last. The walk below
+  // would pass over the current call and find it there, at the cost of a step for each.
+  if (CallScope* outer = current_ ? current_->Outer.get() : nullptr; outer && current_->SurelyLacks(name, hint)) {
+    if (Value* value = outer->FindBoundAt(name, hint)) {
+      Meter::Charge(2);
+      return {outer, value};
+    }
+  }
   for (CallScope* scope = current_; scope; scope = scope->Outer.get()) {
     Meter::Charge(1);
     if (Value* value = scope->Find(name, hint)) return {scope, value};

@@ -152,6 +152,10 @@ class CallScope final : public Cell {
     if (variables_) return false;
     return !(filter_ & NamePlaces::FilterBit(name)) || !layout_ || layout_->Places.Find(name) == NamePlaces::kNone;
   }
+  // Whether `Find` would give null at once: the name is not at `hint`, has no place here and there is no table.
+  bool SurelyLacks(const Name& name, std::uint32_t hint) const {
+    return !variables_ && !AtPlace(name, hint) && !(filter_ & NamePlaces::FilterBit(name));
+  }
   // Only a place of a call that `hint` names and that holds a value, without a search.
   Value* FindBoundAt(const Name& name, std::uint32_t hint) {
     return AtPlace(name, hint) && states_[hint] == State::Bound ? &places_[hint] : nullptr;

@@ -134,6 +134,15 @@ Evaluation Invoke(ScriptContext& context, Value owner, Value function, OptionalA
   throw QelScriptRuntimeException(ToText(function).Utf8() + " is not a function");
 }
 
+Value InvokeWithCopies(ScriptContext& context, Value owner, const Value& function, Arguments args) {
+  if (auto* script = function.As<FunctionObject>(); script && script->Info) {
+    Ref<CallScope> scope = CallScope::ForCall(std::move(owner), *script, args.size());
+    for (const Value& argument : args) scope->Pass([&] { return argument; });
+    return InvokeScope(context, std::move(scope), Form::Blocking, nullptr).Finish();
+  }
+  return Invoke(context, std::move(owner), function, ValueList(args.begin(), args.end()), Form::Blocking).Finish();
+}
+
 Evaluation InvokeIfExisted(ScriptContext& context, Value owner, const Name& name, OptionalArguments args, Form form) {
   Value function = PropertyAccessHelper::GetProperty(context, owner, name);
   if (!function.As<AbstractFunctionObject>()) return Value();

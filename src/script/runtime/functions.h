@@ -107,6 +107,9 @@ using OptionalArguments = std::optional<ValueList>;
 // Calls any function object. `call` is the node that the caller's frame then points at.
 Evaluation Invoke(ScriptContext& context, Value owner, Value function, OptionalArguments args, Form form,
                   const Node* call = nullptr);
+// The same in the blocking form with copies of `args`, which a script function takes without a list of its own, as
+// a comparer that sorting calls again and again.
+Value InvokeWithCopies(ScriptContext& context, Value owner, const Value& function, Arguments args);
 // What every call costs, besides its nodes.
 inline constexpr int kStepsPerCall = 8;
 // Both together.

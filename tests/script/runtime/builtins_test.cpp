@@ -62,7 +62,17 @@ TEST(Builtins, Arrays) {
        "c.sort((x, y) => y - x); out(a, b, c);",
        "[undefined, 3, 4, 10] [a, b, C] [0.3, 0.2, 0.1]"},
       {"var a = [2, 'a', 1]; try { a.sort(); } catch { out(a); }", "[2, a, 1]"},
+      {"var a = [{n: 2}, {n: 1}], b = [3, 1, 2]; a.sort(function (x, y) { return x.n - y.n; });"
+       "b.sort(function () { return __args__.length == 2 ? __args__[1] - __args__[0] : 0; }); out(a[0].n, b);"
+       "[1, 2].sort(function (x, y) { throw 'no'; });",
+       "1 [3, 2, 1] !Cannot compare two elements of the array: no"},
   });
+  // A comparer costs its steps as every other call does, so the budget stops sorting at the same place.
+  std::string counted;
+  for (int i = 0; i < 24; ++i) counted += std::to_string(i) + " ";
+  ExpectOutputs({{"var a = [5, 3, 8, 1, 9, 2, 7]; for (var i = 0; i < 1000; i++) { a.sort((x, y) => x - y); out(i); }",
+                  counted + "!Script stopped: it ran too long without waiting."}},
+                {.steps = 50'000});
 }
 
 TEST(Builtins, Math) {

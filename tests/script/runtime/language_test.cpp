@@ -160,6 +160,11 @@ TEST(Language, MembersCostTheirSteps) {
 
 TEST(Language, FunctionsAndClosures) {
   ExpectOutputs({
+      // A closure reads and sets the names of the call that made it, until its own call gets one of them.
+      {"function make() { var n = 1; return function (k) { var r = n; n += 1; if (k) { try { throw 7; } catch (n) "
+       "{ r += n; } } return r + n; }; } var f = make();"
+       "out(f(false), f(true), f(false), [5, 6][1], [5, 6][1.5], [5, 6][-0], [5][2], [5]['0']);",
+       "3 12 7 6 6 5 null 5"},
       {"out(f(), f, x => x); function f() { return 1; } function f() { return 2; }",
        "2 function f() {...} function() {...}"},
       {"var b = 'global'; function f(a, b) { out(a, b, __args__.length, __args__[2], typeof __args__, "
@@ -323,7 +328,7 @@ TEST(Language, LoopsThatWaitPartWay) {
   };
   ExpectOutputs({{"function f() { for (var k = 0; k < 1; k++) missing(); }"
                   "for (var i = 0; i < 1000; i++) { try { f(); } catch (e) {} out(i); }",
-                  counted(484), counted(454)}},
+                  counted(441), counted(416)}},
                 {.steps = 3'000'000});
 }
 
@@ -343,7 +348,7 @@ TEST(Language, CallsThatCanReachNoWait) {
   });
   // Both forms take the same steps, so the budget stops them after the same number of calls.
   std::string counted;
-  for (int i = 0; i < 88; ++i) counted += std::to_string(i) + " ";
+  for (int i = 0; i < 75; ++i) counted += std::to_string(i) + " ";
   ExpectOutputs({{"function f(n) { if (n < 2) return n; return f(n - 1) + f(n - 2); }"
                   "for (var i = 0; i < 1000; i++) { f(8); out(i); }",
                   counted + "!Script stopped: it ran too long without waiting."}},
