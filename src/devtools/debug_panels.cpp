@@ -50,10 +50,10 @@ BattleDebugPanel::BattleDebugPanel(l2_battle_logic& scene) : scene_(scene), army
   showarmyid.on_changed = [this](bool on) { ShowArmyIds(on); };
   button("fireOn(F)", [this] { OnDebugFire(true); });
   button("f off(G)", [this] { OnDebugFire(false); });
-  button("混亂", [this] { OnDebugHunluan(); });
-  button("截圖", [this] { OnScreenShot(); });
+  button("混乱", [this] { OnDebugHunluan(); });
+  button("截图", [this] { OnScreenShot(); });
   soldier_row("more", "加兵", 1);
-  soldier_row("fewer", "減兵", -1);
+  soldier_row("fewer", "减兵", -1);
 }
 
 void BattleDebugPanel::Update() {
