@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 
@@ -33,6 +34,27 @@ std::string Summary(const std::vector<double>& ms) {
   out << ms.size() << ": median " << Percentile(ms, 0.5) << " ms, 95 % within " << Percentile(ms, 0.95)
       << " ms, 99 % within " << Percentile(ms, 0.99) << " ms, slowest " << Percentile(ms, 1) << " ms";
   return out.str();
+}
+
+int RunNamed(int argc, char** argv, const std::vector<std::pair<std::string, std::function<void()>>>& runs) {
+  std::vector<std::string> named(argv + 1, argv + argc);
+  if (named.empty()) {
+    for (const auto& [name, run] : runs) named.push_back(name);
+  }
+  try {
+    for (const std::string& name : named) {
+      const auto found = std::ranges::find_if(runs, [&](const auto& run) { return run.first == name; });
+      if (found == runs.end()) {
+        std::cerr << "no such run: " << name << '\n';
+        return 2;
+      }
+      found->second();
+    }
+  } catch (const std::exception& error) {
+    std::cerr << "error: " << error.what() << '\n';
+    return 1;
+  }
+  return 0;
 }
 
 std::string LoadAverage() {
@@ -93,6 +115,8 @@ ServerProcess::ServerProcess(const std::vector<std::string>& options) {
   ::close(out[0]);
   text.pop_back();
   room_port_ = std::stoi(text.substr(text.rfind(':') + 1));
+  const std::string web = text.substr(0, text.find('\n'));
+  web_port_ = std::stoi(web.substr(web.rfind(':') + 1));
 }
 
 ServerProcess::~ServerProcess() {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/files.h"
@@ -20,6 +21,9 @@ double MillisecondsSince(Clock::time_point start);
 double Percentile(std::vector<double> values, double share);
 // "N: median M ms, 95 % within P ms, 99 % within Q ms, slowest S ms".
 std::string Summary(const std::vector<double>& ms);
+// Runs those of `runs` that the command line names, in its order, or all when it names none; the program's exit
+// status: 2 for a name it does not know, 1 when a run fails.
+int RunNamed(int argc, char** argv, const std::vector<std::pair<std::string, std::function<void()>>>& runs);
 // The machine's load average over 1, 5 and 15 minutes.
 std::string LoadAverage();
 // The soft limit of open files, raised to the hard one, for clients that hold many connections.
@@ -36,6 +40,8 @@ class ServerProcess {
   ServerProcess& operator=(const ServerProcess&) = delete;
 
   int RoomPort() const { return room_port_; }
+  int WebPort() const { return web_port_; }
+  Path DataFolder() const { return folder_.path() / "data"; }
   // Processor time, user and system, used so far.
   double CpuSeconds() const;
   double ResidentMb() const;
@@ -45,7 +51,7 @@ class ServerProcess {
  private:
   TemporaryFolder folder_;
   pid_t pid_ = -1;
-  int room_port_ = 0;
+  int room_port_ = 0, web_port_ = 0;
 };
 
 // `work` in a forked process of its own, which ends by itself and hands back one line of text. Fork before starting

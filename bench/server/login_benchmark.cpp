@@ -8,30 +8,20 @@
 //              honest players log in by password;
 //   burst      300 new players, connected from 50 addresses, log in for the first time at the same moment, each
 //              trying again when told to, after the seconds it is told;
-//   names      100,000 logins with distinct names of 60,000 bytes, from 20 connections, each refused; the server's
+//   names      100,000 logins with distinct names of 60,000 bytes, from 100 addresses, each refused; the server's
 //              resident memory before and after.
 //
 //   login_benchmark [guessers|idle|burst|names]...
 //
 // Prints for each timed run "<run>: honest logins N: median M ms, 99 % within P ms", and for names the growth.
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <latch>
 #include <mutex>
@@ -40,33 +30,24 @@
 #include <vector>
 
 #include "engine/base/engine_log.h"
-#include "engine/base/files.h"
-
-extern char** environ;
+#include "load.h"
 #include "multiplayer/wire/envelope.h"
 #include "server/support/room_client.h"
 
 namespace quorvel {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using load::Clock;
+using load::Percentile;
+using load::ServerProcess;
 
 constexpr int kHonestPlayers = 4;
 constexpr int kHonestLogins = 60;  // by each of them
 constexpr int kUsers = 50;
 
-double Percentile(std::vector<double> values, double share) {
-  if (values.empty()) return 0;
-  std::ranges::sort(values);
-  const auto at = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
-  return values[std::min(at, values.size() - 1)];
-}
-
 void Print(const std::string& run, const std::string& what, const std::vector<double>& ms);
 
-double Since(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+double Since(Clock::time_point start) { return load::MillisecondsSince(start); }
 
 std::atomic<int> held_back = 0, turned_away = 0;  // honest logins told to wait, for a lack of room or as throttled
 
@@ -116,76 +97,23 @@ std::vector<double> HonestLogins(int port) {
   return ms;
 }
 
-// A fresh quorvel-server, from beside this program's folder, in a process of its own with its default options.
-class Server {
- public:
-  Server() {
-    const Path program =
-        std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "bin" / "quorvel-server";
-    const std::string data = (folder.path() / "data").string();
-    std::vector<std::string> words = {program.string(), "--data-dir", data, "--web-port", "0", "--room-port", "0"};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::array<int, 2> pipe{};
-    if (::pipe(pipe.data()) != 0) throw std::runtime_error("no pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, pipe[0]);
-    const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe[1]);
-    if (spawned != 0) throw std::runtime_error("cannot start " + program.string());
-    // "listening on http://...", then "rooms on ADDRESS:PORT".
-    FILE* out = ::fdopen(pipe[0], "r");
-    std::array<char, 256> line{};
-    while (port_ == 0 && std::fgets(line.data(), line.size(), out)) {
-      const std::string text = line.data();
-      if (text.starts_with("rooms on ")) port_ = std::stoi(text.substr(text.rfind(':') + 1));
-    }
-    std::fclose(out);
-    if (port_ == 0) throw std::runtime_error("the server did not start");
+// The players and the victims of the guessers, made by their first logins.
+void MakeUsers(const ServerProcess& server) {
+  std::vector<std::thread> makers;
+  for (int t = 0; t < 5; ++t) {
+    makers.emplace_back([&server, t] {
+      for (int i = t; i < kUsers; i += 5) {
+        LogInPatiently(server.RoomPort(), "127.0.0.1", Name(i), Password(i));
+        LogInPatiently(server.RoomPort(), "127.0.0.1", Victim(i), Password(i));
+      }
+    });
   }
-  ~Server() {
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  Server(const Server&) = delete;
-  Server& operator=(const Server&) = delete;
-
-  int Port() const { return port_; }
-  // The server's resident memory, in MB.
-  double ResidentMb() const {
-    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-    for (std::string line; std::getline(status, line);) {
-      if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024;
-    }
-    return 0;
-  }
-  void MakeUsers() const {
-    std::vector<std::thread> makers;
-    for (int t = 0; t < 5; ++t) {
-      makers.emplace_back([this, t] {
-        for (int i = t; i < kUsers; i += 5) {
-          LogInPatiently(Port(), "127.0.0.1", Name(i), Password(i));
-          LogInPatiently(Port(), "127.0.0.1", Victim(i), Password(i));
-        }
-      });
-    }
-    for (std::thread& maker : makers) maker.join();
-  }
-
- private:
-  TemporaryFolder folder;
-  pid_t pid_ = 0;
-  int port_ = 0;
-};
+  for (std::thread& maker : makers) maker.join();
+}
 
 void Guessers() {
-  const Server server;
-  server.MakeUsers();
+  const ServerProcess server;
+  MakeUsers(server);
   std::atomic<bool> stop = false;
   std::atomic<long> guesses = 0;
   std::vector<std::thread> guessers;
@@ -194,7 +122,7 @@ void Guessers() {
       const std::string source = "127.0.2." + std::to_string(g + 1);
       for (long n = 0; !stop; ++n) {
         try {
-          RoomClient client(server.Port(), source);
+          RoomClient client(server.RoomPort(), source);
           for (int i = 0; i < 20 && !stop; ++i, ++guesses) {
             client.Login(Victim(static_cast<int>((g + n + i) % kUsers)), "guess " + std::to_string(n * 20 + i));
           }
@@ -204,7 +132,7 @@ void Guessers() {
     });
   }
   std::this_thread::sleep_for(std::chrono::seconds(1));
-  const std::vector<double> ms = HonestLogins(server.Port());
+  const std::vector<double> ms = HonestLogins(server.RoomPort());
   stop = true;
   for (std::thread& guesser : guessers) guesser.join();
   Print("guessers", "honest logins", ms);
@@ -213,12 +141,8 @@ void Guessers() {
 
 // Opens connections from `source` without end; each one closed is opened again a little later.
 void HoldOpen(int port, const char* source, int count, const std::atomic<bool>& stop, std::atomic<int>& open) {
+  load::RaiseFileLimit();
   std::vector<int> sockets(static_cast<std::size_t>(count), -1);
-  sockaddr_in from{}, to{};
-  from.sin_family = to.sin_family = AF_INET;
-  ::inet_pton(AF_INET, source, &from.sin_addr);
-  ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
-  to.sin_port = htons(static_cast<uint16_t>(port));
   while (!stop) {
     int alive = 0;
     for (int& socket : sockets) {
@@ -231,9 +155,7 @@ void HoldOpen(int port, const char* source, int count, const std::atomic<bool>& 
         }
       }
       if (socket < 0) {
-        socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        ::bind(socket, reinterpret_cast<sockaddr*>(&from), sizeof from);
-        ::connect(socket, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        socket = load::ConnectFrom(source, port, false);
       } else {
         ++alive;
       }
@@ -245,13 +167,13 @@ void HoldOpen(int port, const char* source, int count, const std::atomic<bool>& 
 }
 
 void Idle() {
-  const Server server;
-  server.MakeUsers();
+  const ServerProcess server;
+  MakeUsers(server);
   std::atomic<bool> stop = false;
   std::atomic<int> open = 0;
-  std::thread holder([&] { HoldOpen(server.Port(), "127.0.0.3", 6000, stop, open); });
+  std::thread holder([&] { HoldOpen(server.RoomPort(), "127.0.0.3", 6000, stop, open); });
   std::this_thread::sleep_for(std::chrono::seconds(2));
-  const std::vector<double> ms = HonestLogins(server.Port());
+  const std::vector<double> ms = HonestLogins(server.RoomPort());
   const int held = open;
   stop = true;
   holder.join();
@@ -262,7 +184,7 @@ void Idle() {
 // Each player connects first; then all log in at once, and each tries again on its connection when told to.
 void Burst() {
   constexpr int kPlayers = 300, kAddresses = 50;
-  const Server server;
+  const ServerProcess server;
   std::mutex mutex;
   std::vector<double> ms;
   std::latch connected(kPlayers + 1);
@@ -271,7 +193,7 @@ void Burst() {
   for (int i = 0; i < kPlayers; ++i) {
     players.emplace_back([&, i] {
       const std::string source = "127.0.1." + std::to_string(i % kAddresses + 1);
-      auto client = std::make_unique<RoomClient>(server.Port(), source);
+      auto client = std::make_unique<RoomClient>(server.RoomPort(), source);
       connected.arrive_and_wait();
       std::optional<double> took;
       for (int attempt = 0; attempt < 100 && !took && Since(start) < 120000; ++attempt) {
@@ -283,7 +205,7 @@ void Burst() {
           ++(WireText(reply, "err") == kLoginBusy ? turned_away : held_back);
           std::this_thread::sleep_for(std::chrono::seconds(WireInt(reply["payload"], kRetryAfter, 1)));
         } catch (const std::exception&) {
-          client = std::make_unique<RoomClient>(server.Port(), source);
+          client = std::make_unique<RoomClient>(server.RoomPort(), source);
         }
       }
       const std::lock_guard lock(mutex);
@@ -298,10 +220,11 @@ void Burst() {
 
 // Logins with names that no user may have, each distinct and long, as a stranger sends them to fill the memory.
 void Names() {
-  constexpr int kLogins = 100000, kConnections = 20;
+  // Enough addresses that none runs beyond its budget of messages, as the server can answer only so many.
+  constexpr int kLogins = 100000, kConnections = 100;
   constexpr std::size_t kNameBytes = 60000;
-  const Server server;
-  LogInPatiently(server.Port(), "127.0.0.1", Name(0), Password(0));
+  const ServerProcess server;
+  LogInPatiently(server.RoomPort(), "127.0.0.1", Name(0), Password(0));
   const double before = server.ResidentMb();
   std::atomic<int> refused = 0, other = 0, reconnected = 0;
   const auto start = Clock::now();
@@ -310,7 +233,7 @@ void Names() {
     senders.emplace_back([&, c] {
       const std::string source = "127.0.3." + std::to_string(c + 1);
       std::string name(kNameBytes, 'n');
-      auto client = std::make_unique<RoomClient>(server.Port(), source);
+      auto client = std::make_unique<RoomClient>(server.RoomPort(), source);
       for (int i = c; i < kLogins && Since(start) < 300000; i += kConnections) {
         const std::string number = std::to_string(i);
         name.replace(0, number.size(), number);
@@ -322,7 +245,7 @@ void Names() {
             break;
           } catch (const std::exception&) {
             ++reconnected;
-            client = std::make_unique<RoomClient>(server.Port(), source);
+            client = std::make_unique<RoomClient>(server.RoomPort(), source);
           }
         }
       }
@@ -360,6 +283,7 @@ int main(int argc, char** argv) {
         std::cerr << "no such run: " << run << '\n';
         return 2;
       }
+      std::cout << run << ": load average " << quorvel::load::LoadAverage() << '\n';
     }
   } catch (const std::exception& error) {
     std::cerr << "error: " << error.what() << '\n';

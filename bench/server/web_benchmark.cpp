@@ -30,13 +30,12 @@
 #include <thread>
 #include <vector>
 
-#include "engine/base/files.h"
-#include "server/support/server_process.h"
+#include "load.h"
 
 namespace quorvel {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using load::Clock;
 
 constexpr int kSlowAddresses = 10, kSlowConnections = 500;
 constexpr auto kSlowRun = std::chrono::seconds(75), kSlowWarmUp = std::chrono::seconds(5);
@@ -45,39 +44,10 @@ constexpr double kLoadTimeout = 10;  // seconds; a load that takes longer counts
 constexpr auto kFeedbackRun = std::chrono::seconds(60);
 constexpr std::size_t kFeedbackSave = 15000000;
 
-double Since(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Percentile(std::vector<double> values, double share) {
-  if (values.empty()) return 0;
-  std::ranges::sort(values);
-  const auto at = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
-  return values[std::min(at, values.size() - 1)];
-}
-
-// A TCP socket to the port from `source`, connecting in the background when `background`; -1 when it cannot be made.
-int Open(int port, const std::string& source, bool background) {
-  const int opened = ::socket(AF_INET, SOCK_STREAM | (background ? SOCK_NONBLOCK : 0), 0);
-  sockaddr_in from{};
-  from.sin_family = AF_INET;
-  ::inet_pton(AF_INET, source.c_str(), &from.sin_addr);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(static_cast<uint16_t>(port));
-  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (opened < 0 || ::bind(opened, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
-      (::connect(opened, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 && errno != EINPROGRESS)) {
-    if (opened >= 0) ::close(opened);
-    return -1;
-  }
-  return opened;
-}
-
 // Sends a whole request and reads until the server closes; the reply, or nothing when the time ran out first.
 std::optional<std::string> Exchange(int port, const std::string& source, const std::string& request, double seconds) {
   const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-  const int socket = Open(port, source, false);
+  const int socket = load::ConnectFrom(source, port, true);
   if (socket < 0) return std::nullopt;
   const timeval wait{.tv_sec = static_cast<time_t>(seconds), .tv_usec = 0};
   ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
@@ -108,15 +78,6 @@ std::string Get(const std::string& target) {
   return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
 }
 
-long ResidentKb(pid_t pid, const std::string& field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.starts_with(field + ":")) return std::atol(line.c_str() + field.size() + 1);
-  }
-  return 0;
-}
-
 // The slow strangers: each second, every connection sends the next byte of a header that never ends, and one that
 // the server closed is opened again.
 class SlowClients {
@@ -139,7 +100,7 @@ class SlowClients {
         ++closed_;
       }
       if (socket < 0) {
-        socket = Open(port_, "127.0.1." + std::to_string(i % kSlowAddresses + 1), true);
+        socket = load::ConnectFrom(load::LoopbackAddress(0, 1, i % kSlowAddresses + 1), port_, false);
         ++opened_;
         sent_[i] = 0;
         continue;
@@ -173,8 +134,7 @@ class SlowClients {
 };
 
 void Slow() {
-  const TemporaryFolder folder;
-  const ServerProcess server(folder.path());
+  const load::ServerProcess server;
   const int port = server.WebPort();
   std::atomic<bool> stop = false;
   SlowClients strangers(port);
@@ -199,14 +159,14 @@ void Slow() {
   std::vector<std::thread> players;
   for (int p = 0; p < kHonestPlayers; ++p) {
     players.emplace_back([&, p] {
-      const std::string source = "127.0.2." + std::to_string(p + 1);
+      const std::string source = load::LoopbackAddress(0, 2, p + 1);
       for (int n = 0; Clock::now() < end && n < 100000; ++n) {
         const auto start = Clock::now();
         const std::optional<std::string> reply = Exchange(port, source, pages[n % pages.size()], kLoadTimeout);
         const bool whole = reply && reply->starts_with("HTTP/1.1 200");
         {
           const std::lock_guard lock(mutex);
-          ms.push_back(whole ? Since(start) : kLoadTimeout * 1000);
+          ms.push_back(whole ? load::MillisecondsSince(start) : kLoadTimeout * 1000);
           failed += whole ? 0 : 1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -217,16 +177,15 @@ void Slow() {
   const int held = strangers.Held();
   stop = true;
   slow.join();
-  std::cout << "slow: honest page loads " << ms.size() << ": median " << Percentile(ms, 0.5) << " ms, 95 % within "
-            << Percentile(ms, 0.95) << " ms, slowest " << Percentile(ms, 1) << " ms, failed " << failed
-            << "; slow connections " << kSlowConnections << " from " << kSlowAddresses << " addresses, opened "
-            << strangers.Opened() << " times, closed by the server " << strangers.Closed() << " times, " << held
-            << " held at the end; server memory at most " << ResidentKb(server.Pid(), "VmHWM") << " kB\n";
+  std::cout << "slow: honest page loads " << ms.size() << ": median " << load::Percentile(ms, 0.5)
+            << " ms, 95 % within " << load::Percentile(ms, 0.95) << " ms, slowest " << load::Percentile(ms, 1)
+            << " ms, failed " << failed << "; slow connections " << kSlowConnections << " from " << kSlowAddresses
+            << " addresses, opened " << strangers.Opened() << " times, closed by the server " << strangers.Closed()
+            << " times, " << held << " held at the end; server memory at the end " << server.ResidentMb() << " MB\n";
 }
 
 void Feedback() {
-  const TemporaryFolder folder;
-  const ServerProcess server(folder.path());
+  const load::ServerProcess server;
   const std::string form = "email=a%40b.org&appver=1.0.0&des=slow&file=" + std::string(kFeedbackSave, 'A');
   const std::string request =
       "POST /quorvel1/client.php?cmd=feedback HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
@@ -238,7 +197,7 @@ void Feedback() {
   std::string reason;
   while (Clock::now() < end && posts < 1000) {
     ++posts;
-    const std::optional<std::string> reply = Exchange(server.WebPort(), "127.0.3.1", request, 30);
+    const std::optional<std::string> reply = Exchange(server.WebPort(), load::LoopbackAddress(0, 3, 1), request, 30);
     if (!reply) continue;
     const bool ok = reply->find("\"rc\":0") != std::string::npos;
     ++(ok ? taken : refused);
@@ -250,8 +209,8 @@ void Feedback() {
     std::this_thread::sleep_for(Clock::now() + std::chrono::seconds(wait) < end ? std::chrono::seconds(wait)
                                                                                 : std::chrono::seconds(1));
   }
-  const double seconds = Since(start) / 1000;
-  const auto stored = std::filesystem::file_size(folder.path() / "server.db");
+  const double seconds = load::MillisecondsSince(start) / 1000;
+  const auto stored = std::filesystem::file_size(server.DataFolder() / "server.db");
   std::cout << "feedback: " << posts << " posts of " << kFeedbackSave / 1000000 << " MB from one address in " << seconds
             << " s: " << taken << " taken, " << refused << " refused (\"" << reason << "\"); stored "
             << static_cast<double>(stored) / 1e6 << " MB\n";
@@ -261,22 +220,5 @@ void Feedback() {
 }  // namespace quorvel
 
 int main(int argc, char** argv) {
-  std::vector<std::string> runs(argv + 1, argv + argc);
-  if (runs.empty()) runs = {"slow", "feedback"};
-  try {
-    for (const std::string& run : runs) {
-      if (run == "slow") {
-        quorvel::Slow();
-      } else if (run == "feedback") {
-        quorvel::Feedback();
-      } else {
-        std::cerr << "no such run: " << run << '\n';
-        return 2;
-      }
-    }
-  } catch (const std::exception& error) {
-    std::cerr << "error: " << error.what() << '\n';
-    return 1;
-  }
-  return 0;
+  return quorvel::load::RunNamed(argc, argv, {{"slow", quorvel::Slow}, {"feedback", quorvel::Feedback}});
 }

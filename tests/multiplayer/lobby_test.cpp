@@ -49,6 +49,7 @@ class Lobby : public testing::Test {
 
 TEST_F(Lobby, LogsInByHandAndKeepsTheNameAndTheCode) {
   game.Tap("multiplayer").UntilShown("login/username");
+  EXPECT_FALSE(game.Shown("logout")) << "nobody is logged in yet";
   game.Type("login/username", "liu").Type("login/password", "wrong").Tap("login/login");
   UntilSays("Wrong user name or password").Tap("msgbox");
   EXPECT_TRUE(game.Shown("login/username"));
@@ -142,8 +143,16 @@ TEST_F(Lobby, LeavingTheFormKeepsTheConnectionAndTheNextVisitAsksAgain) {
   EXPECT_TRUE(MultiplayClient::Inst->isConnected());
   game.Tap("multiplayer").UntilShown("login/username");
   EXPECT_EQ(lobby.server.Connections(), 1);
+  // A server closes a connection on which nobody logs in: the form stays, and logging in connects again.
+  lobby.server.Drop();
+  game.Until([] { return !MultiplayClient::Inst->isConnected(); });
+  game.stage().focus_changed.Raise(true);
+  game.Frames(2);
+  EXPECT_TRUE(game.Shown("login/username"));
   game.Type("login/username", "liu").Type("login/password", "pw").Tap("login/login");
   UntilSays("Hello, 刘备");
+  EXPECT_EQ(lobby.server.Connections(), 2);
+  game.UntilShown("room_5");
 
   // A connection lost meanwhile is noticed when the game comes back to the front.
   lobby.server.Drop();
@@ -343,7 +352,7 @@ TEST(RoomPanels, TheDetailDialogListsBothSides) {
   Task<bool> entering = detail.open(room, false);
   game.Frames();
   EXPECT_FALSE(game.Shown("detail/password"));
-  EXPECT_EQ(detail.m_btn_ok->label.text, "进入");
+  EXPECT_EQ(detail.m_btn_ok->label.text, "進入");
   game.Tap("detail/back");
   EXPECT_TRUE(entering.Done() && !entering.Result());
 }

@@ -50,11 +50,13 @@ TEST_F(Rooms, NewcomersTakeThePlaceOfStrangersFromWhereMostCome) {
   server::RoomOptions options;
   options.unauthenticated = 8;
   options.connections = 12;
+  options.login_seconds = 30;
   Start(options);
+  // Each says a word, so that the server has taken it in, in order, and gives it the whole time to log in.
   const auto open = [this](std::vector<std::unique_ptr<RoomClient>>& into, const std::string& from, int count) {
     for (int i = 0; i < count; ++i) {
       into.push_back(std::make_unique<RoomClient>(rooms->Port(), from));
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));  // so that the oldest is known
+      EXPECT_EQ(Rc(into.back()->Request(CMD::GETROOMS, Json::object())), static_cast<int>(WireError::NOT_LOGGED_IN));
     }
   };
   std::vector<std::unique_ptr<RoomClient>> crowd, few, spread;
@@ -94,14 +96,16 @@ TEST_F(Rooms, AFullPoolShortensTheLoginOfTheSilent) {
   server::RoomOptions options;
   options.unauthenticated = 4;
   Start(options);
-  std::vector<std::unique_ptr<RoomClient>> silent;
-  for (int i = 0; i < 3; ++i) silent.push_back(std::make_unique<RoomClient>(rooms->Port(), "127.0.1.1"));
-  RoomClient speaking(rooms->Port(), "127.0.2.1");
-  EXPECT_EQ(Rc(speaking.Request(CMD::GETROOMS, Json::object())), static_cast<int>(WireError::NOT_LOGGED_IN));
+  RoomClient silent(rooms->Port(), "127.0.1.1");
   const auto start = std::chrono::steady_clock::now();
-  for (auto& client : silent) EXPECT_TRUE(client->ClosedByServer(6));
+  std::vector<std::unique_ptr<RoomClient>> speaking;
+  for (int i = 1; i <= 3; ++i) {
+    speaking.push_back(std::make_unique<RoomClient>(rooms->Port(), "127.0.2." + std::to_string(i)));
+    EXPECT_EQ(Rc(speaking.back()->Request(CMD::GETROOMS, Json::object())), static_cast<int>(WireError::NOT_LOGGED_IN));
+  }
+  EXPECT_TRUE(silent.ClosedByServer(6));
   EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-  EXPECT_FALSE(speaking.ClosedByServer(0.5));
+  for (auto& client : speaking) EXPECT_FALSE(client->ClosedByServer(0.2));
 }
 
 struct Answered {

@@ -481,9 +481,12 @@ TEST_F(Rooms, ConnectionsAndUnsentOutputAreBounded) {
   std::string asks;
   for (int seq = 100; seq < 2100; ++seq) asks += WriteJson(MakeRequest(Json::object(), seq, CMD::GETROOMS));
   stalled->SendBytes(asks);
-  std::this_thread::sleep_for(std::chrono::seconds(3));
-  EXPECT_TRUE(stalled->ClosedByServer(20));
+  // Without reading a byte, however slowly the server makes its replies.
+  for (int wait = 0; wait < 600 && !log.Contains("does not read"); ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   EXPECT_TRUE(log.Contains("does not read"));
+  EXPECT_TRUE(stalled->ClosedByServer(5));
   EXPECT_EQ(Rc(host->Request(CMD::GETROOMS, Json::object())), 0);
 }
 

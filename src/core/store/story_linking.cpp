@@ -110,7 +110,7 @@ void LinkHero(DataStory& story, DataHero& hero) {
   hero.LinkSelf(story);
   if (hero.Name().empty()) {
     LogWarning(Format("heroid:{0} has no name", hero.id));
-    hero.names[DataNamesKey::ZH] = "[无名氏]";
+    hero.names[DataNamesKey::ZH] = "[無名氏]";
   }
   RepairHero(story, hero);
   hero.SetZhenxing(hero.format);

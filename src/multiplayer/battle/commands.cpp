@@ -22,17 +22,17 @@ int Code(L2ARMYCMD cmd) { return static_cast<int>(cmd); }
 std::string L2ArmyCmdToString(int code) {
   // In Chinese the networked battle's own words; elsewhere those of the battle's menu.
   static constexpr std::pair<const char*, const char*> kLabels[] = {
-      {"移动", "L2_CMD_YIDONG"},      {"阵型", "L2_CMD_FORMAT"},  {"方向", "L2_CMD_DIR"},
-      {"攻击", "L2_CMD_TONGCHANG"},   {"一骑", "L2_CMD_YIJI"},    {"弓箭", "L2_CMD_GONGSHI"},
-      {"一齐", "L2_CMD_YIQI"},        {"突击", "L2_CMD_TUJI"},    {"火计", "L2_CMD_HUOJI"},
-      {"伏兵", "L2_CMD_FUBING"},      {"混乱", "L2_CMD_HUNLUAN"}, {"内讧", "L2_CMD_NEIHONG"},
-      {"收拾", "L2_CMD_SHOUSHI"},     {"灭火", "L2_CMD_MIEHUO"},  {"祈雨", "L2_CMD_QIYU"},
-      {"天变", "L2_CMD_TIANBIAN"},    {"鼓舞", "L2_CMD_GUWU"},    {"激励", "L2_CMD_JILI"},
-      {"落石", "L2_CMD_LUOSHI"},      {"落砂", "L2_CMD_LUOSHA"},  {"水计", "L2_CMD_SHUIJI"},
-      {"占卜", "L2_CMD_ZHANBU"},      {"妖术", "L2_CMD_YAOSU"},   {"幻术", "L2_CMD_HUANSU"},
-      {"治疗", "L2_CMD_ZHILIAO"},     {"仙术", "L2_CMD_XIANSHU"}, {"速攻", "L2_CMD_SUGONG"},
-      {"火箭", "L2_CMD_HUOSHI"},      {"乱射", "L2_CMD_LUANSHE"}, {"奋发", "L2_CMD_FENFA"},
-      {"布阵", "L2_CMD_FORMAT_SUPER"}};
+      {"移動", "L2_CMD_YIDONG"},      {"陣型", "L2_CMD_FORMAT"},  {"方向", "L2_CMD_DIR"},
+      {"攻擊", "L2_CMD_TONGCHANG"},   {"一騎", "L2_CMD_YIJI"},    {"弓箭", "L2_CMD_GONGSHI"},
+      {"一齊", "L2_CMD_YIQI"},        {"突擊", "L2_CMD_TUJI"},    {"火計", "L2_CMD_HUOJI"},
+      {"伏兵", "L2_CMD_FUBING"},      {"混亂", "L2_CMD_HUNLUAN"}, {"內訌", "L2_CMD_NEIHONG"},
+      {"收拾", "L2_CMD_SHOUSHI"},     {"滅火", "L2_CMD_MIEHUO"},  {"祈雨", "L2_CMD_QIYU"},
+      {"天變", "L2_CMD_TIANBIAN"},    {"鼓舞", "L2_CMD_GUWU"},    {"激勵", "L2_CMD_JILI"},
+      {"落石", "L2_CMD_LUOSHI"},      {"落砂", "L2_CMD_LUOSHA"},  {"水計", "L2_CMD_SHUIJI"},
+      {"占卜", "L2_CMD_ZHANBU"},      {"妖術", "L2_CMD_YAOSU"},   {"幻術", "L2_CMD_HUANSU"},
+      {"治療", "L2_CMD_ZHILIAO"},     {"仙術", "L2_CMD_XIANSHU"}, {"速攻", "L2_CMD_SUGONG"},
+      {"火箭", "L2_CMD_HUOSHI"},      {"亂射", "L2_CMD_LUANSHE"}, {"奮發", "L2_CMD_FENFA"},
+      {"布陣", "L2_CMD_FORMAT_SUPER"}};
   if (code >= 0 && code < static_cast<int>(std::size(kLabels))) {
     return UITextTranslate(kLabels[code].second, kLabels[code].first);
   }

@@ -409,7 +409,7 @@ Task<> MultiplayerL2::ReqTurnEnd() {
   // The question takes the place of an army's menu that was open; the turn's end takes it away for good.
   EndOpenCommand();
   ui_confirm& question = dialogs.m_confirm;
-  question.Show(UITextTranslate("CFM_SURE_TO_END_TURN", "确定要结束本回合吗?"));
+  question.Show(UITextTranslate("CFM_SURE_TO_END_TURN", "確定要結束本回合嗎?"));
   while (true) {
     if (question.YesClicked) {
       EndOpenCommand();

@@ -471,7 +471,10 @@ void MultiplayL1::UpdateNetworkTransData() {
 
 void MultiplayL1::OnFocus(bool focused) {
   LogWarning(std::string("app focused:") + (focused ? "True" : "False"));
-  if (!focused || MultiplayClient::Ensure().isConnected()) return;
+  // Nobody is logged in while the login form waits: the server may close an idle connection then, and the form
+  // connects again when it logs in.
+  const MultiplayClient& client = MultiplayClient::Ensure();
+  if (!focused || client.isConnected() || !client.IsLoggin()) return;
   MultiplayClient::Ensure().logout();
   BackToStartScene();
 }

@@ -337,7 +337,7 @@ ui_room_detail::ui_room_detail()
 Task<bool> ui_room_detail::open(RoomMeta room, bool join) {
   OnOk = OnBack = false;
   Present();
-  m_btn_ok->label.text = join ? LANG::str("LOBBY_JOIN") : UITextTranslate("LOBBY_ENTER", "进入");
+  m_btn_ok->label.text = join ? LANG::str("LOBBY_JOIN") : UITextTranslate("LOBBY_ENTER", "進入");
   m_text_title.text = LANG::format("ROOM_OF", SeatName(room, kFirstAttacker));
   std::string detail = LANG::format("ROOM_ARMY_COUNT", room.armynum) + "\n" +
                        LANG::format("LOBBY_TURN_TIME", room.turntime) + "\n" + LANG::str("ROOM_ATTACKER_LIST") + "\n";

@@ -11,6 +11,9 @@ namespace quorvel::script {
 // A step is about the cost of evaluating one node. Like everything of the language, it belongs to the main thread.
 struct Meter {
   static constexpr std::size_t kBytesPerStep = 64;
+  // Making a block and giving it back, besides filling it: a script that makes an object in each step of a loop runs
+  // at about half the pace of one that only computes.
+  static constexpr std::uint64_t kStepsPerAllocation = 4;
 
   static void Charge(std::uint64_t work) { steps += work; }
   // For one pass over a block of memory.
@@ -18,7 +21,7 @@ struct Meter {
 
   static void* Allocate(std::size_t size) {
     bytes += size;
-    ChargeBytes(size);
+    steps += kStepsPerAllocation + size / kBytesPerStep;
     if (kPooling && size <= kLargestPooled) {
       FreeLists& pool = pool_;
       const std::size_t kind = KindOf(size);

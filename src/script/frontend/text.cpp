@@ -18,7 +18,7 @@ constexpr char32_t kReplacementCharacter = 0xFFFD;
 constexpr std::size_t kConvertedUnitsPerStep = 4;
 constexpr std::size_t kStepsPerLookup = 16;
 // A name that is new grows the table, and its end shrinks it, as the names do that scripts make up (`o["n" + i]`).
-constexpr std::size_t kStepsPerNewName = 128;
+constexpr std::size_t kStepsPerNewName = 256;
 
 bool IsHighSurrogate(char32_t unit) { return (unit & ~kSurrogateMask) == kFirstHighSurrogate; }
 bool IsLowSurrogate(char32_t unit) { return (unit & ~kSurrogateMask) == kFirstLowSurrogate; }

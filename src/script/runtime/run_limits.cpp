@@ -14,7 +14,7 @@ namespace {
 constexpr std::uint64_t kStepsBetweenChecks = 4096;
 constexpr std::size_t kStackReserve = 4 << 20;
 // Each of a collection's three passes over the cells misses the cache for most of them.
-constexpr std::uint64_t kStepsPerCollectedCell = 40;
+constexpr std::uint64_t kStepsPerCollectedCell = 160;
 
 std::uint64_t last_step = std::numeric_limits<std::uint64_t>::max();
 std::size_t byte_limit = RunLimits().bytes;

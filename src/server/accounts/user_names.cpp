@@ -42,7 +42,8 @@ std::string Utf8(const icu::UnicodeString& text) {
   return bytes;
 }
 
-// Characters that a reader cannot see, or that change how the characters around them are shown.
+// Characters that a reader cannot see, or that change how the characters around them are shown. Unassigned ones are
+// refused as well, since a later Unicode may fold them otherwise and so change a stored key.
 bool Hidden(UChar32 c) {
   switch (u_charType(c)) {
     case U_CONTROL_CHAR:

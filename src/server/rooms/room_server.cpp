@@ -376,7 +376,7 @@ class RoomServer::Impl final : public Transport {
       if (!oldest) return false;
       const std::string& from = connections_.at(*oldest)->address;
       if (displaced_.ShouldLog(from, Now())) {
-        LogInfo("room server: connections from " + from + " that had not logged in gave way to newcomers");
+        LogWarning("room server: connections from " + from + " that had not logged in gave way to newcomers");
       }
       Close(*oldest);
     }
@@ -567,7 +567,7 @@ class RoomServer::Impl final : public Transport {
   std::map<ClientId, Shared> connections_;
   std::map<std::string, std::size_t> addresses_;          // connections from each
   std::size_t open_ = 0;                                  // connections not closed
-  Newcomers newcomers_;                                   // those on which nobody has logged in, as far as is known
+  Newcomers newcomers_;                                   // those on which nobody has logged in
   std::map<std::string, MessageBudget> address_budgets_;  // of the addresses that connect or have lately
   // Only for logging once a minute.
   Throttle refusals_{ThrottleRule{}}, displaced_{ThrottleRule{}}, floods_{ThrottleRule{}};

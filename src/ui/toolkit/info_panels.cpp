@@ -63,7 +63,7 @@ ui_personal::~ui_personal() {
 
 void ui_personal::Open(const Biography& biography) {
   constexpr std::pair<const char*, const char*> kSections[] = {
-      {"演义:\n", "YanYi"}, {"历史:\n", "LiShi"}, {"评价:\n", "PingJia"}, {"年表:\n", "NianBiao"}, {"其它:\n", "Qita"}};
+      {"演義:\n", "YanYi"}, {"歷史:\n", "LiShi"}, {"評價:\n", "PingJia"}, {"年表:\n", "NianBiao"}, {"其它:\n", "Qita"}};
   const auto value = [&](const char* key) { return biography.contains(key) ? biography.at(key) : ""; };
   pages_.clear();
   for (const auto& [label, key] : kSections) {

@@ -165,7 +165,7 @@ TableModel listv2_celllist::FromTechlist(const DataGroup& group) {
 }
 
 TableModel listv2_celllist::FromItemlist(const std::vector<int>& itemlist) {
-  const Columns<DataItem> columns = {{Header("寶物", 64), &DataItem::Name}, {Header("说明", 256), &DataItem::Content}};
+  const Columns<DataItem> columns = {{Header("寶物", 64), &DataItem::Name}, {Header("說明", 256), &DataItem::Content}};
   return Table(columns, 12, LookUpAll(itemlist, [](int id) { return CurrentStory().GetItem(id); }));
 }
 

@@ -108,9 +108,14 @@ TEST_F(WebServer, TheConfigurationIsStoredAndAppliedButNotAppliedOffline) {
 TEST_F(WebServer, TheHelpDocumentIsFetchedWhenItIsOlderOrUnusable) {
   const std::string fresh = R"({"version":5,"Rules":{"War":"text"}})";
   server.Answer("getdoccontent", {{fresh}});
-  const std::pair<const char*, bool> cases[] = {{R"({"version":3})", true},  {R"({"version":"5"})", false},
-                                                {R"({"version":7})", false}, {R"({"version":0})", false},
-                                                {R"({"version":[]})", true}, {"junk", true}};
+  const std::pair<const char*, bool> cases[] = {{R"({"version":3})", true},
+                                                {R"({"version":"5"})", false},
+                                                {R"({"version":7})", false},
+                                                {R"({"version":0})", false},
+                                                {R"({"version":[]})", true},
+                                                {R"({"version":4,"languages":{"en":["A"]},"A":{}})", true},
+                                                {R"({"version":5,"languages":{"en":["A"]},"A":{}})", false},
+                                                {"junk", true}};
   for (const auto& [stored, fetched] : cases) {
     folder.Write("helpdoc.json", stored);
     Configure(R"({"docs":{"helpdoc_ver":5}})");

@@ -79,7 +79,7 @@ TEST_F(Linking, LesserFaultsAreLoggedAndTheFirstValueWins) {
                            "dev shangye err", "heroid:13 has no name", "grow err:99", "to city:99 err"}) {
     EXPECT_TRUE(log.Contains(line)) << line;
   }
-  EXPECT_EQ(std::tuple(rival.group->id, rival.grow, rival.format, rival.Name()), std::tuple(1, 15, 2, "[无名氏]"));
+  EXPECT_EQ(std::tuple(rival.group->id, rival.grow, rival.format, rival.Name()), std::tuple(1, 15, 2, "[無名氏]"));
   EXPECT_EQ(story->GetCity(1)->DevShangye(), Hero(12));
   EXPECT_EQ(Hero(0), nullptr);
 }

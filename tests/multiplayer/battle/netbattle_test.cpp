@@ -128,6 +128,10 @@ TEST_F(NetBattle, ARefusedRoomLeavesAndABrokenConnectionAsksToConnectAgain) {
   room.Break(-1, "closed");
   room.Break(-1, "closed");
   game.Until([&] { return game.Says(kLost); });
+  const Text& countdown = MultiplayerL2::Instance()->m_l2mpinfo.m_text_turnremain;
+  const std::string clock = countdown.text;
+  game.Seconds(3);
+  EXPECT_EQ(countdown.text, clock) << "the turn's clock stops behind the question";
   EXPECT_TRUE(log.Contains("recv err:-1 from server:closed"));
   game.Tap(kNo).UntilScene("startscene");
 

@@ -142,7 +142,7 @@ TEST(HostileScripts, AStoppedRunTellsWhereItStopped) {
        "Script stopped: it ran too long without waiting.\n    at spin(a.js) (3:13)\n    at __entry__(unknown) (5:0)\n"},
       {"var a;\nwhile (true) a = {next: a};",
        {.bytes = 2 << 20},
-       "Script stopped: it uses too much memory.\n    at __entry__(unknown) (2:13)\n"},
+       "Script stopped: it uses too much memory.\n    at __entry__(unknown) (2:7)\n"},
       {"try {\n  [].length = 99999999999;\n} catch (e) {\n  out(e.line, e.charIndex);\n}", {}, ""},
       // Errors that the host throws with their text alone take the place of the call that they leave.
       {"function f(n) {\n  return f(n + 1);\n}\ntry {\n  f(0);\n} catch (e) {\n  out(e.line, e.charIndex, "
@@ -210,7 +210,7 @@ TEST(HostileScripts, CallsKeptPastTheirEndStayWholeAndAreCollected) {
            "ok"},
       },
       // Thirty thousand errors take more steps than a story may between two waits.
-      {.steps = 100'000'000, .bytes = 2 << 20});
+      {.steps = 1'000'000'000, .bytes = 2 << 20});
 
   Scheduler scheduler;
   TestMachine machine;

@@ -328,7 +328,7 @@ TEST(Language, LoopsThatWaitPartWay) {
   };
   ExpectOutputs({{"function f() { for (var k = 0; k < 1; k++) missing(); }"
                   "for (var i = 0; i < 1000; i++) { try { f(); } catch (e) {} out(i); }",
-                  counted(484), counted(454)}},
+                  counted(441), counted(416)}},
                 {.steps = 3'000'000});
 }
 
@@ -348,7 +348,7 @@ TEST(Language, CallsThatCanReachNoWait) {
   });
   // Both forms take the same steps, so the budget stops them after the same number of calls.
   std::string counted;
-  for (int i = 0; i < 88; ++i) counted += std::to_string(i) + " ";
+  for (int i = 0; i < 75; ++i) counted += std::to_string(i) + " ";
   ExpectOutputs({{"function f(n) { if (n < 2) return n; return f(n - 1) + f(n - 2); }"
                   "for (var i = 0; i < 1000; i++) { f(8); out(i); }",
                   counted + "!Script stopped: it ran too long without waiting."}},

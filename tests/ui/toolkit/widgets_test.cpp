@@ -260,7 +260,7 @@ TEST_F(Widgets, HelpFollowsTheLanguageAtItsNextOpening) {
 TEST_F(Widgets, BiographyPagesTabsAndFormationMarks) {
   canvas.Add<ui_personal>("biography").Open({{"XingMing", "Name"}, {"LiShi", "a\\r\\nb"}});
   EXPECT_FALSE(game.CanTap("previous"));
-  EXPECT_EQ(game.Tap("next").TextOf("biography/text"), "\nName\n\n历史:\na\nb\n\n");
+  EXPECT_EQ(game.Tap("next").TextOf("biography/text"), "\nName\n\n歷史:\na\nb\n\n");
 
   auto& tabs = canvas.Add<ui_tabs>("tabs");
   tabs.Init({{"old"}, {"older"}});
