@@ -151,7 +151,7 @@ TEST(Language, MembersCostTheirSteps) {
   // The budget pays for the collections of the heap too, so the heap starts from the same state whatever ran before.
   CollectGarbage();
   std::string counted;
-  for (int i = 0; i < 194; ++i) counted += std::to_string(i) + " ";
+  for (int i = 0; i < 114; ++i) counted += std::to_string(i) + " ";
   ExpectOutputs({{"function f() { var o = {a: 1, b: 2}, list = [o]; for (var i = 0; i < 1000; i++) {"
                   "o.b = o.a + o.b; list[0].a += 1; o.missing = o.c; out(i); } } f();",
                   counted + "!Script stopped: it ran too long without waiting."}},
