@@ -49,6 +49,7 @@ int RunNamed(int argc, char** argv, const std::vector<std::pair<std::string, std
         return 2;
       }
       found->second();
+      std::cout << name << ": load average " << LoadAverage() << '\n';
     }
   } catch (const std::exception& error) {
     std::cerr << "error: " << error.what() << '\n';

@@ -267,27 +267,7 @@ void Names() {
 
 int main(int argc, char** argv) {
   quorvel::SetLogLevel(quorvel::LogLevel::Error);
-  std::vector<std::string> runs(argv + 1, argv + argc);
-  if (runs.empty()) runs = {"guessers", "idle", "burst", "names"};
-  try {
-    for (const std::string& run : runs) {
-      if (run == "guessers") {
-        quorvel::Guessers();
-      } else if (run == "idle") {
-        quorvel::Idle();
-      } else if (run == "burst") {
-        quorvel::Burst();
-      } else if (run == "names") {
-        quorvel::Names();
-      } else {
-        std::cerr << "no such run: " << run << '\n';
-        return 2;
-      }
-      std::cout << run << ": load average " << quorvel::load::LoadAverage() << '\n';
-    }
-  } catch (const std::exception& error) {
-    std::cerr << "error: " << error.what() << '\n';
-    return 1;
-  }
-  return 0;
+  return quorvel::load::RunNamed(
+      argc, argv,
+      {{"guessers", quorvel::Guessers}, {"idle", quorvel::Idle}, {"burst", quorvel::Burst}, {"names", quorvel::Names}});
 }

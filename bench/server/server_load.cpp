@@ -295,25 +295,6 @@ void Endless() {
 }  // namespace quorvel::load
 
 int main(int argc, char** argv) {
-  std::vector<std::string> runs(argv + 1, argv + argc);
-  if (runs.empty()) runs = {"idle", "flood", "endless"};
-  try {
-    for (const std::string& run : runs) {
-      if (run == "idle") {
-        quorvel::load::Idle();
-      } else if (run == "flood") {
-        quorvel::load::FloodRun();
-      } else if (run == "endless") {
-        quorvel::load::Endless();
-      } else {
-        std::cerr << "server_load: no run called " << run << '\n';
-        return 2;
-      }
-      std::cout << run << ": load average " << quorvel::load::LoadAverage() << '\n';
-    }
-  } catch (const std::exception& error) {
-    std::cerr << "server_load: " << error.what() << '\n';
-    return 1;
-  }
-  return 0;
+  using namespace quorvel::load;
+  return RunNamed(argc, argv, {{"idle", Idle}, {"flood", FloodRun}, {"endless", Endless}});
 }
