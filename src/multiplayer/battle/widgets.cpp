@@ -75,7 +75,7 @@ void l2_ui_MP_info::Init() {
   m_image_winddir.SetActive(false);
 }
 
-void l2_ui_MP_info::SetTimeRemain(int days) { m_text_timeremain.text = LANG::format("DAY_REMAIN", days); }
+void l2_ui_MP_info::SetTimeRemain(int days) { m_text_timeremain.text = DaysLeftText(days); }
 
 void l2_ui_MP_info::SetTurnRemain(int seconds) {
   m_turnremain = seconds;

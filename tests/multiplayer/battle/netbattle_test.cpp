@@ -108,6 +108,9 @@ TEST_F(NetBattle, TheRoomInformationBuildsTheBattleOnce) {
   EXPECT_TRUE(battle.Grid()->GetFire(cell(3)));
   EXPECT_FALSE(battle.Grid()->GetL2Tile(cell(3)).m_occput) << "only a castle cell takes a flag";
   EXPECT_EQ(battle.m_l2mpinfo.m_text_timeremain.text, "12 days left");
+  battle.m_l2mpinfo.SetTimeRemain(1);
+  EXPECT_EQ(battle.m_l2mpinfo.m_text_timeremain.text, "1 day left");
+  battle.m_l2mpinfo.SetTimeRemain(12);
   EXPECT_EQ(battle.m_l2mpinfo.m_text_turnremain.text, "01:02:05");
   EXPECT_EQ(battle.m_l2mpinfo.m_image_winddir.rotation, 90);
   EXPECT_EQ(battle.m_l2mpinfo.m_text_attacker1shibing.text, "3000");

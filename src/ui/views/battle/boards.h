@@ -46,6 +46,11 @@ class WeatherVane : public Row {
   Image &m_weatherimage, &m_windimage;
 };
 
+// "N days left", and the last day in the singular.
+inline std::string DaysLeftText(int days) {
+  return days == 1 ? LANG::str("DAY_REMAIN_LAST") : LANG::format("DAY_REMAIN", days);
+}
+
 // The bar above the battlefield, with the two boards and the opening banner below it.
 class l2_ui_battleinfo : public Node {
  public:
@@ -55,7 +60,7 @@ class l2_ui_battleinfo : public Node {
   l2_ui_battleinfo(Node& field, l1_ui_heroinfo& officer_panel);
 
   void ShowTitleInfo(const DataBattle& battle) { m_cityname->text = battle.m_defend_city->Name(); }
-  void ShowDaysRemain(int days) { m_remain_time->text = LANG::format("DAY_REMAIN", days); }
+  void ShowDaysRemain(int days) { m_remain_time->text = DaysLeftText(days); }
   void UpdateWeatherInfo(WEATHER weather, WIND_DIR wind) { vane_->Show(weather, wind); }
   // `reserve`: the side has more soldiers on the march.
   void SetShibingInfo(bool attacker, int soldiers, bool reserve, int food);
