@@ -11,6 +11,29 @@ namespace quorvel::script {
 namespace {
 
 constexpr int kStepsPerFunctionObject = 16;
+// What making the prototype with the function cost, which is still charged there, so that a script stops at the
+// same step as when every function got its prototype at once: the object, its block and its table's first slots,
+// less the step that the function's own larger block now costs.
+constexpr int kStepsPerPrototype = 18;
+
+// Shared by all functions; the script that happens to make the first one is not charged for it.
+Ref<ExternalProperty> MakePendingPrototype() {
+  const std::uint64_t charged = Meter::steps;
+  auto pending = MakeRef<ExternalProperty>(
+      [](ObjectValue& holder) {
+        return ObjectValue::HasTag(holder, ObjectValue::Tag::ScriptFunction)
+                   ? static_cast<FunctionObject&>(holder).MakePrototype()
+                   : Value();
+      },
+      [](ObjectValue& holder, const Value& value) { holder.Members.Set(KEY_PROTOTYPE, value); });
+  Meter::steps = charged;
+  return pending;
+}
+
+const Ref<ExternalProperty>& SharedPendingPrototype() {
+  static const Ref<ExternalProperty> pending = MakePendingPrototype();
+  return pending;
+}
 
 // Waits for a host function's task. A script that really waited starts a new budget, if its machine is still there.
 class HostWait {
@@ -55,14 +78,35 @@ Text FunctionObject::ToString() {
 void FunctionObject::VisitReferences(ReferenceVisitor& visit) {
   ObjectValue::VisitReferences(visit);
   visit(Closure);
+  visit(prototype_constructor_);
+  visit(prototype_link_);
+}
+
+const ExternalProperty* FunctionObject::PendingPrototype() { return SharedPendingPrototype().get(); }
+
+void FunctionObject::DeferPrototype(AbstractFunctionObject& object_constructor, Value link) {
+  prototype_constructor_ = &object_constructor;
+  prototype_link_ = std::move(link);
+  Members.Set(KEY_PROTOTYPE, SharedPendingPrototype());
+}
+
+Value FunctionObject::MakePrototype() {
+  if (!prototype_constructor_) return {};
+  // Its steps were charged with the function's.
+  const std::uint64_t charged = Meter::steps;
+  Ref prototype = MakeRef<ObjectValue>();
+  prototype->Constructor = std::move(prototype_constructor_);
+  prototype->Members.Set(KEY_PROTO, std::move(prototype_link_));
+  Meter::steps = charged;
+  Members.Set(KEY_PROTOTYPE, prototype);
+  return prototype;
 }
 
 Ref<FunctionObject> CreateAndInitFunction(ScriptContext& context, std::shared_ptr<const FunctionInfo> info) {
-  Meter::Charge(kStepsPerFunctionObject);
-  Ref function = context.CreateNewObject(*context.Srm().Builtins().FunctionFunction, false).As<FunctionObject>();
-  const Ref<ObjectValue> prototype = context.CreateNewObject();
-  prototype->SetOwnProperty(KEY_PROTO, function->GetOwnProperty(KEY_PROTO));
-  function->SetOwnProperty(KEY_PROTOTYPE, prototype);
+  Meter::Charge(kStepsPerFunctionObject + kStepsPerPrototype);
+  const BuiltinConstructors& builtins = context.Srm().Builtins();
+  Ref function = context.CreateNewObject(*builtins.FunctionFunction, false).As<FunctionObject>();
+  function->DeferPrototype(*builtins.ObjectFunction, function->GetOwnProperty(KEY_PROTO));
   if (!info->IsAnonymous) function->FunName = info->Name;
   function->Info = std::move(info);
   return function;

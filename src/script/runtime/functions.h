@@ -39,8 +39,19 @@ class FunctionObject final : public AbstractFunctionObject {
   Text ToString() override;
   void VisitReferences(ReferenceVisitor& visit) override;
 
+  // What the "prototype" member holds until something reads or writes it; then it becomes the object made as the
+  // function was, so that a closure that is only called costs no object.
+  static const ExternalProperty* PendingPrototype();
+  void DeferPrototype(AbstractFunctionObject& object_constructor, Value link);
+  Value MakePrototype();
+
   std::shared_ptr<const FunctionInfo> Info;
   Ref<CallScope> Closure;  // of an anonymous function: the call in which it was made
+
+ private:
+  // What the prototype is made of: its constructor and its "__proto__", both as they were when the function was.
+  Ref<AbstractFunctionObject> prototype_constructor_;
+  Value prototype_link_;
 };
 
 // Makes a script function with its own "prototype" object, and without a closure.

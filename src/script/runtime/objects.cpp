@@ -49,7 +49,11 @@ ObjectValue::~ObjectValue() = default;
 Value ObjectValue::GetOwnProperty(const Name& name) {
   const Value* member = Members.Find(name);
   if (!member) return {};
-  if (auto* property = member->As<ExternalProperty>()) return property->BoundTo(*this);
+  if (auto* property = member->As<ExternalProperty>()) {
+    // A function's prototype not made yet is made now, as every reader expects the object itself.
+    if (property == FunctionObject::PendingPrototype()) return property->GetNativeValue(this);
+    return property->BoundTo(*this);
+  }
   return *member;
 }
 

@@ -73,6 +73,25 @@ TEST(Language, ComparisonsAndConditions) {
   });
 }
 
+// A function's prototype is made when something first reads or writes it; a script sees no difference.
+TEST(Language, FunctionPrototypesMadeWhenUsed) {
+  ExpectOutputs({
+      {"function F() {} var p = F.prototype; var o = new F();"
+       "out(p === F.prototype, p.__proto__ === F.__proto__, o instanceof F, o.__proto__ === p, p instanceof Object, "
+       "p);",
+       "true true true true true [object Object]"},
+      {"function G() {} G.x = 1; var n = []; for (var k in G) n.push(k); out(n, JSON.stringify(G));",
+       R"([0, 1] {"prototype":{},"x":1})", R"([prototype, x] {"prototype":{},"x":1})"},
+      {"function H() {} H.prototype = {m: 1}; function I() {} var link = I.__proto__; I.__proto__ = {};"
+       "function J() {} delete J.prototype; out(new H().m, I.prototype.__proto__ === link, J.prototype,"
+       "J.hasOwnProperty('prototype'), new J().__proto__, new F().__proto__ === F.prototype); function F() {}",
+       "1 true null false null true"},
+      {"var fs = []; for (var i = 0; i < 3; i++) fs.push(function () {}); fs[1].prototype.v = i;"
+       "out(new fs[1]().v, new fs[2]().v, fs[0].prototype === fs[2].prototype, fs[0].hasOwnProperty('prototype'));",
+       "3 null false true"},
+  });
+}
+
 TEST(Language, SwitchAndLoops) {
   ExpectOutputs({
       {"switch (2) { case 1: out(1); case '2': out(2); case out('label'): out(3); break; default: out(4); }",
