@@ -70,8 +70,7 @@ TEST(Builtins, Arrays) {
   // A comparer costs its steps as every other call does, so the budget stops sorting at the same place. The budget
   // pays for the collections of the heap too, so the heap starts from the same state whatever ran before.
   CollectGarbage();
-  std::string counted;
-  for (int i = 0; i < 255; ++i) counted += std::to_string(i) + " ";
+  const std::string counted = CountedTo(255);
   ExpectOutputs({{"var a = [5, 3, 8, 1, 9, 2, 7]; for (var i = 0; i < 1000; i++) { a.sort((x, y) => x - y); out(i); }",
                   counted + "!Script stopped: it ran too long without waiting."}},
                 {.steps = 150'000});

@@ -169,8 +169,7 @@ TEST(Language, MemberReadsFollowChangingObjects) {
 TEST(Language, MembersCostTheirSteps) {
   // The budget pays for the collections of the heap too, so the heap starts from the same state whatever ran before.
   CollectGarbage();
-  std::string counted;
-  for (int i = 0; i < 114; ++i) counted += std::to_string(i) + " ";
+  const std::string counted = CountedTo(114);
   ExpectOutputs({{"function f() { var o = {a: 1, b: 2}, list = [o]; for (var i = 0; i < 1000; i++) {"
                   "o.b = o.a + o.b; list[0].a += 1; o.missing = o.c; out(i); } } f();",
                   counted + "!Script stopped: it ran too long without waiting."}},
@@ -366,8 +365,7 @@ TEST(Language, CallsThatCanReachNoWait) {
       {"function f(n) { return f(n + 1) + 1; } try { f(0); } catch (e) { out(e.message); }", "Call stack overflow."},
   });
   // Both forms take the same steps, so the budget stops them after the same number of calls.
-  std::string counted;
-  for (int i = 0; i < 75; ++i) counted += std::to_string(i) + " ";
+  const std::string counted = CountedTo(75);
   ExpectOutputs({{"function f(n) { if (n < 2) return n; return f(n - 1) + f(n - 2); }"
                   "for (var i = 0; i < 1000; i++) { f(8); out(i); }",
                   counted + "!Script stopped: it ran too long without waiting."}},

@@ -51,6 +51,13 @@ class TestMachine : public ScriptRunningMachine {
   std::string notes_;
 };
 
+// "0 1 ... n-1 ", what a loop that notes its rounds has noted after `n` of them.
+inline std::string CountedTo(int n) {
+  std::string counted;
+  for (int i = 0; i < n; ++i) counted += std::to_string(i) + " ";
+  return counted;
+}
+
 struct ScriptCase {
   std::string source;
   std::string expected;
