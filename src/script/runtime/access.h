@@ -39,6 +39,21 @@ struct PropertyAccessHelper {
     const Value* stored = object->Members.FindAt(name, hint);
     return stored && IsPlain(*stored) ? stored : nullptr;
   }
+  // An array's own "length" where `hint` says, as `GetProperty` reads it, without its getter; -1 otherwise.
+  [[gnu::always_inline]] static int ArrayLengthAt(const Value& target, const Name& name, std::uint32_t hint) {
+    auto* array = target.As<ArrayObject>();
+    if (!array) return -1;
+    const Value* stored = array->Members.FindAt(name, hint);
+    return stored && stored->As<ExternalProperty>() == ArrayObject::LengthProperty() ? array->Length() : -1;
+  }
+  // The object's own member where `hint` says, if a value assigned to it is stored there as it is: as `SetProperty`
+  // would store it, without a search. Null otherwise.
+  [[gnu::always_inline]] static Value* WritableAt(const Value& target, const Name& name, std::uint32_t hint) {
+    ObjectValue* object = target.As<ObjectValue>();
+    if (!object || object->ComputesMembers()) return nullptr;
+    Value* stored = object->Members.FindAt(name, hint);
+    return stored && stored->kind() != Value::Kind::Property ? stored : nullptr;
+  }
   static Value GetProperty(ScriptContext& context, const Value& target, const Name& name) {
     std::uint32_t hint = 0;
     return GetProperty(context, target, name, hint);
