@@ -15,7 +15,7 @@ struct Meter {
   // at about half the pace of one that only computes.
   static constexpr std::uint64_t kStepsPerAllocation = 4;
 
-  static void Charge(std::uint64_t work) { steps += work; }
+  [[gnu::always_inline]] static void Charge(std::uint64_t work) { steps += work; }
   // For one pass over a block of memory.
   static void ChargeBytes(std::size_t size) { steps += size / kBytesPerStep; }
 

@@ -78,9 +78,7 @@ class NamePlaces {
   // False for most names that it does not hold, and true for all that it does: a quick test before a search.
   bool MayHold(const Name& name) const { return (filter_ & FilterBit(name)) != 0; }
   std::uint64_t Filter() const { return filter_; }
-  static std::uint64_t FilterBit(const Name& name) {
-    return std::uint64_t{1} << ((reinterpret_cast<std::uintptr_t>(name.Identity()) >> 4) % 64);
-  }
+  static std::uint64_t FilterBit(const Name& name) { return std::uint64_t{1} << name.FilterIndex(); }
   const Name& operator[](std::uint32_t place) const { return names_[place]; }
   const Name* data() const { return names_.data(); }
   std::uint32_t size() const { return static_cast<std::uint32_t>(names_.size()); }

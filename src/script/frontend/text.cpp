@@ -56,6 +56,13 @@ std::unordered_map<std::u16string_view, void*>& InternedTexts() {
   return *texts;
 }
 
+// Spreads names that differ in any unit over the 64 bits of a filter.
+std::uint8_t FilterIndexOf(std::u16string_view units) {
+  std::uint32_t hash = 2166136261U;
+  for (const char16_t unit : units) hash = (hash ^ unit) * 16777619U;
+  return static_cast<std::uint8_t>((hash ^ (hash >> 15)) % 64);
+}
+
 }  // namespace
 
 std::u16string ToUtf16(std::string_view utf8) {
@@ -93,7 +100,7 @@ Text::Text(std::u16string_view first, std::u16string_view second) {
   const std::size_t size = first.size() + second.size();
   if (size == 0) return;
   data_ = new (Meter::Allocate(sizeof(Data) + size * sizeof(char16_t)))
-      Data{1, static_cast<std::uint32_t>(size), false, false};
+      Data{1, static_cast<std::uint32_t>(size), false, false, 0};
   auto* units = reinterpret_cast<char16_t*>(data_ + 1);
   CopyUnits(second, CopyUnits(first, units));
 }
@@ -113,7 +120,8 @@ Text Text::JoinWithRoom(const Text& first, std::u16string_view second, std::size
   }
   room->used = static_cast<std::uint32_t>(size);
   ++room->references;
-  auto* joined = new (Meter::Allocate(sizeof(Joined))) Joined{{0, static_cast<std::uint32_t>(size), false, true}, room};
+  auto* joined =
+      new (Meter::Allocate(sizeof(Joined))) Joined{{0, static_cast<std::uint32_t>(size), false, true, 0}, room};
   return Text(&joined->data);
 }
 
@@ -160,6 +168,7 @@ Name::Name(const Text& text) : text_(text) {
   if (added) {
     Meter::Charge(kStepsPerNewName);
     text.data_->interned = true;
+    text.data_->filter_bit = FilterIndexOf(text.View());
   } else {
     text_ = Text(static_cast<Text::Data*>(entry->second));
   }

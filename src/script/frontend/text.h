@@ -60,6 +60,9 @@ class Text {
     std::uint32_t size;
     bool interned;
     bool joined;
+    // Of an interned text: which bit of a filter of names it sets, from its units, so that which names share a bit
+    // is the same on every run and in every build.
+    std::uint8_t filter_bit;
   };
   // Code units that the joined texts sharing it begin with; each of them is as long as it was when it was made.
   struct Room {
@@ -110,6 +113,8 @@ class Name {
   const Text& text() const { return text_; }
   std::string Utf8() const { return text_.Utf8(); }
   const void* Identity() const { return text_.data_; }
+  // Of 64, for quick tests of whether a set of names may hold this one; 0 for the empty name.
+  std::uint32_t FilterIndex() const { return text_.data_ ? text_.data_->filter_bit : 0; }
   bool operator==(const Name& other) const { return text_.data_ == other.text_.data_; }
 
  private:

@@ -17,17 +17,8 @@ struct PropertyAccessHelper {
       if (const Value* stored = object->Members.FindAt(name, hint)) {
         if (IsPlain(*stored)) return *stored;
         if (IsArrayLength(target, *stored)) return static_cast<ArrayObject*>(object)->Length();
-      }
-      // A method, found where it was last time in the prototype, when the object itself has never had that name.
-      if (!object->Members.MayHold(name)) {
-        const Value* link = object->Members.FindAt(KEY_PROTO, 0);
-        ObjectValue* prototype = link ? link->As<ObjectValue>() : nullptr;
-        if (prototype && !prototype->ComputesMembers()) {
-          if (const Value* stored = prototype->Members.FindAt(name, hint); stored && IsPlain(*stored)) {
-            Meter::Charge(1);  // for the link followed, as the full walk charges it
-            return *stored;
-          }
-        }
+      } else if (const Value* inherited = InheritedAt(*object, name, hint)) {
+        return *inherited;
       }
     }
     return FindProperty(context, target, name, hint);
@@ -38,6 +29,21 @@ struct PropertyAccessHelper {
     if (!object || object->ComputesMembers()) return nullptr;
     const Value* stored = object->Members.FindAt(name, hint);
     return stored && IsPlain(*stored) ? stored : nullptr;
+  }
+  // An array's own "length" where `hint` says, as `GetProperty` reads it, without its getter; -1 otherwise.
+  [[gnu::always_inline]] static int ArrayLengthAt(const Value& target, const Name& name, std::uint32_t hint) {
+    auto* array = target.As<ArrayObject>();
+    if (!array) return -1;
+    const Value* stored = array->Members.FindAt(name, hint);
+    return stored && stored->As<ExternalProperty>() == ArrayObject::LengthProperty() ? array->Length() : -1;
+  }
+  // The object's own member where `hint` says, if a value assigned to it is stored there as it is: as `SetProperty`
+  // would store it, without a search. Null otherwise.
+  [[gnu::always_inline]] static Value* WritableAt(const Value& target, const Name& name, std::uint32_t hint) {
+    ObjectValue* object = target.As<ObjectValue>();
+    if (!object || object->ComputesMembers()) return nullptr;
+    Value* stored = object->Members.FindAt(name, hint);
+    return stored && stored->kind() != Value::Kind::Property ? stored : nullptr;
   }
   static Value GetProperty(ScriptContext& context, const Value& target, const Name& name) {
     std::uint32_t hint = 0;
@@ -52,12 +58,26 @@ struct PropertyAccessHelper {
   }
 
  private:
+  // A method, found where it was last time in the prototype, when the object itself, whose members are not
+  // computed, has never had that name.
+  [[gnu::always_inline]] static const Value* InheritedAt(ObjectValue& object, const Name& name, std::uint32_t hint) {
+    if (object.Members.MayHold(name)) return nullptr;
+    // The first member of most objects, and the second of a list, after its length.
+    const Value* link = object.Members.FindAt(KEY_PROTO, 0);
+    if (!link) link = object.Members.FindAt(KEY_PROTO, 1);
+    ObjectValue* prototype = link ? link->As<ObjectValue>() : nullptr;
+    if (!prototype || prototype->ComputesMembers()) return nullptr;
+    const Value* stored = prototype->Members.FindAt(name, hint);
+    if (!stored || !IsPlain(*stored)) return nullptr;
+    Meter::Charge(1);  // for the link followed, as the full walk charges it
+    return stored;
+  }
   // A member that is read as it is stored: neither missing nor computed.
-  static bool IsPlain(const Value& member) {
+  [[gnu::always_inline]] static bool IsPlain(const Value& member) {
     return member.kind() != Value::Kind::Null && member.kind() != Value::Kind::Property;
   }
   // An array's own "length", which needs no call of its getter.
-  static bool IsArrayLength(const Value& target, const Value& member) {
+  [[gnu::always_inline]] static bool IsArrayLength(const Value& target, const Value& member) {
     return member.kind() == Value::Kind::Property && member.As<ExternalProperty>() == ArrayObject::LengthProperty() &&
            target.As<ArrayObject>();
   }

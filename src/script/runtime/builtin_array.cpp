@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <array>
 
 #include "script/runtime/builtins.h"
 #include "script/runtime/context.h"
@@ -10,8 +9,6 @@ namespace quorvel::script {
 namespace {
 
 using Method = Value (*)(ScriptContext& context, ArrayObject& array, Arguments args);
-// Whether the first element belongs after the second.
-using Comparer = std::function<bool(const Value&, const Value&)>;
 
 // The second argument of `slice` and `splice` is a count, not an end.
 int CountFrom(const ArrayObject& array, int start, Arguments args) {
@@ -47,8 +44,10 @@ Value Remove(ScriptContext&, ArrayObject& array, Arguments args) {
   return {};
 }
 
-// Unlike the standard sorts, it stays inside the list whatever the comparer answers.
-void MergeSort(ValueList& list, const Comparer& after) {
+// Unlike the standard sorts, it stays inside the list whatever the comparer answers. `after` gives whether the first
+// element belongs after the second.
+template <typename After>
+void MergeSort(ValueList& list, const After& after) {
   ValueList merged(list.size());
   for (std::size_t width = 1; width < list.size(); width *= 2, list.swap(merged)) {
     for (std::size_t start = 0; start < list.size(); start += 2 * width) {
@@ -72,16 +71,17 @@ bool AfterByDefault(const Value& left, const Value& right) {
 
 // Sorts a copy, so that the array is whole whenever the comparer looks at it, and unchanged if the comparer fails.
 Value Sort(ScriptContext& context, ArrayObject& array, Arguments args) {
-  Comparer after = AfterByDefault;
-  if (!args.empty()) {
-    after = [&, function = Value(args[0].As<FunctionObject>())](const Value& left, const Value& right) {
-      const std::array<Value, 2> pair{left, right};
-      return ConvertToDouble(InvokeWithCopies(context, {}, function, pair)) > 0;
-    };
-  }
   ValueList sorted = array.List();
   try {
-    MergeSort(sorted, after);
+    if (args.empty()) {
+      MergeSort(sorted, AfterByDefault);
+    } else {
+      const Value function(args[0].As<FunctionObject>());
+      MergeSort(sorted, [&](const Value& left, const Value& right) {
+        const Value order = InvokeWithCopies(context, {}, function, left, right);
+        return (order.IsPrimitiveNumber() ? order.Number() : ConvertToDouble(order)) > 0;
+      });
+    }
   } catch (const ScriptAbortedException&) {
     throw;
   } catch (const std::exception& failure) {

@@ -89,10 +89,10 @@ void CallScopeObject::VisitReferences(ReferenceVisitor& visit) {
 VariablePlace ScriptContext::FindVariableFurther(const Name& name, std::uint32_t& hint) const {
   // A closure's name is most often a place of the call that made it, where `hint` found it last. The walk below
   // would pass over the current call and find it there, at the cost of a step for each.
-  if (CallScope* outer = current_ ? current_->Outer.get() : nullptr; outer && current_->SurelyLacks(name, hint)) {
-    if (Value* value = outer->FindBoundAt(name, hint)) {
+  if (current_) {
+    if (Value* value = current_->FindOuterAt(name, hint)) {
       Meter::Charge(2);
-      return {outer, value};
+      return {current_->Outer.get(), value};
     }
   }
   for (CallScope* scope = current_; scope; scope = scope->Outer.get()) {

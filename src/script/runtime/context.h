@@ -160,6 +160,12 @@ class CallScope final : public Cell {
   Value* FindBoundAt(const Name& name, std::uint32_t hint) {
     return AtPlace(name, hint) && states_[hint] == State::Bound ? &places_[hint] : nullptr;
   }
+  // A closure's name is most often a place of the call that made it, where `hint` found it last: that place, when
+  // this call surely lacks the name, without a search.
+  [[gnu::always_inline]] Value* FindOuterAt(const Name& name, std::uint32_t hint) {
+    CallScope* outer = Outer.get();
+    return outer && SurelyLacks(name, hint) ? outer->FindBoundAt(name, hint) : nullptr;
+  }
   [[gnu::always_inline]] void Set(const Name& name, Value value, std::uint32_t& hint) {
     if (AtPlace(name, hint)) return Bind(hint, std::move(value));
     SetFurther(name, std::move(value), hint);
@@ -315,6 +321,11 @@ class ScriptContext final : public Cell {
         Meter::Charge(1);
         return {current_, value};
       }
+      // As `FindVariableFurther` finds it first, charging for both calls.
+      if (Value* value = current_->FindOuterAt(name, hint)) {
+        Meter::Charge(2);
+        return {current_->Outer.get(), value};
+      }
     }
     return FindVariableFurther(name, hint);
   }
@@ -327,9 +338,19 @@ class ScriptContext final : public Cell {
   // is that first try of `LookUp`, which gives the variable itself, good until the scope's names or values change;
   // when it gives null, `LookUpFurther` finishes the lookup.
   [[gnu::always_inline]] const Value* LookUpAt(const Name& name, std::uint32_t hint) const {
-    const Value* value = current_ ? current_->FindAt(name, hint) : global_->Members.FindAt(name, hint);
+    if (!current_) {
+      const Value* value = global_->Members.FindAt(name, hint);
+      return value && value->kind() != Value::Kind::Property ? value : nullptr;
+    }
+    if (const Value* value = current_->FindAt(name, hint)) {
+      if (value->kind() == Value::Kind::Property) return nullptr;
+      Meter::Charge(1);
+      return value;
+    }
+    // A closure's name, as `LookUpFurther` finds it first, charging for both calls; a property is left to it.
+    const Value* value = current_->FindOuterAt(name, hint);
     if (!value || value->kind() == Value::Kind::Property) return nullptr;
-    if (current_) Meter::Charge(1);
+    Meter::Charge(2);
     return value;
   }
   Value LookUpFurther(const Name& name, std::uint32_t& hint) const;

@@ -1,5 +1,8 @@
 #include "script/runtime/functions.h"
 
+#include <array>
+#include <functional>
+
 #include "script/runtime/access.h"
 #include "script/runtime/context.h"
 #include "script/runtime/conversions.h"
@@ -178,13 +181,33 @@ Evaluation Invoke(ScriptContext& context, Value owner, Value function, OptionalA
   throw QelScriptRuntimeException(ToText(function).Utf8() + " is not a function");
 }
 
-Value InvokeWithCopies(ScriptContext& context, Value owner, const Value& function, Arguments args) {
+namespace {
+
+// `values` holds `const Value&` or what gives one.
+template <typename Values>
+Value InvokeWithCopiesOf(ScriptContext& context, Value owner, const Value& function, const Values& values) {
   if (auto* script = function.As<FunctionObject>(); script && script->Info) {
-    Ref<CallScope> scope = CallScope::ForCall(std::move(owner), *script, args.size());
-    for (const Value& argument : args) scope->Pass([&] { return argument; });
-    return InvokeScope(context, std::move(scope), Form::Blocking, nullptr).Finish();
+    Ref<CallScope> scope = CallScope::ForCall(std::move(owner), *script, std::size(values));
+    for (const Value& argument : values) scope->Pass([&] { return argument; });
+    // As `InvokeScope` runs it in the blocking form.
+    const FunctionInfo& info = BeginCall(context, *scope, nullptr);
+    return blocking::RunFunctionBody(context, std::move(scope), info);
   }
-  return Invoke(context, std::move(owner), function, ValueList(args.begin(), args.end()), Form::Blocking).Finish();
+  ValueList list;
+  for (const Value& argument : values) list.push_back(argument);
+  return Invoke(context, std::move(owner), function, std::move(list), Form::Blocking).Finish();
+}
+
+}  // namespace
+
+Value InvokeWithCopies(ScriptContext& context, Value owner, const Value& function, Arguments args) {
+  return InvokeWithCopiesOf(context, std::move(owner), function, args);
+}
+
+Value InvokeWithCopies(ScriptContext& context, Value owner, const Value& function, const Value& first,
+                       const Value& second) {
+  const std::array<std::reference_wrapper<const Value>, 2> pair{first, second};
+  return InvokeWithCopiesOf(context, std::move(owner), function, pair);
 }
 
 Evaluation InvokeIfExisted(ScriptContext& context, Value owner, const Name& name, OptionalArguments args, Form form) {

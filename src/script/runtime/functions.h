@@ -121,6 +121,8 @@ Evaluation Invoke(ScriptContext& context, Value owner, Value function, OptionalA
 // The same in the blocking form with copies of `args`, which a script function takes without a list of its own, as
 // a comparer that sorting calls again and again.
 Value InvokeWithCopies(ScriptContext& context, Value owner, const Value& function, Arguments args);
+Value InvokeWithCopies(ScriptContext& context, Value owner, const Value& function, const Value& first,
+                       const Value& second);
 // What every call costs, besides its nodes.
 inline constexpr int kStepsPerCall = 8;
 // Both together.

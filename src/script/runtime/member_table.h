@@ -60,11 +60,10 @@ class MemberTable {
   using Index = std::unordered_map<const void*, std::uint32_t, std::hash<const void*>, std::equal_to<>,
                                    MeteredAllocator<std::pair<const void* const, std::uint32_t>>>;
 
-  // Names are unique texts, so the address of each picks its bit.
+  // From the name's units, not its address, so that which names share a bit is the same on every run.
   static std::uint32_t BitOf(const Name& name) {
-    const auto address = reinterpret_cast<std::uintptr_t>(name.Identity());
     constexpr int kBits = 32;
-    return std::uint32_t{1} << (((address >> 4) ^ (address >> 9)) % kBits);
+    return std::uint32_t{1} << (name.FilterIndex() % kBits);
   }
   std::uint32_t Search(const Name& name) const;
 

@@ -52,14 +52,14 @@ class Budget {
   }
 
   // Throws `ScriptAbortedException` when the run has used up its steps or its memory.
-  static void Spend(std::uint64_t steps) {
+  [[gnu::always_inline]] static void Spend(std::uint64_t steps) {
     Meter::Charge(steps);
     if (Due()) [[unlikely]]
       CheckIfDue();
   }
   // True when a check of the budget may be due or a machine has been told to stop: one comparison, which the
   // evaluation of every node makes.
-  static bool Due() { return Meter::steps >= next_look_; }
+  [[gnu::always_inline]] static bool Due() { return Meter::steps >= next_look_; }
   static void CheckIfDue() {
     if (Meter::steps >= next_check_) Check();
   }

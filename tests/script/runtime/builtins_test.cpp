@@ -74,6 +74,17 @@ TEST(Builtins, Arrays) {
   ExpectOutputs({{"var a = [5, 3, 8, 1, 9, 2, 7]; for (var i = 0; i < 1000; i++) { a.sort((x, y) => x - y); out(i); }",
                   counted + "!Script stopped: it ran too long without waiting."}},
                 {.steps = 150'000});
+  // Each comparison, and so the order of equal elements and where the budget stops a sort.
+  CollectGarbage();
+  ExpectOutputs({{"var a = [], c = 0, r = ''; for (var i = 0; i < 40; i++) a.push({n: i * 7 % 5, i: i});"
+                  "a.sort(function (x, y) { c++; return x.n - y.n; }); for (var i = 0; i < 40; i++) r += a[i].i + ' ';"
+                  "out(c, r);",
+                  "181 0 5 10 15 20 25 30 35 3 8 13 18 23 28 33 38 1 6 11 16 21 26 31 36 4 9 14 19 24 29 34 39 2 7 12 "
+                  "17 22 27 32 37 "},
+                 {"var a = [], c = 0; for (var i = 0; i < 300; i++) a.push((i * 7919) % 1000);"
+                  "for (;;) a.sort(function (x, y) { out(c++); return y - x; });",
+                  CountedTo(2371) + "!Script stopped: it ran too long without waiting."}},
+                {.steps = 200'000});
 }
 
 TEST(Builtins, Math) {

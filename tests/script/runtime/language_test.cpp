@@ -192,6 +192,20 @@ TEST(Language, MembersCostTheirSteps) {
                 {.steps = 60'000});
 }
 
+// A closure's reads and writes of the names of the call that made it, and a call of a function that a variable holds,
+// cost what they did when each name was looked up through the calls, so that the budget stops such a loop after the
+// same number of rounds.
+TEST(Language, ClosuresCostTheirSteps) {
+  CollectGarbage();
+  const std::string counted = CountedTo(390);
+  ExpectOutputs({{"function make(step) { var count = 0, o = {a: 1}; function g() { return 1; } var h = g;"
+                  "return function () { count += step; count++; o.a = o.a + count; return count + h(); }; }"
+                  "function f() { for (var i = 0; i < 1000; i++) { var next = make(i % 3); next(); next(); out(i); } }"
+                  "f();",
+                  counted + "!Script stopped: it ran too long without waiting."}},
+                {.steps = 200'000});
+}
+
 TEST(Language, FunctionsAndClosures) {
   ExpectOutputs({
       // A closure reads and sets the names of the call that made it, until its own call gets one of them.
