@@ -1,7 +1,6 @@
 #include "script/frontend/text.h"
 
 #include <algorithm>
-#include <cstring>
 #include <unordered_map>
 
 #include "engine/base/utf8.h"
@@ -20,32 +19,6 @@ constexpr std::size_t kConvertedUnitsPerStep = 4;
 constexpr std::size_t kStepsPerLookup = 16;
 // A name that is new grows the table, and its end shrinks it, as the names do that scripts make up (`o["n" + i]`).
 constexpr std::size_t kStepsPerNewName = 256;
-
-// Copies `units` to `to` and gives their end there. Most parts of a text are short, and a call to copy them costs
-// more than the copy: up to 16 units take two moves of a fixed size, which may overlap.
-char16_t* CopyUnits(std::u16string_view units, char16_t* to) {
-  const std::size_t size = units.size();
-  const char16_t* from = units.data();
-  const auto both_ends = [&]<std::size_t kBytes>() {
-    char first[kBytes], last[kBytes];
-    std::memcpy(first, from, kBytes);
-    std::memcpy(last, from + size - kBytes / 2, kBytes);
-    std::memcpy(to, first, kBytes);
-    std::memcpy(to + size - kBytes / 2, last, kBytes);
-  };
-  if (size >= 16 / 2 && size <= 32 / 2) {
-    both_ends.template operator()<16>();
-  } else if (size >= 8 / 2 && size < 16 / 2) {
-    both_ends.template operator()<8>();
-  } else if (size >= 4 / 2 && size < 8 / 2) {
-    both_ends.template operator()<4>();
-  } else if (size == 1) {
-    *to = *from;
-  } else if (size > 0) {
-    std::memcpy(to, from, size * sizeof(char16_t));
-  }
-  return to + size;
-}
 
 bool IsHighSurrogate(char32_t unit) { return (unit & ~kSurrogateMask) == kFirstHighSurrogate; }
 bool IsLowSurrogate(char32_t unit) { return (unit & ~kSurrogateMask) == kFirstLowSurrogate; }
@@ -125,28 +98,23 @@ Text Text::JoinWithRoom(const Text& first, std::u16string_view second, std::size
   return Text(&joined->data);
 }
 
-Text Text::Join(Text&& first, std::u16string_view second, std::size_t longest) {
+Text Text::JoinGivenUp(Text&& first, std::u16string_view second, std::size_t longest) {
   Data* const data = first.data_;
-  if (!data || data->references != 1 || data->interned || second.empty()) return Join(first, second, longest);
-  const std::size_t size = data->size + second.size();
-  char16_t* end = nullptr;
-  if (!data->joined) {
-    // A short text's block is rounded up; where the result still fits, it replaces the block of its own.
-    if (size >= kShortestWithRoom || !Meter::Regrow(BlockSize(data->size), BlockSize(size)))
-      return Join(first, second, longest);
-    end = reinterpret_cast<char16_t*>(data + 1) + data->size;
-  } else {
+  // A long text extended at the end of its room, where nothing else holds it.
+  if (data && data->references == 1 && data->joined && !data->interned && !second.empty()) {
     Room* room = reinterpret_cast<Joined*>(data)->room;
-    if (room->used != data->size || room->capacity < size) return Join(first, second, longest);
-    // As `JoinWithRoom` charges for the part, and for the text that would share the room.
-    Meter::ChargeBytes(second.size() * sizeof(char16_t));
-    Meter::ChargeUnmade(sizeof(Joined));
-    end = room->Units() + room->used;
-    room->used = static_cast<std::uint32_t>(size);
+    const std::size_t size = data->size + second.size();
+    if (room->used == data->size && room->capacity >= size) {
+      // As `JoinWithRoom` charges for the part, and for the text that would share the room.
+      Meter::ChargeBytes(second.size() * sizeof(char16_t));
+      Meter::ChargeUnmade(sizeof(Joined));
+      CopyUnits(second, room->Units() + room->used);
+      room->used = static_cast<std::uint32_t>(size);
+      data->size = static_cast<std::uint32_t>(size);
+      return std::move(first);
+    }
   }
-  CopyUnits(second, end);
-  data->size = static_cast<std::uint32_t>(size);
-  return std::move(first);
+  return Join(first, second, longest);
 }
 
 void Text::Destroy(Data* data) noexcept {

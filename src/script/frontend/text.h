@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -8,6 +9,32 @@
 #include "script/frontend/meter.h"
 
 namespace quorvel::script {
+
+// Copies `units` to `to` and gives their end there. Most parts of a text are short, and a call to copy them costs
+// more than the copy: up to 16 units take two moves of a fixed size, which may overlap.
+[[gnu::always_inline]] inline char16_t* CopyUnits(std::u16string_view units, char16_t* to) {
+  const std::size_t size = units.size();
+  const char16_t* from = units.data();
+  const auto both_ends = [&]<std::size_t kBytes>() {
+    char first[kBytes], last[kBytes];
+    std::memcpy(first, from, kBytes);
+    std::memcpy(last, from + size - kBytes / 2, kBytes);
+    std::memcpy(to, first, kBytes);
+    std::memcpy(to + size - kBytes / 2, last, kBytes);
+  };
+  if (size >= 16 / 2 && size <= 32 / 2) {
+    both_ends.template operator()<16>();
+  } else if (size >= 8 / 2 && size < 16 / 2) {
+    both_ends.template operator()<8>();
+  } else if (size >= 4 / 2 && size < 8 / 2) {
+    both_ends.template operator()<4>();
+  } else if (size == 1) {
+    *to = *from;
+  } else if (size > 0) {
+    std::memcpy(to, from, size * sizeof(char16_t));
+  }
+  return to + size;
+}
 
 // Malformed bytes and unpaired surrogates become U+FFFD.
 std::u16string ToUtf16(std::string_view utf8);
@@ -31,11 +58,36 @@ class Text {
   }
   // The same, for a `first` that the caller gives up. Held nowhere else, it takes the part in place where its block
   // or its room has space for it, and is charged as the new text that it stands for.
-  static Text Join(Text&& first, std::u16string_view second, std::size_t longest);
+  static Text Join(Text&& first, std::u16string_view second, std::size_t longest) {
+    Data* const data = first.data_;
+    if (data && data->references == 1 && !data->joined && !data->interned && !second.empty()) {
+      // A short text's block is rounded up; where the result still fits, it replaces the block of its own.
+      const std::size_t size = data->size + second.size();
+      if (size < kShortestWithRoom && Meter::Regrow(BlockSize(data->size), BlockSize(size))) {
+        CopyUnits(second, reinterpret_cast<char16_t*>(data + 1) + data->size);
+        data->size = static_cast<std::uint32_t>(size);
+        return std::move(first);
+      }
+    }
+    return JoinGivenUp(std::move(first), second, longest);
+  }
   // Charges what a text of `size` units costs to make and free, for one that is used at once and so never made.
   static void ChargeUnmade(std::size_t size) {
     if (size > 0) Meter::ChargeUnmade(BlockSize(size));
   }
+  // The same, for a text that would be held while the budget may look at the bytes held: they count its block.
+  class Unmade {
+   public:
+    explicit Unmade(std::size_t size) : bytes_(size > 0 ? BlockSize(size) : 0) {
+      ChargeUnmade(size);
+      Meter::bytes += bytes_;
+    }
+    Unmade(const Unmade&) = delete;
+    ~Unmade() { Meter::bytes -= bytes_; }
+
+   private:
+    std::size_t bytes_;
+  };
 
   Text(const Text& other) noexcept : data_(other.data_) { Retain(data_); }
   Text(Text&& other) noexcept : data_(std::exchange(other.data_, nullptr)) {}
@@ -83,6 +135,7 @@ class Text {
   static constexpr std::size_t kShortestWithRoom = 64;
   static constexpr std::size_t BlockSize(std::size_t size) { return sizeof(Data) + size * sizeof(char16_t); }
   static Text JoinWithRoom(const Text& first, std::u16string_view second, std::size_t longest);
+  static Text JoinGivenUp(Text&& first, std::u16string_view second, std::size_t longest);
 
   static std::u16string_view ViewOf(const Data* data) {
     if (!data) return u"";

@@ -97,7 +97,19 @@ Value Join(ScriptContext&, ArrayObject& array, Arguments args) {
   TextBuilder text;
   for (int i = 0; i < array.Length(); ++i) {
     if (!text.empty()) text.Append(separator.View());
-    text.Append(ToText(array.At(i)).View());
+    // Texts and numbers, the common pieces, are read in place; a number's text is charged, and held while its
+    // piece is added, as if it had been made.
+    const Value& piece = array.List()[i];
+    if (piece.IsText()) {
+      text.Append(piece.View());
+    } else if (piece.kind() == Value::Kind::Number) {
+      char16_t units[kLongestNumberText];
+      const std::size_t size = NumberUnits(piece.Number(), units);
+      const Text::Unmade held(size);
+      text.Append(std::u16string_view(units, size));
+    } else {
+      text.Append(ToText(array.At(i)).View());
+    }
   }
   return text.Build();
 }

@@ -27,14 +27,18 @@ bool MatchesAt(View text, int position, View wanted) {
 int Find(View text, View wanted, int start, int step) {
   if (step == 1 && !wanted.empty()) {
     // Where the first unit differs `MatchesAt` compares nothing and charges one step; those positions are skipped
-    // at once and charged together.
+    // at once and charged together. Where it is the same, the rest is compared and charged as `MatchesAt` does.
     const int last = Length(text) - Length(wanted);
+    const char16_t* const units = text.data();
     for (int position = start; position >= 0 && position <= last;) {
-      const int candidate =
-          static_cast<int>(std::find(text.begin() + position, text.begin() + last + 1, wanted[0]) - text.begin());
+      int candidate = position;
+      while (candidate <= last && units[candidate] != wanted[0]) ++candidate;
       if (candidate > position) Budget::Spend(candidate - position);
       if (candidate > last) return -1;
-      if (MatchesAt(text, candidate, wanted)) return candidate;
+      std::size_t matched = 1;
+      while (matched < wanted.size() && units[candidate + matched] == wanted[matched]) ++matched;
+      Budget::SpendOnUnits(matched);
+      if (matched == wanted.size()) return candidate;
       position = candidate + 1;
     }
     return -1;
@@ -46,7 +50,8 @@ int Find(View text, View wanted, int start, int step) {
 }
 
 Value IndexOf(ScriptContext&, View text, Arguments args) {
-  return args.empty() ? -1 : Find(text, ToText(args[0]).View(), 0, 1);
+  if (args.empty()) return -1;
+  return args[0].IsText() ? Find(text, args[0].View(), 0, 1) : Find(text, ToText(args[0]).View(), 0, 1);
 }
 
 Value LastIndexOf(ScriptContext&, View text, Arguments args) {
@@ -118,6 +123,8 @@ Value MapCase(ScriptContext&, View text, Arguments) {
 
 NativeFunctionObject::Body OnText(Method method) {
   return [method](ScriptContext& context, const Value& owner, Arguments args) {
+    // The caller holds the owner while the method runs.
+    if (owner.IsText()) return method(context, owner.View(), args);
     return IsPrimitiveString(owner) ? method(context, ToText(owner).View(), args) : Value();
   };
 }

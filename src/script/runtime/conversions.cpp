@@ -163,10 +163,14 @@ Text ConvertToString(const Value& value) {
   return value.IsBoolean() ? Text(value.IsTrue() ? u"true" : u"false") : ToText(value);
 }
 
-void TextBuilder::Append(std::u16string_view text) {
-  CheckTextLength(units_.size() + text.size());
-  Budget::Spend(1);
-  units_ += text;
+void TextBuilder::Grow(std::size_t size) {
+  // At least twice the room, and one unit more for an end, as a standard text takes.
+  const std::size_t capacity = std::max(size, 2 * capacity_);
+  auto* units = static_cast<char16_t*>(Meter::Allocate((capacity + 1) * sizeof(char16_t)));
+  CopyUnits(std::u16string_view(units_, size_), units);
+  if (units_ != local_) Meter::Free(units_, (capacity_ + 1) * sizeof(char16_t));
+  units_ = units;
+  capacity_ = capacity;
 }
 
 ValueNesting::ValueNesting() {

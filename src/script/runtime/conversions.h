@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "script/runtime/run_limits.h"
 #include "script/runtime/value.h"
 
 namespace quorvel::script {
@@ -18,15 +19,34 @@ std::string NumberText(double number, int significant_digits = 15);
 inline constexpr std::size_t kLongestNumberText = 32;
 std::size_t NumberUnits(double number, char16_t (&units)[kLongestNumberText]);
 
-// Joins texts; growing beyond `kMaxTextLength` is a script error.
+// Joins texts; growing beyond `kMaxTextLength` is a script error. Each part costs a step, and its units grow as a
+// standard text's do, with the same blocks charged, so that the budget stops a join where it always did.
 class TextBuilder {
  public:
-  void Append(std::u16string_view text);
-  bool empty() const { return units_.empty(); }
-  Text Build() const { return Text(std::u16string_view(units_)); }
+  TextBuilder() = default;
+  TextBuilder(const TextBuilder&) = delete;
+  ~TextBuilder() {
+    if (units_ != local_) Meter::Free(units_, (capacity_ + 1) * sizeof(char16_t));
+  }
+
+  [[gnu::always_inline]] void Append(std::u16string_view text) {
+    CheckTextLength(size_ + text.size());
+    Budget::Spend(1);
+    if (size_ + text.size() > capacity_) Grow(size_ + text.size());
+    CopyUnits(text, units_ + size_);
+    size_ += text.size();
+  }
+  bool empty() const { return size_ == 0; }
+  Text Build() const { return Text(std::u16string_view(units_, size_)); }
 
  private:
-  std::basic_string<char16_t, std::char_traits<char16_t>, MeteredAllocator<char16_t>> units_;
+  static constexpr std::size_t kLocalCapacity = 15 / sizeof(char16_t);
+  void Grow(std::size_t size);
+
+  char16_t* units_ = local_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = kLocalCapacity;
+  char16_t local_[kLocalCapacity + 1];
 };
 
 // Held for each array or object that is being written as text. Too many at once are a script error.

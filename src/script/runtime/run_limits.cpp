@@ -56,9 +56,7 @@ void Budget::Check() {
   Look();
 }
 
-void CheckTextLength(std::size_t length) {
-  if (length > kMaxTextLength) throw QelScriptRuntimeException("Text is too long.", nullptr);
-}
+void ThrowTextTooLong() { throw QelScriptRuntimeException("Text is too long.", nullptr); }
 
 void CheckArrayLength(std::size_t length) {
   if (length > kMaxArrayLength) throw QelScriptRuntimeException("Array is too long.", nullptr);

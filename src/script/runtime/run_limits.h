@@ -95,7 +95,11 @@ inline void ChargeError(std::size_t frames) { Meter::Charge(kStepsPerError + fra
 inline void ChargeUnwoundCall() { Meter::Charge(kStepsPerUnwoundCall); }
 
 // These three throw script errors, which take the place of the node last evaluated (`ScriptContext::PlaceError`).
-void CheckTextLength(std::size_t length);
+[[noreturn]] void ThrowTextTooLong();
+[[gnu::always_inline]] inline void CheckTextLength(std::size_t length) {
+  if (length > kMaxTextLength) [[unlikely]]
+    ThrowTextTooLong();
+}
 void CheckArrayLength(std::size_t length);
 // The stack grows downward; below this address no further call may begin. Until the thread's first check has found
 // it, it is the highest address, which sends that check to `FindNativeStackLimit`.
