@@ -62,7 +62,9 @@ struct PropertyAccessHelper {
   // computed, has never had that name.
   [[gnu::always_inline]] static const Value* InheritedAt(ObjectValue& object, const Name& name, std::uint32_t hint) {
     if (object.Members.MayHold(name)) return nullptr;
+    // The first member of most objects, and the second of a list, after its length.
     const Value* link = object.Members.FindAt(KEY_PROTO, 0);
+    if (!link) link = object.Members.FindAt(KEY_PROTO, 1);
     ObjectValue* prototype = link ? link->As<ObjectValue>() : nullptr;
     if (!prototype || prototype->ComputesMembers()) return nullptr;
     const Value* stored = prototype->Members.FindAt(name, hint);
