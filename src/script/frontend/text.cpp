@@ -1,6 +1,7 @@
 #include "script/frontend/text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/base/utf8.h"
@@ -19,6 +20,32 @@ constexpr std::size_t kConvertedUnitsPerStep = 4;
 constexpr std::size_t kStepsPerLookup = 16;
 // A name that is new grows the table, and its end shrinks it, as the names do that scripts make up (`o["n" + i]`).
 constexpr std::size_t kStepsPerNewName = 256;
+
+// Copies `units` to `to` and gives their end there. Most parts of a text are short, and a call to copy them costs
+// more than the copy: up to 16 units take two moves of a fixed size, which may overlap.
+char16_t* CopyUnits(std::u16string_view units, char16_t* to) {
+  const std::size_t size = units.size();
+  const char16_t* from = units.data();
+  const auto both_ends = [&]<std::size_t kBytes>() {
+    char first[kBytes], last[kBytes];
+    std::memcpy(first, from, kBytes);
+    std::memcpy(last, from + size - kBytes / 2, kBytes);
+    std::memcpy(to, first, kBytes);
+    std::memcpy(to + size - kBytes / 2, last, kBytes);
+  };
+  if (size >= 16 / 2 && size <= 32 / 2) {
+    both_ends.template operator()<16>();
+  } else if (size >= 8 / 2 && size < 16 / 2) {
+    both_ends.template operator()<8>();
+  } else if (size >= 4 / 2 && size < 8 / 2) {
+    both_ends.template operator()<4>();
+  } else if (size == 1) {
+    *to = *from;
+  } else if (size > 0) {
+    std::memcpy(to, from, size * sizeof(char16_t));
+  }
+  return to + size;
+}
 
 bool IsHighSurrogate(char32_t unit) { return (unit & ~kSurrogateMask) == kFirstHighSurrogate; }
 bool IsLowSurrogate(char32_t unit) { return (unit & ~kSurrogateMask) == kFirstLowSurrogate; }
@@ -75,7 +102,7 @@ Text::Text(std::u16string_view first, std::u16string_view second) {
   data_ = new (Meter::Allocate(sizeof(Data) + size * sizeof(char16_t)))
       Data{1, static_cast<std::uint32_t>(size), false, false, 0};
   auto* units = reinterpret_cast<char16_t*>(data_ + 1);
-  std::copy(second.begin(), second.end(), std::copy(first.begin(), first.end(), units));
+  CopyUnits(second, CopyUnits(first, units));
 }
 
 Text Text::JoinWithRoom(const Text& first, std::u16string_view second, std::size_t longest) {
@@ -84,18 +111,42 @@ Text Text::JoinWithRoom(const Text& first, std::u16string_view second, std::size
   Room* room = first.data_ && first.data_->joined ? reinterpret_cast<Joined*>(first.data_)->room : nullptr;
   if (room && room->used == first.size() && room->capacity >= size) {
     Meter::ChargeBytes(second.size() * sizeof(char16_t));
-    std::copy(second.begin(), second.end(), room->Units() + room->used);
+    CopyUnits(second, room->Units() + room->used);
   } else {
     const std::size_t capacity = std::max(size, std::min(2 * size, longest));
     room = new (Meter::Allocate(sizeof(Room) + capacity * sizeof(char16_t)))
         Room{0, static_cast<std::uint32_t>(capacity), 0};
-    std::copy(second.begin(), second.end(), std::copy(first.View().begin(), first.View().end(), room->Units()));
+    CopyUnits(second, CopyUnits(first.View(), room->Units()));
   }
   room->used = static_cast<std::uint32_t>(size);
   ++room->references;
   auto* joined =
       new (Meter::Allocate(sizeof(Joined))) Joined{{0, static_cast<std::uint32_t>(size), false, true, 0}, room};
   return Text(&joined->data);
+}
+
+Text Text::Join(Text&& first, std::u16string_view second, std::size_t longest) {
+  Data* const data = first.data_;
+  if (!data || data->references != 1 || data->interned || second.empty()) return Join(first, second, longest);
+  const std::size_t size = data->size + second.size();
+  char16_t* end = nullptr;
+  if (!data->joined) {
+    // A short text's block is rounded up; where the result still fits, it replaces the block of its own.
+    if (size >= kShortestWithRoom || !Meter::Regrow(BlockSize(data->size), BlockSize(size)))
+      return Join(first, second, longest);
+    end = reinterpret_cast<char16_t*>(data + 1) + data->size;
+  } else {
+    Room* room = reinterpret_cast<Joined*>(data)->room;
+    if (room->used != data->size || room->capacity < size) return Join(first, second, longest);
+    // As `JoinWithRoom` charges for the part, and for the text that would share the room.
+    Meter::ChargeBytes(second.size() * sizeof(char16_t));
+    Meter::ChargeUnmade(sizeof(Joined));
+    end = room->Units() + room->used;
+    room->used = static_cast<std::uint32_t>(size);
+  }
+  CopyUnits(second, end);
+  data->size = static_cast<std::uint32_t>(size);
+  return std::move(first);
 }
 
 void Text::Destroy(Data* data) noexcept {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "script/frontend/meter.h"
+
 namespace quorvel::script {
 
 // Malformed bytes and unpaired surrogates become U+FFFD.
@@ -26,6 +28,13 @@ class Text {
     // Most joins are short, and copy both parts; a text with room is never this short.
     if (first.size() + second.size() < kShortestWithRoom) return Text(first.View(), second);
     return JoinWithRoom(first, second, longest);
+  }
+  // The same, for a `first` that the caller gives up. Held nowhere else, it takes the part in place where its block
+  // or its room has space for it, and is charged as the new text that it stands for.
+  static Text Join(Text&& first, std::u16string_view second, std::size_t longest);
+  // Charges what a text of `size` units costs to make and free, for one that is used at once and so never made.
+  static void ChargeUnmade(std::size_t size) {
+    if (size > 0) Meter::ChargeUnmade(BlockSize(size));
   }
 
   Text(const Text& other) noexcept : data_(other.data_) { Retain(data_); }
@@ -72,6 +81,7 @@ class Text {
 
   // Shorter texts are joined by copying both parts, without room to grow.
   static constexpr std::size_t kShortestWithRoom = 64;
+  static constexpr std::size_t BlockSize(std::size_t size) { return sizeof(Data) + size * sizeof(char16_t); }
   static Text JoinWithRoom(const Text& first, std::u16string_view second, std::size_t longest);
 
   static std::u16string_view ViewOf(const Data* data) {

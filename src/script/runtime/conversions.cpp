@@ -72,13 +72,13 @@ Number OrFail(std::optional<Number> number, const Value& value) {
   return *number;
 }
 
+constexpr std::size_t kUnitsPerStep = 4;
+
 // The text of a number is plain ASCII, so it needs no decoding; it is charged as any text read from UTF-8 is.
 Text AsciiText(std::string_view ascii) {
-  constexpr std::size_t kUnitsPerStep = 4;
-  constexpr std::size_t kLongest = 32;
-  if (ascii.size() > kLongest) return Text(ascii);
+  if (ascii.size() > kLongestNumberText) return Text(ascii);
   Meter::Charge(ascii.size() / kUnitsPerStep);
-  char16_t units[kLongest];
+  char16_t units[kLongestNumberText];
   std::copy(ascii.begin(), ascii.end(), units);
   return Text(std::u16string_view(units, ascii.size()));
 }
@@ -102,14 +102,40 @@ std::string NumberText(double number, int significant_digits) {
   return {buffer, end};
 }
 
+std::size_t NumberUnits(double number, char16_t (&units)[kLongestNumberText]) {
+  // Whole numbers, which scripts print most, are written digit by digit, as `NumberText` would print them.
+  constexpr double kWholeBelow = 1e15;
+  const auto whole = static_cast<std::int64_t>(number);
+  if (std::abs(number) < kWholeBelow && number != 0 && static_cast<double>(whole) == number) {
+    Meter::Charge(kStepsPerNumberText);
+    constexpr std::uint64_t kBase = 10;
+    const std::uint64_t magnitude = whole < 0 ? -whole : whole;
+    std::size_t size = whole < 0 ? 2 : 1;
+    for (std::uint64_t bound = kBase; magnitude >= bound && size < kLongestNumberText; bound *= kBase) ++size;
+    units[0] = u'-';
+    std::uint64_t rest = magnitude;
+    for (char16_t* digit = units + size; digit-- > units + (whole < 0 ? 1 : 0); rest /= kBase) {
+      *digit = static_cast<char16_t>(u'0' + rest % kBase);
+    }
+    Meter::Charge(size / kUnitsPerStep);
+    return size;
+  }
+  const std::string ascii = NumberText(number);
+  Meter::Charge(ascii.size() / kUnitsPerStep);
+  std::copy(ascii.begin(), ascii.end(), units);
+  return ascii.size();
+}
+
 Text ToText(const Value& value) {
   switch (value.kind()) {
     case Kind::Null:
       return {};
     case Kind::Boolean:
       return Text(value.IsTrue() ? u"True" : u"False");
-    case Kind::Number:
-      return AsciiText(NumberText(value.Number()));
+    case Kind::Number: {
+      char16_t units[kLongestNumberText];
+      return Text(std::u16string_view(units, NumberUnits(value.Number(), units)));
+    }
     case Kind::Long:
       return AsciiText(std::to_string(value.Whole()));
     case Kind::Float:

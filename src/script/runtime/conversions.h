@@ -14,6 +14,9 @@ Text ToText(const Value& value);
 // The same, except for "null", "true" and "false".
 Text ConvertToString(const Value& value);
 std::string NumberText(double number, int significant_digits = 15);
+// The same as the units of `ToText` of a number, written into `units` and charged as that text is, but for making it.
+inline constexpr std::size_t kLongestNumberText = 32;
+std::size_t NumberUnits(double number, char16_t (&units)[kLongestNumberText]);
 
 // Joins texts; growing beyond `kMaxTextLength` is a script error.
 class TextBuilder {

@@ -72,6 +72,15 @@ constexpr bool HasNumberRule(NodeKind operation) {
     return CalcNumbers(operation, left.Number(), right.Number());
   return CalcAny(operation, left, right, context);
 }
+// `+` with a text on the left, as `CalcAny` gives it, for a text that the caller gives up.
+Value JoinToText(Value&& left, const Value& right);
+// The same as `Calc`, for a left operand that the caller gives up: a text there may take the right one in place.
+[[gnu::always_inline]] inline Value Calc(NodeKind operation, Value&& left, const Value& right, ScriptContext& context) {
+  if (HasNumberRule(operation) && left.kind() == Value::Kind::Number && right.kind() == Value::Kind::Number)
+    return CalcNumbers(operation, left.Number(), right.Number());
+  if (operation == NodeKind::PLUS && left.IsText()) return JoinToText(std::move(left), right);
+  return CalcAny(operation, left, right, context);
+}
 // The prefix operators PLUS, MINUS, NOT and TILDE.
 Value CalcUnary(NodeKind operation, const Value& operand);
 // `==`

@@ -90,6 +90,13 @@ class Value {
   }
   std::int64_t Whole() const { return data_.whole; }
   Text GetText() const { return Text(data_.text); }
+  // The text of a text value that the caller gives up, without a copy.
+  Text TakeText() && {
+    Text text;
+    text.data_ = data_.text;
+    kind_ = Kind::Null;
+    return text;
+  }
   std::u16string_view View() const { return Text::ViewOf(data_.text); }
 
   // The object, property object or host object, if it is a `T`; null otherwise.

@@ -41,7 +41,23 @@ TEST(Language, TextsJoinedPartByPart) {
       {"function f() { var t = 'x'.repeat(70); var u = t + 'y'; return u; } var r = f() + 'z'; r = r + r;"
        "out(r.length, r.indexOf('yz'), r.lastIndexOf('yz'));",
        "144 70 142"},
+      // A part joined to a text that nothing else holds is written in place; every other holder keeps its own.
+      {"var a = 'n' + 1, b = a + 2, c = (a + 3) + 4, d = ('x'.repeat(70) + 5) + 6 + null + -7 + 0.5, e = b;"
+       "e = e + 'e'; var s = 'q' + 1; s = s + s + s; out(a, b, c, d.substr(68), e, s, 8 + 'x' + 1000 + 99 + (-0));",
+       "n1 n12 n134 xx56-70.5 n12e q1q1q1 8x1000990"},
   });
+}
+
+// Texts built up part by part cost what they did when each join made a text of its own, so that the budget stops
+// such a loop after the same number of rounds.
+TEST(Language, TextsBuiltUpCostTheirSteps) {
+  CollectGarbage();
+  const std::string counted = CountedTo(356);
+  ExpectOutputs({{"function f() { var lines = [], t = ''; for (var i = 0; i < 100000; i++) {"
+                  "var line = 'officer ' + i + ': ' + (i * 7) % 100 + '/' + -i + ' ' + i / 4 + null;"
+                  "lines.push(line); t = t + ',' + line; if (i % 40 == 0) t = lines.join(';') + i; out(i); } } f();",
+                  counted + "!Script stopped: it ran too long without waiting."}},
+                {.steps = 150'000});
 }
 
 TEST(Language, ComparisonsAndConditions) {
