@@ -42,8 +42,7 @@ class CallScope final : public Cell {
     const FunctionInfo& info = *function.Info;
     const std::uint32_t count = info.Places.size();
     const std::size_t values = count + passed;
-    // The states take whole words, so that most calls clear them with one store.
-    const std::size_t state_bytes = (count * sizeof(State) + kStateWord - 1) / kStateWord * kStateWord;
+    const std::size_t state_bytes = StateBytes(count);
     void* block = Allocate(sizeof(CallScope), values * sizeof(Value) + state_bytes);
     auto* scope = ::new (block) CallScope(std::move(this_object), &function, function.Closure.get());
     scope->layout_ = &info;
@@ -52,17 +51,31 @@ class CallScope final : public Cell {
     scope->count_ = count;
     scope->listed_ = listed;
     auto* places = reinterpret_cast<Value*>(scope + 1);
-    // The values passed are made in their room as they come.
-    std::uninitialized_value_construct_n(places, count);
     scope->places_ = places;
     scope->states_ = reinterpret_cast<State*>(places + values);
-    static_assert(State::Empty == State{});
-    if (state_bytes == kStateWord) {
-      std::memset(scope->states_, 0, kStateWord);
-    } else {
-      std::memset(scope->states_, 0, state_bytes);
-    }
+    scope->ClearPlaces(state_bytes);
     return scope;
+  }
+
+  // A call that has ended, which nothing but its caller holds and which has no table of names, can serve the next call
+  // of the same function with as many values, as a comparer's serves each comparison. `Vacate` ends its values as its
+  // end would, and `Reopen` starts it as `ForCall` starts a call; the meter counts them as a block given back and made
+  // anew. `Discard` ends one that has been vacated.
+  bool Vacate() noexcept {
+    if (Shared() || Listed() || variables_) return false;
+    std::destroy_n(places_, count_ + passed_count_);
+    passed_count_ = 0;
+    ClearPlaces(StateBytes(count_));
+    Meter::CountFree(BlockSize());
+    return true;
+  }
+  void Reopen() noexcept {
+    Meter::CountAllocation(BlockSize());
+    Line = CharIndex = 0;
+  }
+  static void Discard(Ref<CallScope> vacated) noexcept {
+    // Its end counts the block as given back once more.
+    Meter::bytes += vacated->BlockSize();
   }
 
   static void* operator new(std::size_t size) { return Allocate(size, 0); }
@@ -201,6 +214,23 @@ class CallScope final : public Cell {
     void* block = Meter::Allocate(total);
     *static_cast<std::size_t*>(block) = total;
     return static_cast<std::byte*>(block) + kBlockHeader;
+  }
+  // The states take whole words, so that most calls clear them with one store.
+  static constexpr std::size_t StateBytes(std::uint32_t count) {
+    return (count * sizeof(State) + kStateWord - 1) / kStateWord * kStateWord;
+  }
+  std::size_t BlockSize() const {
+    return *reinterpret_cast<const std::size_t*>(reinterpret_cast<const std::byte*>(this) - kBlockHeader);
+  }
+  // The places hold null and are empty; the values passed are made in their room as they come.
+  [[gnu::always_inline]] void ClearPlaces(std::size_t state_bytes) {
+    std::uninitialized_value_construct_n(places_, count_);
+    static_assert(State::Empty == State{});
+    if (state_bytes == kStateWord) {
+      std::memset(states_, 0, kStateWord);
+    } else {
+      std::memset(states_, 0, state_bytes);
+    }
   }
 
   bool AtPlace(const Name& name, std::uint32_t hint) const { return hint < count_ && names_[hint] == name; }
