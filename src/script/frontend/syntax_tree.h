@@ -129,6 +129,9 @@ struct FunctionInfo {
     std::size_t FewestArguments = 0;
   };
   bool CallsOnlyByName = false;
+  // True also when the body may read any name, write its own names, loop and pass calls as arguments, with `NamedCalls`
+  // as above: a call of it that calls only functions of the first kind can run as the blocking form runs it too.
+  bool WritesOnlyOwnNames = false;
   std::vector<NamedCall> NamedCalls;
 };
 

@@ -317,6 +317,23 @@ class ScriptContext final : public Cell {
     bool link_ends_;
   };
 
+  // Marks the call whose body the awaiting form runs as the blocking form does, while it runs. An error that leaves
+  // one of its loops that hold calls is then charged what it is charged in the awaiting form, where such a loop
+  // stands for a frame of its own (the loops of the functions that it calls run blocking in either form).
+  class LoopsAsAwaiting {
+   public:
+    LoopsAsAwaiting(ScriptContext& context, const CallScope* scope)
+        : context_(context), previous_(std::exchange(context.loops_as_awaiting_, scope)) {}
+    LoopsAsAwaiting(const LoopsAsAwaiting&) = delete;
+    ~LoopsAsAwaiting() { context_.loops_as_awaiting_ = previous_; }
+
+   private:
+    ScriptContext& context_;
+    const CallScope* previous_;
+  };
+  // Whether a loop that holds calls, in the current call, stands for such a frame.
+  bool LoopChargesAsAwaiting() const { return current_ && current_ == loops_as_awaiting_; }
+
   // Counts recursion that pushes no scope: through host functions, `eval` and fresh contexts.
   class Nesting {
    public:
@@ -467,6 +484,7 @@ class ScriptContext final : public Cell {
   Ref<ObjectValue> global_;
   MeteredVector<Ref<CallScope>> call_stack_;
   CallScope* current_ = nullptr;
+  const CallScope* loops_as_awaiting_ = nullptr;
   std::size_t nesting_ = 0;
   struct {
     int line = 0;

@@ -404,7 +404,25 @@ TEST(Language, CallsThatCanReachNoWait) {
       {"function f(g, n) { return g(n); } out(f(wait, 7));", "null", "7"},
       {"var m = 'outer'; function f(m) { return g(); } function g(m) { return m; } out(f(1));", "outer"},
       {"function f(n) { return f(n + 1) + 1; } try { f(0); } catch (e) { out(e.message); }", "Call stack overflow."},
+      // A body that writes only its own names and loops over calls of such functions, seen afresh at each call.
+      {"function sq(x) { return x * x; } function f(n) { var t = 0; for (var i = 0; i < n; i++) t += sq(i); return t; }"
+       "out(f(4)); sq = wait; out(f(3));",
+       "14 0", "14 3"},
+      // One that writes another name is left to the awaiting form.
+      {"function a(x) { return x; } function f() { var t = ''; for (var i = 0; i < 2; i++) { t += a(i); a = wait; } "
+       "return t; } out(f());",
+       "0", "01"},
   });
+  // An error that leaves the loops of such a body costs the steps that it does where the awaiting form runs them.
+  const auto stopped_after = [](int last) {
+    return CountedTo(last + 1) + "!Script stopped: it ran too long without waiting.";
+  };
+  ExpectOutputs(
+      {{"function g(n) { return g(n + 1); } function f() { for (var k = 0; k < 2; k++) { for (var j = 0; j < 1; "
+        "j++) g(k); } } function run(d) { if (d > 0) return run(d - 1); for (var i = 0; i < 1000; i++) { "
+        "try { f(); } catch (e) {} out(i); } } run(44);",
+        stopped_after(176), stopped_after(168)}},
+      {.steps = 3'000'000});
   // Both forms take the same steps, so the budget stops them after the same number of calls.
   const std::string counted = CountedTo(75);
   ExpectOutputs({{"function f(n) { if (n < 2) return n; return f(n - 1) + f(n - 2); }"
