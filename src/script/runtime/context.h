@@ -120,6 +120,15 @@ class CallScope final : public Cell {
   [[gnu::always_inline]] void BindParameters(const FunctionInfo& info) {
     const std::size_t bound = std::min<std::size_t>(passed_count_, info.Args.size());
     Meter::Charge(bound);
+    if (info.PlainParameters) [[likely]] {
+      // An empty place holds null, which needs no ending.
+      for (std::size_t i = 0; i < bound; ++i) {
+        std::construct_at(&places_[i], places_[count_ + i]);
+        states_[i] = State::Bound;
+      }
+      states_[info.ArgumentsPlace] = listed_ ? State::ArgumentsKept : State::NoArguments;
+      return;
+    }
     for (std::size_t i = 0; i < bound; ++i) {
       const std::uint32_t place = info.ParameterPlaces[i];
       if (states_[place] != State::Empty) {
