@@ -19,9 +19,16 @@ struct Meter {
   // For one pass over a block of memory.
   static void ChargeBytes(std::size_t size) { steps += size / kBytesPerStep; }
 
-  static void* Allocate(std::size_t size) {
+  // What making a block and giving it back count. A block that is kept for the same use again counts both, so that
+  // the budget and the collections see it as made anew.
+  [[gnu::always_inline]] static void CountAllocation(std::size_t size) {
     bytes += size;
     steps += kStepsPerAllocation + size / kBytesPerStep;
+  }
+  [[gnu::always_inline]] static void CountFree(std::size_t size) { bytes -= size; }
+
+  static void* Allocate(std::size_t size) {
+    CountAllocation(size);
     if (kPooling && size <= kLargestPooled) {
       FreeLists& pool = pool_;
       const std::size_t kind = KindOf(size);
@@ -35,7 +42,7 @@ struct Meter {
     return ::operator new(size);
   }
   static void Free(void* block, std::size_t size) noexcept {
-    bytes -= size;
+    CountFree(size);
     if (kPooling && size <= kLargestPooled) {
       FreeLists& pool = pool_;
       const std::size_t kind = KindOf(size);

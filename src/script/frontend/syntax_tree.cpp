@@ -139,40 +139,69 @@ void NoteCall(std::vector<FunctionInfo::NamedCall>& calls, const Name& name, std
   calls.push_back({name, arguments});
 }
 
+bool IsOwnName(const Node& name, const FunctionInfo& function) {
+  return name.kind == NodeKind::IDENTIFIER && function.Places.Find(name.text) != NamePlaces::kNone;
+}
+
 // Only kinds whose awaiting evaluators make no frame unless something waits, so that the two forms take the same
-// steps, and none that writes, reads a member or a name other than a parameter, or runs host code of its own.
-bool OnlyCallsByName(const Node& node, const FunctionInfo& function, std::vector<FunctionInfo::NamedCall>& calls) {
+// steps, and none that reads a member, writes, or runs host code of its own. Unless `own` allows them, no name other
+// than a parameter is read, nothing is written, and no argument holds a call; with `own`, the function's own names
+// may be written, any name read, and its loops run (each loop's frame charges for an error that leaves it, which the
+// caller makes up for).
+bool OnlyCallsByName(const Node& node, const FunctionInfo& function, std::vector<FunctionInfo::NamedCall>& calls,
+                     bool own = false) {
   if (node.HeadsLongChain()) {
+    // Such a chain has a frame of its own in the awaiting form.
+    if (own && node.may_wait) return false;
     // In the order of the recursion: the innermost left operand, then each right one from the inside out.
     std::vector<const Node*> links;
     const Node* left = &node;
     for (; left->chain_length > 0; left = &left->Child(0)) links.push_back(left);
-    if (!OnlyCallsByName(*left, function, calls)) return false;
+    if (!OnlyCallsByName(*left, function, calls, own)) return false;
     return std::all_of(links.rbegin(), links.rend(),
-                       [&](const Node* link) { return OnlyCallsByName(link->Child(1), function, calls); });
+                       [&](const Node* link) { return OnlyCallsByName(link->Child(1), function, calls, own); });
   }
   const auto all_children = [&] {
     return std::ranges::all_of(node.children,
-                               [&](const NodePtr& child) { return OnlyCallsByName(*child, function, calls); });
+                               [&](const NodePtr& child) { return OnlyCallsByName(*child, function, calls, own); });
   };
   switch (node.kind) {
     case NodeKind::CONST_VALUE:
       return true;
     case NodeKind::IDENTIFIER:
-      return std::ranges::find(function.Args, node.text) != function.Args.end();
+      return own || std::ranges::find(function.Args, node.text) != function.Args.end();
     case NodeKind::FUNCTION_CALL: {
       const Node& callee = node.Child(0);
       const Node* arguments = node.ChildOrNull(1);
       if (callee.kind != NodeKind::IDENTIFIER || function.Places.Find(callee.text) != NamePlaces::kNone) return false;
-      // Arguments that hold calls would give the awaiting form a frame of its own.
-      if (arguments && (arguments->kind != NodeKind::ARGUMENT_LIST || arguments->may_wait)) return false;
+      if (arguments && (arguments->kind != NodeKind::ARGUMENT_LIST || (!own && arguments->may_wait))) return false;
       if (arguments && !std::ranges::all_of(arguments->children, [&](const NodePtr& argument) {
-            return OnlyCallsByName(*argument, function, calls);
+            return OnlyCallsByName(*argument, function, calls, own);
           }))
         return false;
       NoteCall(calls, callee.text, arguments ? arguments->children.size() : 0);
       return true;
     }
+    case NodeKind::ASSIGNMENT:
+      return own && IsOwnName(node.Child(0), function) && OnlyCallsByName(node.Child(1), function, calls, own);
+    case NodeKind::PRE_UNARY_STEP:
+    case NodeKind::POST_UNARY_STEP:
+      return own && IsOwnName(node.Child(0), function);
+    case NodeKind::DECLARATION:
+      // Its first child is only the word "var".
+      return own && std::all_of(node.children.begin() + 1, node.children.end(),
+                                [&](const NodePtr& child) { return OnlyCallsByName(*child, function, calls, own); });
+    case NodeKind::LOCAL_DECLARE_ASSIGNMENT: {
+      const VariableInfo& variable = *static_cast<const VariableDefineNode&>(node).Variable;
+      return own && function.Places.Find(variable.Name) != NamePlaces::kNone &&
+             (!variable.InitialValueTree || OnlyCallsByName(*variable.InitialValueTree, function, calls, own));
+    }
+    case NodeKind::FOR_STATEMENT:
+    case NodeKind::FOR_INIT:
+    case NodeKind::FOR_CONDITION:
+    case NodeKind::FOR_ITERATOR:
+    case NodeKind::FOR_BODY:
+      return own && all_children();
     case NodeKind::INVALID:
     case NodeKind::BLOCK:
     case NodeKind::IF_STATEMENT:
@@ -207,11 +236,18 @@ bool OnlyCallsByName(const Node& node, const FunctionInfo& function, std::vector
 
 void FindNamedCalls(FunctionInfo& function) {
   function.NamedCalls.clear();
-  const bool declares =
-      function.InnerScope && (!function.InnerScope->Functions.empty() || !function.InnerScope->Variables.empty());
+  const bool has_functions = function.InnerScope && !function.InnerScope->Functions.empty();
+  const bool declares = has_functions || (function.InnerScope && !function.InnerScope->Variables.empty());
   function.CallsOnlyByName =
       function.BodyTree && !declares && OnlyCallsByName(*function.BodyTree, function, function.NamedCalls);
-  if (!function.CallsOnlyByName) function.NamedCalls.clear();
+  if (function.CallsOnlyByName) {
+    function.WritesOnlyOwnNames = true;
+    return;
+  }
+  function.NamedCalls.clear();
+  function.WritesOnlyOwnNames = function.BodyTree && !has_functions &&
+                                OnlyCallsByName(*function.BodyTree, function, function.NamedCalls, /*own=*/true);
+  if (!function.WritesOnlyOwnNames) function.NamedCalls.clear();
 }
 
 }  // namespace quorvel::script

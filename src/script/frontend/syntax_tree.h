@@ -121,6 +121,10 @@ struct FunctionInfo {
   // bound (yet) leaves its place empty, and is then looked for further out.
   NamePlaces Places;
   std::vector<std::uint32_t> ParameterPlaces;  // the place of each of `Args`
+  std::uint32_t ArgumentsPlace = 0;            // of "__args__"
+  // True when each parameter's place is its position and no inner function or "__args__" shares one, so that a call
+  // finds all of them empty as it binds them.
+  bool PlainParameters = false;
   // True when the body reads only its parameters and constants, writes nothing, and calls only functions named by
   // plain names that are none of its own; `NamedCalls` then lists those names, each with the fewest arguments that a
   // call of it passes. What such a call can reach then depends only on what those names hold when it begins.
@@ -129,6 +133,9 @@ struct FunctionInfo {
     std::size_t FewestArguments = 0;
   };
   bool CallsOnlyByName = false;
+  // True also when the body may read any name, write its own names, loop and pass calls as arguments, with `NamedCalls`
+  // as above: a call of it that calls only functions of the first kind can run as the blocking form runs it too.
+  bool WritesOnlyOwnNames = false;
   std::vector<NamedCall> NamedCalls;
 };
 

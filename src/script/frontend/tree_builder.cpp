@@ -210,7 +210,12 @@ class TreeBuilder {
       for (const auto& variable : function.InnerScope->Variables) places.Add(variable->Name);
     }
     for (const Name& name : body.bound) places.Add(name);
-    places.Add(kArgumentsName);
+    function.ArgumentsPlace = places.Add(kArgumentsName);
+    bool plain = !function.InnerScope || std::ranges::all_of(function.InnerScope->Functions,
+                                                             [](const auto& inner) { return inner->IsAnonymous; });
+    for (std::uint32_t i = 0; i < function.ParameterPlaces.size(); ++i)
+      plain = plain && function.ParameterPlaces[i] == i;
+    function.PlainParameters = plain && function.ArgumentsPlace >= function.Args.size();
     for (Node* use : body.names) {
       if (const std::uint32_t place = places.Find(use->text); place != NamePlaces::kNone) use->slot_hint = place;
     }

@@ -42,7 +42,19 @@ namespace {
     }
     return true;
   };
-  return settles(settles, function, passed);
+  if (settles(settles, function, passed)) return true;
+  // A body that writes only its own names, as a loop over calls does, when every function that it calls is of the
+  // first kind: then only this body would run in the awaiting form, and nothing can tell the forms apart but what
+  // its loops charge for an error that leaves them, which `LoopsAsAwaiting` makes up for.
+  const FunctionInfo& info = *function.Info;
+  if (!info.WritesOnlyOwnNames || info.IsInner || function.Closure || passed < info.Args.size()) return false;
+  count = 0;
+  for (const FunctionInfo::NamedCall& call : info.NamedCalls) {
+    const Value* named = context.GlobalObject().Members.Find(call.Name);
+    const auto* next = named ? named->As<FunctionObject>() : nullptr;
+    if (!next || !next->Info || next == &function || !settles(settles, *next, call.FewestArguments)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -50,6 +62,7 @@ namespace {
 #include "script/runtime/evaluator_list.inc"
 
 #include "script/runtime/calls.inc"
+#include "script/runtime/construction.inc"
 #include "script/runtime/dispatch.inc"
 #include "script/runtime/expressions.inc"
 #include "script/runtime/places.inc"

@@ -76,9 +76,9 @@ Value Sort(ScriptContext& context, ArrayObject& array, Arguments args) {
     if (args.empty()) {
       MergeSort(sorted, AfterByDefault);
     } else {
-      const Value function(args[0].As<FunctionObject>());
+      RepeatedCall compare(context, args[0].As<FunctionObject>());
       MergeSort(sorted, [&](const Value& left, const Value& right) {
-        const Value order = InvokeWithCopies(context, {}, function, left, right);
+        const Value order = compare(left, right);
         return (order.IsPrimitiveNumber() ? order.Number() : ConvertToDouble(order)) > 0;
       });
     }

@@ -42,8 +42,7 @@ class CallScope final : public Cell {
     const FunctionInfo& info = *function.Info;
     const std::uint32_t count = info.Places.size();
     const std::size_t values = count + passed;
-    // The states take whole words, so that most calls clear them with one store.
-    const std::size_t state_bytes = (count * sizeof(State) + kStateWord - 1) / kStateWord * kStateWord;
+    const std::size_t state_bytes = StateBytes(count);
     void* block = Allocate(sizeof(CallScope), values * sizeof(Value) + state_bytes);
     auto* scope = ::new (block) CallScope(std::move(this_object), &function, function.Closure.get());
     scope->layout_ = &info;
@@ -52,17 +51,31 @@ class CallScope final : public Cell {
     scope->count_ = count;
     scope->listed_ = listed;
     auto* places = reinterpret_cast<Value*>(scope + 1);
-    // The values passed are made in their room as they come.
-    std::uninitialized_value_construct_n(places, count);
     scope->places_ = places;
     scope->states_ = reinterpret_cast<State*>(places + values);
-    static_assert(State::Empty == State{});
-    if (state_bytes == kStateWord) {
-      std::memset(scope->states_, 0, kStateWord);
-    } else {
-      std::memset(scope->states_, 0, state_bytes);
-    }
+    scope->ClearPlaces(state_bytes);
     return scope;
+  }
+
+  // A call that has ended, which nothing but its caller holds and which has no table of names, can serve the next call
+  // of the same function with as many values, as a comparer's serves each comparison. `Vacate` ends its values as its
+  // end would, and `Reopen` starts it as `ForCall` starts a call; the meter counts them as a block given back and made
+  // anew. `Discard` ends one that has been vacated.
+  bool Vacate() noexcept {
+    if (Shared() || Listed() || variables_) return false;
+    std::destroy_n(places_, count_ + passed_count_);
+    passed_count_ = 0;
+    ClearPlaces(StateBytes(count_));
+    Meter::CountFree(BlockSize());
+    return true;
+  }
+  void Reopen() noexcept {
+    Meter::CountAllocation(BlockSize());
+    Line = CharIndex = 0;
+  }
+  static void Discard(Ref<CallScope> vacated) noexcept {
+    // Its end counts the block as given back once more.
+    Meter::bytes += vacated->BlockSize();
   }
 
   static void* operator new(std::size_t size) { return Allocate(size, 0); }
@@ -107,6 +120,15 @@ class CallScope final : public Cell {
   [[gnu::always_inline]] void BindParameters(const FunctionInfo& info) {
     const std::size_t bound = std::min<std::size_t>(passed_count_, info.Args.size());
     Meter::Charge(bound);
+    if (info.PlainParameters) [[likely]] {
+      // An empty place holds null, which needs no ending.
+      for (std::size_t i = 0; i < bound; ++i) {
+        std::construct_at(&places_[i], places_[count_ + i]);
+        states_[i] = State::Bound;
+      }
+      states_[info.ArgumentsPlace] = listed_ ? State::ArgumentsKept : State::NoArguments;
+      return;
+    }
     for (std::size_t i = 0; i < bound; ++i) {
       const std::uint32_t place = info.ParameterPlaces[i];
       if (states_[place] != State::Empty) {
@@ -202,6 +224,23 @@ class CallScope final : public Cell {
     *static_cast<std::size_t*>(block) = total;
     return static_cast<std::byte*>(block) + kBlockHeader;
   }
+  // The states take whole words, so that most calls clear them with one store.
+  static constexpr std::size_t StateBytes(std::uint32_t count) {
+    return (count * sizeof(State) + kStateWord - 1) / kStateWord * kStateWord;
+  }
+  std::size_t BlockSize() const {
+    return *reinterpret_cast<const std::size_t*>(reinterpret_cast<const std::byte*>(this) - kBlockHeader);
+  }
+  // The places hold null and are empty; the values passed are made in their room as they come.
+  [[gnu::always_inline]] void ClearPlaces(std::size_t state_bytes) {
+    std::uninitialized_value_construct_n(places_, count_);
+    static_assert(State::Empty == State{});
+    if (state_bytes == kStateWord) {
+      std::memset(states_, 0, kStateWord);
+    } else {
+      std::memset(states_, 0, state_bytes);
+    }
+  }
 
   bool AtPlace(const Name& name, std::uint32_t hint) const { return hint < count_ && names_[hint] == name; }
   // The name's place, found by name, or `kNone`.
@@ -286,6 +325,23 @@ class ScriptContext final : public Cell {
     CallScope* scope_;  // held by the call stack; null once handed on
     bool link_ends_;
   };
+
+  // Marks the call whose body the awaiting form runs as the blocking form does, while it runs. An error that leaves
+  // one of its loops that hold calls is then charged what it is charged in the awaiting form, where such a loop
+  // stands for a frame of its own (the loops of the functions that it calls run blocking in either form).
+  class LoopsAsAwaiting {
+   public:
+    LoopsAsAwaiting(ScriptContext& context, const CallScope* scope)
+        : context_(context), previous_(std::exchange(context.loops_as_awaiting_, scope)) {}
+    LoopsAsAwaiting(const LoopsAsAwaiting&) = delete;
+    ~LoopsAsAwaiting() { context_.loops_as_awaiting_ = previous_; }
+
+   private:
+    ScriptContext& context_;
+    const CallScope* previous_;
+  };
+  // Whether a loop that holds calls, in the current call, stands for such a frame.
+  bool LoopChargesAsAwaiting() const { return current_ && current_ == loops_as_awaiting_; }
 
   // Counts recursion that pushes no scope: through host functions, `eval` and fresh contexts.
   class Nesting {
@@ -437,6 +493,7 @@ class ScriptContext final : public Cell {
   Ref<ObjectValue> global_;
   MeteredVector<Ref<CallScope>> call_stack_;
   CallScope* current_ = nullptr;
+  const CallScope* loops_as_awaiting_ = nullptr;
   std::size_t nesting_ = 0;
   struct {
     int line = 0;

@@ -123,6 +123,21 @@ Evaluation Invoke(ScriptContext& context, Value owner, Value function, OptionalA
 Value InvokeWithCopies(ScriptContext& context, Value owner, const Value& function, Arguments args);
 Value InvokeWithCopies(ScriptContext& context, Value owner, const Value& function, const Value& first,
                        const Value& second);
+// Calls one function again and again with two values and no owner, as sorting calls its comparer, in the blocking
+// form. A script function's call is made in the block of the one before when nothing has kept that.
+class RepeatedCall {
+ public:
+  RepeatedCall(ScriptContext& context, Value function);
+  RepeatedCall(const RepeatedCall&) = delete;
+  ~RepeatedCall();
+
+  Value operator()(const Value& first, const Value& second);
+
+ private:
+  ScriptContext& context_;
+  Value function_;
+  Ref<CallScope> spare_;  // vacated
+};
 // What every call costs, besides its nodes.
 inline constexpr int kStepsPerCall = 8;
 // Both together.

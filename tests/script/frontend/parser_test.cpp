@@ -126,7 +126,8 @@ TEST(Parser, RecordsWhatEachScopeDeclares) {
   EXPECT_EQ(std::pair(k.Line, k.CharIndex), std::pair(2, 20));
 }
 
-// What a call of such a function can reach depends only on what the names it calls hold.
+// What a call of such a function can reach depends only on what the names it calls hold. "+" marks one that writes
+// only its own names, "-" one of neither kind.
 TEST(Parser, FindsTheFunctionsThatOnlyCallByName) {
   const Case cases[] = {
       {"function f(n) { if (n < 2) return n; else { return f(n - 1) + f(n - 2, 1); } }", "f:1"},
@@ -134,20 +135,24 @@ TEST(Parser, FindsTheFunctionsThatOnlyCallByName) {
       {"function f() {}", ""},
       {"var f = (n) => { return g(n * 2); };", "g:1"},
       {"function f(n) { return n ? 1 : g(); }", "-"},
-      {"function f(n) { var x = n; return g(x); }", "-"},
-      {"function f(n) { return m; }", "-"},
+      {"function f(n) { var x = n; return g(x); }", "+ g:1"},
+      {"function f(n) { return m; }", "+"},
       {"function f(g) { return g(1); }", "-"},
-      {"function f(n) { return g(h(n)); }", "-"},
-      {"function f(n) { n = 1; }", "-"},
+      {"function f(n) { return g(h(n)); }", "+ h:1 g:1"},
+      {"function f(n) { n = 1; }", "+"},
+      {"function f(n) { m = n; }", "-"},
+      {"function f(n) { var s = 0; for (var i = 0; i < n; i++) s += g(i, s); return s; }", "+ g:2"},
+      {"function f(o) { o.x = g(); }", "-"},
       {"function f(n) { return this.g(n); }", "-"},
       {"function f(n) { return g(n); function g(x) { return x; } }", "-"},
       {"function f(n) { return -g(n); }", "-"},
-      {"function f(n) { for (;;) g(n); }", "-"},
+      {"function f(n) { for (;;) g(n); }", "+ g:1"},
+      {"function f(n) { for (var k in n) g(k); }", "-"},
   };
   for (const auto& [source, expected] : cases) {
     const CompiledScript script = Parse(source);
     const FunctionInfo& f = *script.RootScope->Functions.at(0);
-    std::string found = f.CallsOnlyByName ? "" : "-";
+    std::string found = f.CallsOnlyByName ? "" : f.WritesOnlyOwnNames ? "+" : "-";
     for (const FunctionInfo::NamedCall& call : f.NamedCalls)
       found += (found.empty() ? "" : " ") + call.Name.Utf8() + ":" + std::to_string(call.FewestArguments);
     EXPECT_EQ(found, expected) << source;

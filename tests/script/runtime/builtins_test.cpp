@@ -67,6 +67,20 @@ TEST(Builtins, Arrays) {
        "[1, 2].sort(function (x, y) { throw 'no'; });",
        "1 [3, 2, 1] !Cannot compare two elements of the array: no"},
   });
+  // Each comparison is a call of its own, whatever the one before it kept or bound.
+  ExpectOutputs({
+      {"var a = [3, 1, 2, 5, 4], seen = [], kept = [];"
+       "a.sort(function (x, y) { var last; seen.push(last); last = x; if (x == 5) kept.push(() => y); return x - y; });"
+       "var r = []; for (var i = 0; i < kept.length; i++) r.push(kept[i]()); out(a, seen.length, seen.indexOf(3), r);",
+       "[1, 2, 3, 4, 5] 9 -1 [4]"},
+      {"var b = [2, 1, 3, 0]; b.sort(function (x, y) { return __args__.length == 2 && __args__[1] == y ? y - x : 0; });"
+       "var c = [2, 1, 3], zs = 0; c.sort(function (x, y) { if (x == 1) [1] = 3; if (ARRAY_LITERAL == 3) zs++; "
+       "return x - y; }); out(b, c, zs); try { [1, 2, 3].sort(function (x, y) { if (y == 3) null.f; return 0; }); } "
+       "catch (e) {"
+       "out(e.message, e.stack.length); }",
+       "[3, 2, 1, 0] [1, 2, 3] 1 Cannot compare two elements of the array: Attempt to access property of null or "
+       "undefined object. 1"},
+  });
   // A comparer costs its steps as every other call does, so the budget stops sorting at the same place. The budget
   // pays for the collections of the heap too, so the heap starts from the same state whatever ran before.
   CollectGarbage();

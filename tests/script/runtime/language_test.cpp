@@ -333,6 +333,11 @@ TEST(Language, WaitsOnlyInTheAwaitingForm) {
        "try { h(one(), wait(1), missing()); } catch (e) { out(e.message, e.line); }",
        "[1, undefined, 3] [1, 1, undefined] x Function is not defined: missing 1",
        "[1, 2, 3] [1, 1, undefined] 5x Function is not defined: missing 1"},
+      // A host method and a constructor whose arguments wait part way, and an error in such an argument.
+      {"function A(a, b) { this.s = [a, b]; } var l = []; l.push(1, wait(2), 3); l.push(new A(wait(4), 5).s, "
+       "new A(6, 7).s); try { l.push(wait(8), missing()); } catch (e) { out(e.message); } out(l);",
+       "Function is not defined: missing [1, undefined, 3, [undefined, 5], [6, 7]]",
+       "Function is not defined: missing [1, 2, 3, [4, 5], [6, 7]]"},
       // Constructors, comparers and revivers always run blocking.
       {"function A() { this.v = wait(1); } out(new A().v, JSON.parse('{a: 1}', (k, v) => wait(v)).a);", "null null"},
   });
@@ -378,6 +383,12 @@ TEST(Language, LoopsThatWaitPartWay) {
                   "for (var i = 0; i < 1000; i++) { try { f(); } catch (e) {} out(i); }",
                   counted(441), counted(416)}},
                 {.steps = 3'000'000});
+  // The same for an error in an argument of `new` or of a host method, each of which had a frame of its own.
+  ExpectOutputs({{"function A(a) { this.a = a; } var l = [];"
+                  "for (var i = 0; i < 1000; i++) { try { l.push(new A(missing())); } catch (e) {}"
+                  "try { l.push(1, missing()); } catch (e) {} out(i); }",
+                  counted(405), counted(304)}},
+                {.steps = 3'000'000});
 }
 
 // The awaiting form runs a call as the blocking form does when all that it can reach calls by name only script
@@ -393,7 +404,25 @@ TEST(Language, CallsThatCanReachNoWait) {
       {"function f(g, n) { return g(n); } out(f(wait, 7));", "null", "7"},
       {"var m = 'outer'; function f(m) { return g(); } function g(m) { return m; } out(f(1));", "outer"},
       {"function f(n) { return f(n + 1) + 1; } try { f(0); } catch (e) { out(e.message); }", "Call stack overflow."},
+      // A body that writes only its own names and loops over calls of such functions, seen afresh at each call.
+      {"function sq(x) { return x * x; } function f(n) { var t = 0; for (var i = 0; i < n; i++) t += sq(i); return t; }"
+       "out(f(4)); sq = wait; out(f(3));",
+       "14 0", "14 3"},
+      // One that writes another name is left to the awaiting form.
+      {"function a(x) { return x; } function f() { var t = ''; for (var i = 0; i < 2; i++) { t += a(i); a = wait; } "
+       "return t; } out(f());",
+       "0", "01"},
   });
+  // An error that leaves the loops of such a body costs the steps that it does where the awaiting form runs them.
+  const auto stopped_after = [](int last) {
+    return CountedTo(last + 1) + "!Script stopped: it ran too long without waiting.";
+  };
+  ExpectOutputs(
+      {{"function g(n) { return g(n + 1); } function f() { for (var k = 0; k < 2; k++) { for (var j = 0; j < 1; "
+        "j++) g(k); } } function run(d) { if (d > 0) return run(d - 1); for (var i = 0; i < 1000; i++) { "
+        "try { f(); } catch (e) {} out(i); } } run(44);",
+        stopped_after(176), stopped_after(168)}},
+      {.steps = 3'000'000});
   // Both forms take the same steps, so the budget stops them after the same number of calls.
   const std::string counted = CountedTo(75);
   ExpectOutputs({{"function f(n) { if (n < 2) return n; return f(n - 1) + f(n - 2); }"
