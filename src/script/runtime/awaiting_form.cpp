@@ -62,6 +62,7 @@ namespace {
 #include "script/runtime/evaluator_list.inc"
 
 #include "script/runtime/calls.inc"
+#include "script/runtime/construction.inc"
 #include "script/runtime/dispatch.inc"
 #include "script/runtime/expressions.inc"
 #include "script/runtime/places.inc"

@@ -16,6 +16,7 @@ namespace quorvel::script::blocking {
 #include "script/runtime/evaluator_list.inc"
 
 #include "script/runtime/calls.inc"
+#include "script/runtime/construction.inc"
 #include "script/runtime/dispatch.inc"
 #include "script/runtime/expressions.inc"
 #include "script/runtime/places.inc"

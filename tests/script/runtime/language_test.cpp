@@ -333,6 +333,11 @@ TEST(Language, WaitsOnlyInTheAwaitingForm) {
        "try { h(one(), wait(1), missing()); } catch (e) { out(e.message, e.line); }",
        "[1, undefined, 3] [1, 1, undefined] x Function is not defined: missing 1",
        "[1, 2, 3] [1, 1, undefined] 5x Function is not defined: missing 1"},
+      // A host method and a constructor whose arguments wait part way, and an error in such an argument.
+      {"function A(a, b) { this.s = [a, b]; } var l = []; l.push(1, wait(2), 3); l.push(new A(wait(4), 5).s, "
+       "new A(6, 7).s); try { l.push(wait(8), missing()); } catch (e) { out(e.message); } out(l);",
+       "Function is not defined: missing [1, undefined, 3, [undefined, 5], [6, 7]]",
+       "Function is not defined: missing [1, 2, 3, [4, 5], [6, 7]]"},
       // Constructors, comparers and revivers always run blocking.
       {"function A() { this.v = wait(1); } out(new A().v, JSON.parse('{a: 1}', (k, v) => wait(v)).a);", "null null"},
   });
@@ -377,6 +382,12 @@ TEST(Language, LoopsThatWaitPartWay) {
   ExpectOutputs({{"function f() { for (var k = 0; k < 1; k++) missing(); }"
                   "for (var i = 0; i < 1000; i++) { try { f(); } catch (e) {} out(i); }",
                   counted(441), counted(416)}},
+                {.steps = 3'000'000});
+  // The same for an error in an argument of `new` or of a host method, each of which had a frame of its own.
+  ExpectOutputs({{"function A(a) { this.a = a; } var l = [];"
+                  "for (var i = 0; i < 1000; i++) { try { l.push(new A(missing())); } catch (e) {}"
+                  "try { l.push(1, missing()); } catch (e) {} out(i); }",
+                  counted(405), counted(304)}},
                 {.steps = 3'000'000});
 }
 
