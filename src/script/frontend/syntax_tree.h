@@ -23,6 +23,7 @@ enum class Shape : std::uint8_t {
   Number,    // a constant that is a number
   Constant,  // any other constant
   This,
+  Script,  // the name "script", which is always the global object
 };
 // Trees never change once built, so functions, templates and compound assignments share subtrees.
 using NodePtr = std::shared_ptr<const Node>;

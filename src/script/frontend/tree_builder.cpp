@@ -80,6 +80,7 @@ MemberScopeModifier GetScopeModifier(NodeKind kind) {
 
 // The name under which a call's body finds all of its arguments.
 const Name kArgumentsName = "__args__";
+const Name kGlobalObjectName = "script";
 
 bool IsPostfixStep(NodeKind kind) {
   return kind == FUNCTION_CALL || kind == PROPERTY_ACCESS || kind == ARRAY_ACCESS || kind == COMBINE_OBJECT;
@@ -256,6 +257,8 @@ class TreeBuilder {
     if (IsChainOperator(marked.kind) && marked.children.size() == 2)
       marked.chain_length = marked.Child(0).chain_length + 1;
     if (marked.shape == Shape::Unplaced && marked.line != 0) marked.shape = Shape::Placed;
+    // So that no other name is compared with it as it is read.
+    if (marked.shape == Shape::Name && marked.text == kGlobalObjectName) marked.shape = Shape::Script;
     if (marked.kind == CONST_VALUE && !marked.children.empty()) {
       // A folded literal has the same kind as the node around it.
       const Node& literal = marked.Child(0);

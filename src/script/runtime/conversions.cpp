@@ -105,8 +105,10 @@ std::string NumberText(double number, int significant_digits) {
 std::size_t NumberUnits(double number, char16_t (&units)[kLongestNumberText]) {
   // Whole numbers, which scripts print most, are written digit by digit, as `NumberText` would print them.
   constexpr double kWholeBelow = 1e15;
-  const auto whole = static_cast<std::int64_t>(number);
-  if (std::abs(number) < kWholeBelow && number != 0 && static_cast<double>(whole) == number) {
+  // Only a number inside the bound may be cast: outside it the cast is undefined.
+  const bool small = std::abs(number) < kWholeBelow && number != 0;
+  const auto whole = small ? static_cast<std::int64_t>(number) : 0;
+  if (small && static_cast<double>(whole) == number) {
     Meter::Charge(kStepsPerNumberText);
     constexpr std::uint64_t kBase = 10;
     const std::uint64_t magnitude = whole < 0 ? -whole : whole;

@@ -82,9 +82,8 @@ void CheckOtherMemberOwner(const Node& node, ScriptContext& context, const Value
 }
 Value TemplateDefineNodeParser(const Node& node, ScriptContext& context);
 
-// The value of a leaf that is a name.
+// The value of a leaf that is a name other than "script", which the tree builder tells apart.
 [[gnu::always_inline]] inline Value NameValue(const Node& name, ScriptContext& context) {
-  if (name.text == GLOBAL_VARIABLE_NAME) return &context.GlobalObject();
   return context.LookUp(name.text, name.slot_hint);
 }
 // The value of any leaf.
@@ -92,6 +91,7 @@ Value TemplateDefineNodeParser(const Node& node, ScriptContext& context);
   if (node.shape == Shape::Name) return NameValue(node, context);
   if (node.shape == Shape::Number) return NumberOf(node);
   if (node.shape == Shape::This) return context.ThisObject();
+  if (node.shape == Shape::Script) return &context.GlobalObject();
   return ConstantOf(node.Child(0));
 }
 // What every node costs before its evaluator runs. False when the machine has been told to stop. The budget's check
