@@ -1,6 +1,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "script/runtime/builtins.h"
 #include "script/runtime/composite_format.h"
 #include "script/runtime/context.h"
@@ -23,6 +27,21 @@ bool MatchesAt(View text, int position, View wanted) {
   return matched == Length(wanted);
 }
 
+// The first position from `from` to `last` that holds `unit`, or `last + 1`; eight at a time where the machine can.
+int FindUnit(const char16_t* units, int from, int last, char16_t unit) {
+#if defined(__SSE2__)
+  constexpr int kPerBlock = sizeof(__m128i) / sizeof(char16_t);
+  const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
+  for (; from + kPerBlock <= last + 1; from += kPerBlock) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + from));
+    if (const int found = _mm_movemask_epi8(_mm_cmpeq_epi16(block, wanted)); found != 0)
+      return from + __builtin_ctz(static_cast<unsigned>(found)) / 2;
+  }
+#endif
+  while (from <= last && units[from] != unit) ++from;
+  return from;
+}
+
 // Tries the positions from `start` on, `step` apart. Gives -1 when none matches.
 int Find(View text, View wanted, int start, int step) {
   if (step == 1 && !wanted.empty()) {
@@ -31,8 +50,7 @@ int Find(View text, View wanted, int start, int step) {
     const int last = Length(text) - Length(wanted);
     const char16_t* const units = text.data();
     for (int position = start; position >= 0 && position <= last;) {
-      int candidate = position;
-      while (candidate <= last && units[candidate] != wanted[0]) ++candidate;
+      const int candidate = FindUnit(units, position, last, wanted[0]);
       if (candidate > position) Budget::Spend(candidate - position);
       if (candidate > last) return -1;
       std::size_t matched = 1;

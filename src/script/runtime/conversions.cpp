@@ -21,7 +21,6 @@ using Kind = Value::Kind;
 
 constexpr int kFloatDigits = 7;
 constexpr int kDoubleDigits = 15;
-constexpr int kStepsPerNumberText = 12;
 constexpr double kInt64Limit = 0x1p63;
 constexpr char16_t kLastAscii = 0x7F;
 
@@ -72,12 +71,10 @@ Number OrFail(std::optional<Number> number, const Value& value) {
   return *number;
 }
 
-constexpr std::size_t kUnitsPerStep = 4;
-
 // The text of a number is plain ASCII, so it needs no decoding; it is charged as any text read from UTF-8 is.
 Text AsciiText(std::string_view ascii) {
   if (ascii.size() > kLongestNumberText) return Text(ascii);
-  Meter::Charge(ascii.size() / kUnitsPerStep);
+  Meter::Charge(ascii.size() / kNumberUnitsPerStep);
   char16_t units[kLongestNumberText];
   std::copy(ascii.begin(), ascii.end(), units);
   return Text(std::u16string_view(units, ascii.size()));
@@ -102,28 +99,9 @@ std::string NumberText(double number, int significant_digits) {
   return {buffer, end};
 }
 
-std::size_t NumberUnits(double number, char16_t (&units)[kLongestNumberText]) {
-  // Whole numbers, which scripts print most, are written digit by digit, as `NumberText` would print them.
-  constexpr double kWholeBelow = 1e15;
-  // Only a number inside the bound may be cast: outside it the cast is undefined.
-  const bool small = std::abs(number) < kWholeBelow && number != 0;
-  const auto whole = small ? static_cast<std::int64_t>(number) : 0;
-  if (small && static_cast<double>(whole) == number) {
-    Meter::Charge(kStepsPerNumberText);
-    constexpr std::uint64_t kBase = 10;
-    const std::uint64_t magnitude = whole < 0 ? -whole : whole;
-    std::size_t size = whole < 0 ? 2 : 1;
-    for (std::uint64_t bound = kBase; magnitude >= bound && size < kLongestNumberText; bound *= kBase) ++size;
-    units[0] = u'-';
-    std::uint64_t rest = magnitude;
-    for (char16_t* digit = units + size; digit-- > units + (whole < 0 ? 1 : 0); rest /= kBase) {
-      *digit = static_cast<char16_t>(u'0' + rest % kBase);
-    }
-    Meter::Charge(size / kUnitsPerStep);
-    return size;
-  }
+std::size_t OtherNumberUnits(double number, char16_t (&units)[kLongestNumberText]) {
   const std::string ascii = NumberText(number);
-  Meter::Charge(ascii.size() / kUnitsPerStep);
+  Meter::Charge(ascii.size() / kNumberUnitsPerStep);
   std::copy(ascii.begin(), ascii.end(), units);
   return ascii.size();
 }

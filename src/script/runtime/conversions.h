@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -17,7 +19,29 @@ Text ConvertToString(const Value& value);
 std::string NumberText(double number, int significant_digits = 15);
 // The same as the units of `ToText` of a number, written into `units` and charged as that text is, but for making it.
 inline constexpr std::size_t kLongestNumberText = 32;
-std::size_t NumberUnits(double number, char16_t (&units)[kLongestNumberText]);
+inline constexpr int kStepsPerNumberText = 12;
+inline constexpr std::size_t kNumberUnitsPerStep = 4;
+std::size_t OtherNumberUnits(double number, char16_t (&units)[kLongestNumberText]);
+inline std::size_t NumberUnits(double number, char16_t (&units)[kLongestNumberText]) {
+  // Whole numbers, which scripts print most, are written digit by digit, as `NumberText` would print them.
+  constexpr double kWholeBelow = 1e15;
+  // Only a number inside the bound may be cast: outside it the cast is undefined.
+  const bool small = std::abs(number) < kWholeBelow && number != 0;
+  const auto whole = small ? static_cast<std::int64_t>(number) : 0;
+  if (!small || static_cast<double>(whole) != number) return OtherNumberUnits(number, units);
+  Meter::Charge(kStepsPerNumberText);
+  constexpr std::uint64_t kBase = 10;
+  const std::uint64_t magnitude = whole < 0 ? -whole : whole;
+  std::size_t size = whole < 0 ? 2 : 1;
+  for (std::uint64_t bound = kBase; magnitude >= bound && size < kLongestNumberText; bound *= kBase) ++size;
+  units[0] = u'-';
+  std::uint64_t rest = magnitude;
+  for (char16_t* digit = units + size; digit-- > units + (whole < 0 ? 1 : 0); rest /= kBase) {
+    *digit = static_cast<char16_t>(u'0' + rest % kBase);
+  }
+  Meter::Charge(size / kNumberUnitsPerStep);
+  return size;
+}
 
 // Joins texts; growing beyond `kMaxTextLength` is a script error. Each part costs a step, and its units grow as a
 // standard text's do, with the same blocks charged, so that the budget stops a join where it always did.
