@@ -18,7 +18,7 @@ int CountFrom(const ArrayObject& array, int start, Arguments args) {
 }
 
 Value Push(ScriptContext&, ArrayObject& array, Arguments args) {
-  array.Splice(array.Length(), 0, args);
+  array.Append(args);
   return {};
 }
 

@@ -20,12 +20,8 @@ std::uint32_t MemberTable::Search(const Name& name) const {
   return kNone;
 }
 
-void MemberTable::Set(const Name& name, Value value) {
-  std::uint32_t place = Search(name);
-  if (place != kNone) {
-    slots_[place].value = std::move(value);
-    return;
-  }
+void MemberTable::Add(const Name& name, Value value) {
+  std::uint32_t place;
   names_seen_ |= BitOf(name);
   if (first_free_ != kNone) {
     place = std::exchange(first_free_, slots_[first_free_].next_free);
@@ -33,7 +29,7 @@ void MemberTable::Set(const Name& name, Value value) {
   } else {
     if (slots_.capacity() == 0) slots_.reserve(kFirstCapacity);
     place = static_cast<std::uint32_t>(slots_.size());
-    slots_.push_back({name, std::move(value)});
+    slots_.emplace_back(name, std::move(value));
   }
   if (index_) {
     index_->emplace(name.Identity(), place);

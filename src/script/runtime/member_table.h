@@ -32,13 +32,23 @@ class MemberTable {
   // False when the table has certainly never held the name, which settles most misses without a search.
   bool MayHold(const Name& name) const { return (names_seen_ & BitOf(name)) != 0; }
 
-  void Set(const Name& name, Value value);
+  void Set(const Name& name, Value value) {
+    // Most names set are new to the table, which its bits tell without a search.
+    if (MayHold(name)) {
+      const std::uint32_t place = Search(name);
+      if (place != kNone) {
+        slots_[place].value = std::move(value);
+        return;
+      }
+    }
+    Add(name, std::move(value));
+  }
   // The same, trying `hint` first; it learns where an existing name was found.
   void Set(const Name& name, Value value, std::uint32_t& hint) {
     if (Value* stored = Find(name, hint)) {
       *stored = std::move(value);
     } else {
-      Set(name, std::move(value));
+      Add(name, std::move(value));
     }
   }
   bool Remove(const Name& name);
@@ -66,6 +76,8 @@ class MemberTable {
     return std::uint32_t{1} << (name.FilterIndex() % kBits);
   }
   std::uint32_t Search(const Name& name) const;
+  // For a name that the table does not hold.
+  void Add(const Name& name, Value value);
 
   MeteredVector<Slot> slots_;
   std::unique_ptr<Index> index_;  // only once the table is too large to scan

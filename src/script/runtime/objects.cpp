@@ -172,6 +172,16 @@ void ArrayObject::Splice(int start, int count, Arguments inserted) {
   list_.insert(place, inserted.begin(), inserted.end());
 }
 
+void ArrayObject::Append(Arguments added) {
+  CheckArrayLength(list_.size() + added.size());
+  Meter::Charge(added.size() / 2);
+  if (added.size() == 1) {
+    list_.push_back(added.front());
+  } else {
+    list_.insert(list_.end(), added.begin(), added.end());
+  }
+}
+
 Text ArrayObject::ToString() {
   TextBuilder text;
   AppendArray(text, *this);

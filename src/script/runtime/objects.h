@@ -104,6 +104,8 @@ class ArrayObject final : public ObjectValue {
   void Add(Value value);
   // Removes `count` elements at `start` and puts `inserted`, which must not lie in this array, in their place.
   void Splice(int start, int count, Arguments inserted);
+  // The same as a splice at the end, without erasing or moving anything.
+  void Append(Arguments added);
 
   Text ToString() override;
   void VisitReferences(ReferenceVisitor& visit) override;
