@@ -1,5 +1,7 @@
 // The evaluators in the blocking form: plain functions, so that a blocking run makes no coroutine frame.
 
+#include <array>
+
 #include "script/runtime/conversions.h"
 #include "script/runtime/evaluators.h"
 #include "script/runtime/operators.h"

@@ -74,8 +74,14 @@ class NativeFunctionObject : public AbstractFunctionObject {
         body_sync_(std::move(body)),
         body_async_(std::move(async_body)) {}
 
+  // An override leaves both bodies empty, since a call may run the body that `BodyAtOnce` gives without it.
   virtual Evaluation Invoke(ScriptContext& context, const Value& owner, ValueList args, Form form);
   Text ToString() override;
+
+  // The body that `Invoke` would run in `form` and that gives its value at once; null if there is none such.
+  const Body* BodyAtOnce(Form form) const {
+    return body_sync_ && (form == Form::Blocking || !body_async_) ? &body_sync_ : nullptr;
+  }
 
  private:
   Body body_sync_;
