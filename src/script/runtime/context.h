@@ -296,7 +296,7 @@ class ScriptContext final : public Cell {
   class Activation {
    public:
     // With `link_ends`, the scope's link to its caller ends with the call.
-    [[gnu::always_inline]] Activation(ScriptContext& context, Ref<CallScope> scope, bool link_ends = false)
+    [[gnu::always_inline]] Activation(ScriptContext& context, Ref<CallScope>&& scope, bool link_ends = false)
         : context_(context), scope_(scope.get()), link_ends_(link_ends) {
       if (context.call_stack_.size() >= MAX_STACK) throw CallStackOverflowException();
       CheckNativeStack();

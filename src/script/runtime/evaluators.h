@@ -139,6 +139,8 @@ extern const std::array<Evaluator, kEvaluatorCount> kEvaluators;
 Value Locate(const Node& node, ScriptContext& context, AccessValue& place);
 // The children of a node in turn, as `ParseChildNodes` evaluates them, in a part that cannot wait.
 Value ParseChildNodes(const Node& node, ScriptContext& context);
+// The value of a loop's or a branch's test in a part that cannot wait, with a comparison computed in place.
+Value EvaluateTest(const Node& test, ScriptContext& context);
 // The body of a script function, whose scope has been made.
 Value RunFunctionBody(ScriptContext& context, Ref<CallScope> scope, const FunctionInfo& info);
 }  // namespace blocking

@@ -372,6 +372,10 @@ TEST(Language, LoopsThatWaitPartWay) {
        "out(i); } } out(f());",
        "0 1 2 null", "0 2 r"},
       {"for (var i = 0;; i++) { wait(1); if (i == 2) break; } out(i);", "2"},
+      // A loop inside a block waits, and the block and the loop around it go on from there.
+      {"var s = ''; var i = 0; while (i < 3) { s += i; for (var k = 0; k < 2; k++) { wait(); s += k; } i++; } "
+       "out(s, i);",
+       "001101201 3"},
   });
   // An error that leaves a loop costs the steps that it did when every loop had a frame of its own.
   const auto counted = [](int last) {
