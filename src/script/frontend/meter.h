@@ -29,6 +29,14 @@ struct Meter {
 
   static void* Allocate(std::size_t size) {
     CountAllocation(size);
+    return AllocateUncounted(size);
+  }
+  static void Free(void* block, std::size_t size) noexcept {
+    CountFree(size);
+    FreeUncounted(block, size);
+  }
+  // For a block whose owner counts what it stands for on its own, as a table made larger than the budget sees it.
+  static void* AllocateUncounted(std::size_t size) {
     if (kPooling && size <= kLargestPooled) {
       FreeLists& pool = pool_;
       const std::size_t kind = KindOf(size);
@@ -41,8 +49,7 @@ struct Meter {
     }
     return ::operator new(size);
   }
-  static void Free(void* block, std::size_t size) noexcept {
-    CountFree(size);
+  static void FreeUncounted(void* block, std::size_t size) noexcept {
     if (kPooling && size <= kLargestPooled) {
       FreeLists& pool = pool_;
       const std::size_t kind = KindOf(size);

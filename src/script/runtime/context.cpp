@@ -137,10 +137,15 @@ Ref<ScriptContext> ScriptContext::CreateNested() {
 }
 
 Value ScriptContext::CreateNewObject(AbstractFunctionObject& constructor, bool invoke_constructor,
-                                     OptionalArguments args) {
+                                     OptionalArguments args, std::uint32_t members) {
   Meter::Charge(kStepsPerObject);
   Value instance = constructor.CreateObject(*this, args ? Arguments(*args) : Arguments());
-  if (instance.IsNull()) instance = MakeRef<ObjectValue>();
+  if (instance.IsNull()) {
+    const Ref<ObjectValue> object = MakeRef<ObjectValue>();
+    // With its prototype's slot.
+    if (members != 0) object->Members.Presize(members + 1);
+    instance = object;
+  }
   if (auto* object = instance.As<ObjectValue>()) {
     object->Constructor = &constructor;
     object->Members.Set(KEY_PROTO, constructor.GetOwnProperty(KEY_PROTOTYPE));
@@ -151,8 +156,8 @@ Value ScriptContext::CreateNewObject(AbstractFunctionObject& constructor, bool i
 }
 
 // The bodies of the built-in constructors do nothing to an instance, so the next three do not run them.
-Ref<ObjectValue> ScriptContext::CreateNewObject() {
-  return CreateNewObject(*srm_.Builtins().ObjectFunction, false).As<ObjectValue>();
+Ref<ObjectValue> ScriptContext::CreateNewObject(std::uint32_t members) {
+  return CreateNewObject(*srm_.Builtins().ObjectFunction, false, {}, members).As<ObjectValue>();
 }
 
 Ref<ArrayObject> ScriptContext::CreateNewArray(Arguments elements) {

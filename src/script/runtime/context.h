@@ -455,9 +455,10 @@ class ScriptContext final : public Cell {
   Value BoundGlobal(const Value& property) const;
 
   // Every object that `new`, a literal or a built-in makes comes from here. The constructor always runs blocking.
+  // `members` is how many members a plain object will be given, which it makes room for at once.
   Value CreateNewObject(AbstractFunctionObject& constructor, bool invoke_constructor = true,
-                        OptionalArguments args = {});
-  Ref<ObjectValue> CreateNewObject();
+                        OptionalArguments args = {}, std::uint32_t members = 0);
+  Ref<ObjectValue> CreateNewObject(std::uint32_t members = 0);
   Ref<ArrayObject> CreateNewArray(Arguments elements = {});
 
   // Notes where evaluation has got to, for an error that its thrower cannot place.

@@ -1,12 +1,22 @@
 #include "script/runtime/member_table.h"
 
+#include <algorithm>
+#include <memory>
+#include <span>
+
 namespace quorvel::script {
 namespace {
 
-constexpr std::size_t kFirstCapacity = 4;
+constexpr std::uint32_t kFirstCapacity = 4;
 constexpr std::size_t kMostSlotsToScan = 16;
 
 }  // namespace
+
+MemberTable::~MemberTable() {
+  std::destroy_n(slots_, size_);
+  if (slots_) Meter::FreeUncounted(slots_, capacity_ * sizeof(Slot));
+  Meter::CountFree(charged_ * sizeof(Slot));
+}
 
 std::uint32_t MemberTable::Search(const Name& name) const {
   if (!MayHold(name)) return kNone;
@@ -14,10 +24,31 @@ std::uint32_t MemberTable::Search(const Name& name) const {
     const auto entry = index_->find(name.Identity());
     return entry == index_->end() ? kNone : entry->second;
   }
-  for (std::uint32_t place = 0; place < slots_.size(); ++place) {
+  for (std::uint32_t place = 0; place < size_; ++place) {
     if (slots_[place].Holds(name)) return place;
   }
   return kNone;
+}
+
+void MemberTable::Presize(std::uint32_t count) {
+  if (count <= capacity_) return;
+  auto* slots = static_cast<Slot*>(Meter::AllocateUncounted(count * sizeof(Slot)));
+  std::uninitialized_move_n(slots_, size_, slots);
+  std::destroy_n(slots_, size_);
+  if (slots_) Meter::FreeUncounted(slots_, capacity_ * sizeof(Slot));
+  slots_ = slots;
+  capacity_ = count;
+}
+
+void MemberTable::Grow() {
+  // The budget sees the growth of a list of slots at the moments it would have grown, whatever room there is.
+  if (size_ == charged_) {
+    const std::uint32_t charged = charged_ == 0 ? kFirstCapacity : 2 * charged_;
+    Meter::CountAllocation(charged * sizeof(Slot));
+    Meter::CountFree(charged_ * sizeof(Slot));
+    charged_ = charged;
+  }
+  if (size_ == capacity_) Presize(std::max(charged_, size_ + 1));
 }
 
 void MemberTable::Add(const Name& name, Value value) {
@@ -27,15 +58,16 @@ void MemberTable::Add(const Name& name, Value value) {
     place = std::exchange(first_free_, slots_[first_free_].next_free);
     slots_[place] = {name, std::move(value)};
   } else {
-    if (slots_.capacity() == 0) slots_.reserve(kFirstCapacity);
-    place = static_cast<std::uint32_t>(slots_.size());
-    slots_.emplace_back(name, std::move(value));
+    if (size_ == charged_ || size_ == capacity_) Grow();
+    place = size_;
+    new (&slots_[place]) Slot{name, std::move(value)};
+    ++size_;
   }
   if (index_) {
     index_->emplace(name.Identity(), place);
-  } else if (slots_.size() > kMostSlotsToScan) {
+  } else if (size_ > kMostSlotsToScan) {
     index_ = std::make_unique<Index>();
-    for (place = 0; place < slots_.size(); ++place) index_->emplace(slots_[place].name.Identity(), place);
+    for (place = 0; place < size_; ++place) index_->emplace(slots_[place].name.Identity(), place);
   }
 }
 
@@ -48,16 +80,16 @@ bool MemberTable::Remove(const Name& name) {
 }
 
 std::vector<Name> MemberTable::Names() const {
-  Meter::Charge(slots_.size());
+  Meter::Charge(size_);
   std::vector<Name> names;
-  for (const Slot& slot : slots_) {
+  for (const Slot& slot : std::span(slots_, size_)) {
     if (slot.used) names.push_back(slot.name);
   }
   return names;
 }
 
 void MemberTable::VisitReferences(ReferenceVisitor& visit) {
-  for (Slot& slot : slots_) visit(slot.value);
+  for (Slot& slot : std::span(slots_, size_)) visit(slot.value);
 }
 
 }  // namespace quorvel::script

@@ -11,9 +11,19 @@ namespace quorvel::script {
 // Values by name, in insertion order, except that a new member takes the place freed most recently.
 class MemberTable {
  public:
+  MemberTable() = default;
+  MemberTable(MemberTable&& other) noexcept { SwapWith(other); }
+  // The old members go only once the table holds the new ones, as a destructor that they run may read it.
+  MemberTable& operator=(MemberTable&& other) noexcept {
+    MemberTable gone(std::move(*this));
+    SwapWith(other);
+    return *this;
+  }
+  ~MemberTable();
+
   // The pointer is good until the table changes. `hint` is tried first, and learns where the name was found.
   Value* Find(const Name& name, std::uint32_t& hint) {
-    if (hint >= slots_.size() || !slots_[hint].Holds(name)) {
+    if (hint >= size_ || !slots_[hint].Holds(name)) {
       const std::uint32_t place = Search(name);
       if (place == kNone) return nullptr;
       hint = place;
@@ -22,7 +32,7 @@ class MemberTable {
   }
   // Only the slot that `hint` names, without a search.
   Value* FindAt(const Name& name, std::uint32_t hint) {
-    return hint < slots_.size() && slots_[hint].Holds(name) ? &slots_[hint].value : nullptr;
+    return hint < size_ && slots_[hint].Holds(name) ? &slots_[hint].value : nullptr;
   }
   Value* Find(const Name& name) {
     std::uint32_t hint = 0;
@@ -52,7 +62,9 @@ class MemberTable {
     }
   }
   bool Remove(const Name& name);
-  void Reserve(std::size_t count) { slots_.reserve(count); }
+  // Room for `count` members in all, which the budget does not see: it is charged as the table grows, as if it had
+  // not been made, so that making an object whose members are known costs no growth and charges the same.
+  void Presize(std::uint32_t count);
   std::vector<Name> Names() const;
   void VisitReferences(ReferenceVisitor& visit);
 
@@ -76,13 +88,27 @@ class MemberTable {
     return std::uint32_t{1} << (name.FilterIndex() % kBits);
   }
   std::uint32_t Search(const Name& name) const;
+  void Grow();
+  void SwapWith(MemberTable& other) noexcept {
+    std::swap(slots_, other.slots_);
+    std::swap(size_, other.size_);
+    std::swap(capacity_, other.capacity_);
+    std::swap(charged_, other.charged_);
+    std::swap(index_, other.index_);
+    std::swap(first_free_, other.first_free_);
+    std::swap(names_seen_, other.names_seen_);
+  }
   // For a name that the table does not hold.
   void Add(const Name& name, Value value);
 
-  MeteredVector<Slot> slots_;
+  Slot* slots_ = nullptr;
+  std::uint32_t size_ = 0;
+  std::uint32_t capacity_ = 0;
+  // The capacity that the budget sees: a list's, made with room for 4 and doubled whenever full.
+  std::uint32_t charged_ = 0;
   std::unique_ptr<Index> index_;  // only once the table is too large to scan
   std::uint32_t first_free_ = kNone;
-  // A bit for every name ever added; removing a member leaves its bit. It fits where the table had padding.
+  // A bit for every name ever added; removing a member leaves its bit.
   std::uint32_t names_seen_ = 0;
 };
 

@@ -93,6 +93,34 @@ TEST(HostileScripts, CostlyStepsStopAtTheSamePointInEveryRun) {
   }
 }
 
+// An object literal makes room for all its members at once, yet the budget sees its members' table grow as one
+// grows that is given the same members one by one: at each member's value the same bytes are held.
+TEST(HostileScripts, AnObjectLiteralHoldsWhatItsMembersSetOneByOneHold) {
+  for (const Form form : {Form::Blocking, Form::Awaiting}) {
+    TestMachine machine;
+    DefineFunction(machine.GlobalObject(), "held",
+                   [](ScriptContext&, const Value&, Arguments) { return static_cast<double>(Meter::bytes); });
+    const std::string script =
+        "var names = ['a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j'], start = 0, x = 0, y = 0, ends = [0, 0];"
+        "start = held();"
+        "x = {a: held() - start, b: held() - start, c: held() - start, d: held() - start, e: held() - start,"
+        "     f: held() - start, g: held() - start, h: held() - start, i: held() - start, j: held() - start};"
+        "ends[0] = held() - start;"
+        "start = held(); y = {};"
+        "y.a = held() - start; y.b = held() - start; y.c = held() - start; y.d = held() - start;"
+        "y.e = held() - start; y.f = held() - start; y.g = held() - start; y.h = held() - start;"
+        "y.i = held() - start; y.j = held() - start;"
+        "ends[1] = held() - start;"
+        "var differences = '';"
+        "for (var k = 0; k < names.length; k++)"
+        "  if (x[names[k]] != y[names[k]]) differences += names[k] + ' ' + x[names[k]] + ' ' + y[names[k]] + '; ';"
+        "if (ends[0] != ends[1]) differences += 'end ' + ends[0] + ' ' + ends[1];";
+    EXPECT_EQ(machine.Play(script, form), "");
+    EXPECT_EQ(ToText(machine.GetGlobalVariable("differences")).Utf8(), "");
+    EXPECT_GT(machine.GetGlobalVariable("ends").As<ArrayObject>()->At(0).Number(), 0);
+  }
+}
+
 TEST(HostileScripts, NeitherHostCallsNorManyWaitersEarnMoreSteps) {
   Scheduler scheduler;
   TestMachine machine;
