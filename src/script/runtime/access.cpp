@@ -65,6 +65,20 @@ Value PropertyAccessHelper::FindProperty(ScriptContext& context, const Value& ta
   }
 }
 
+const Value* PropertyAccessHelper::TextMemberAt(ScriptContext& context, const Name& name, std::uint32_t& hint) {
+  // A text's length is its own.
+  if (name == KEY_LENGTH) return nullptr;
+  // Where the texts' constructor keeps its prototype; the same in every machine.
+  static std::uint32_t link_hint = 0;
+  const Value* link = context.Srm().Builtins().StringFunction->Members.Find(KEY_PROTOTYPE, link_hint);
+  ObjectValue* prototype = link ? link->As<ObjectValue>() : nullptr;
+  if (!prototype || prototype->ComputesMembers()) return nullptr;
+  const Value* stored = prototype->Members.Find(name, hint);
+  if (!stored || !IsPlain(*stored)) return nullptr;
+  Meter::Charge(1);  // for the link followed, as `FindProperty` charges it
+  return stored;
+}
+
 void PropertyAccessHelper::SetProperty(ScriptContext& context, const Value& target, const Name& name,
                                        const Value& value, std::uint32_t& hint) {
   if (auto* object = target.As<ObjectValue>()) {

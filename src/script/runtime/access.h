@@ -45,6 +45,9 @@ struct PropertyAccessHelper {
     Value* stored = object->Members.FindAt(name, hint);
     return stored && stored->kind() != Value::Kind::Property ? stored : nullptr;
   }
+  // What `GetProperty` reads for a text where the texts' prototype holds `name` as it is stored; null otherwise, and
+  // then nothing has been charged. `hint` as there.
+  static const Value* TextMemberAt(ScriptContext& context, const Name& name, std::uint32_t& hint);
   static Value GetProperty(ScriptContext& context, const Value& target, const Name& name) {
     std::uint32_t hint = 0;
     return GetProperty(context, target, name, hint);

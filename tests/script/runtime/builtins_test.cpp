@@ -49,6 +49,18 @@ TEST(Builtins, Texts) {
   });
 }
 
+// A built-in method is found where the script left it: replaced, removed or hidden by an own member.
+TEST(Builtins, ReplacedMethodsAreTheScripts) {
+  ExpectOutputs({
+      {"var s = 'ab'; out(s.indexOf('b')); String.prototype.indexOf = function (x) { return this + x; };"
+       "String.prototype.shout = function () { return this.toUpperCase(); }; out(s.indexOf('!'), s.shout());",
+       "1 ab! AB"},
+      {"String.prototype.trim = null; ' a'.trim();", "! a has no method 'trim'"},
+      {"var a = [1]; a.push = function (x) { return 'own ' + x; }; out(a.push(2), a.length, [].push(1));",
+       "own 2 1 null"},
+  });
+}
+
 TEST(Builtins, Arrays) {
   ExpectOutputs({
       {"out(new Array(3), Array(1), [1, 2, 3].slice(1), [1, 2, 3].slice(1, 1), [1].slice(), [1].concat([2, 3], 4));",
