@@ -57,89 +57,61 @@ int Main(int argc, char** argv) {
   double longest_wait = rooms.limits.logins_of_name.longest;
   CLI::App command("Quorvel's server: news, the player's guide and downloadable stories", "quorvel-server");
   command.option_defaults()->always_capture_default();
-  command.add_option("--data-dir", options.data_dir, "Where stories, counts and feedback are kept")->type_name("DIR");
-  command.add_option("--listen", options.address, "The address to listen on")->type_name("ADDRESS");
-  command.add_option("--web-port", options.port, "The web service's port; 0 takes any free one")
-      ->type_name("N")
+  // Every option names the kind of value that it takes.
+  const auto option = [&command](const char* name, auto& value, const char* help, const char* kind) {
+    return command.add_option(name, value, help)->type_name(kind);
+  };
+  option("--data-dir", options.data_dir, "Where stories, counts and feedback are kept", "DIR");
+  option("--listen", options.address, "The address to listen on", "ADDRESS");
+  option("--web-port", options.port, "The web service's port; 0 takes any free one", "N")
       ->check(CLI::Range(0, kHighestPort));
-  command.add_option("--room-port", rooms.port, "The room server's port, for networked battles; 0 takes any free one")
-      ->type_name("N")
+  option("--room-port", rooms.port, "The room server's port, for networked battles; 0 takes any free one", "N")
       ->check(CLI::Range(0, kHighestPort));
   // Limits against strangers; docs/server.md explains each.
-  command.add_option("--connections", rooms.connections, "Room server: connections at most")->type_name("N");
-  command
-      .add_option("--connections-per-address", rooms.connections_of_address,
-                  "Room server: connections from one address at most")
-      ->type_name("N");
-  command
-      .add_option("--unauthenticated", rooms.unauthenticated,
-                  "Room server: connections on which nobody has logged in, at most")
-      ->type_name("N");
-  command.add_option("--login-seconds", rooms.login_seconds, "Room server: seconds for a new connection to log in")
-      ->type_name("S")
+  option("--connections", rooms.connections, "Room server: connections at most", "N");
+  option("--connections-per-address", rooms.connections_of_address, "Room server: connections from one address at most",
+         "N");
+  option("--unauthenticated", rooms.unauthenticated, "Room server: connections on which nobody has logged in, at most",
+         "N");
+  option("--login-seconds", rooms.login_seconds, "Room server: seconds for a new connection to log in", "S")
       ->check(CLI::PositiveNumber);
-  command
-      .add_option("--message-seconds", rooms.message_seconds,
-                  "Room server: seconds for a message to be whole, before a login")
-      ->type_name("S")
+  option("--message-seconds", rooms.message_seconds, "Room server: seconds for a message to be whole, before a login",
+         "S")
       ->check(CLI::PositiveNumber);
-  command
-      .add_option("--messages-per-second", rooms.messages_per_second,
-                  "Room server: messages a second of one connection, five seconds' worth at once")
-      ->type_name("N")
+  option("--messages-per-second", rooms.messages_per_second,
+         "Room server: messages a second of one connection, five seconds' worth at once", "N")
       ->check(CLI::PositiveNumber);
-  command
-      .add_option("--address-messages-per-second", rooms.address_messages_per_second,
-                  "Room server: messages a second of all connections from one address, five seconds' worth at once")
-      ->type_name("N")
+  option("--address-messages-per-second", rooms.address_messages_per_second,
+         "Room server: messages a second of all connections from one address, five seconds' worth at once", "N")
       ->check(CLI::PositiveNumber);
-  command.add_option("--login-threads", rooms.login_threads, "Room server: threads that check passwords")
-      ->type_name("N")
+  option("--login-threads", rooms.login_threads, "Room server: threads that check passwords", "N")
       ->check(CLI::Range(1, 256));
-  command
-      .add_option("--login-queue", rooms.login_queue,
-                  "Room server: password checks that may wait; more are refused at once (0: twelve a thread)")
-      ->type_name("N");
-  command
-      .add_option("--failed-logins-per-name", rooms.limits.logins_of_name.free,
-                  "Room server: password logins of one name before each must wait")
-      ->type_name("N")
+  option("--login-queue", rooms.login_queue,
+         "Room server: password checks that may wait; more are refused at once (0: twelve a thread)", "N");
+  option("--failed-logins-per-name", rooms.limits.logins_of_name.free,
+         "Room server: password logins of one name before each must wait", "N")
       ->check(CLI::NonNegativeNumber);
-  command
-      .add_option("--failed-logins-per-address", rooms.limits.logins_of_address.free,
-                  "Room server: password logins from one address before each must wait")
-      ->type_name("N")
+  option("--failed-logins-per-address", rooms.limits.logins_of_address.free,
+         "Room server: password logins from one address before each must wait", "N")
       ->check(CLI::NonNegativeNumber);
-  command
-      .add_option("--writes-per-address", options.limits.writes.free,
-                  "Web service: likes, feedback and comments from one address before each must wait")
-      ->type_name("N")
+  option("--writes-per-address", options.limits.writes.free,
+         "Web service: likes, feedback and comments from one address before each must wait", "N")
       ->check(CLI::NonNegativeNumber);
   std::int64_t feedback_of_address = options.limits.feedback.of_address >> 20;
   std::int64_t feedback_in_all = options.limits.feedback.in_all >> 20;
-  command
-      .add_option("--feedback-per-address", feedback_of_address,
-                  "Web service: MiB of feedback that one address may store in a day")
-      ->type_name("MIB")
+  option("--feedback-per-address", feedback_of_address,
+         "Web service: MiB of feedback that one address may store in a day", "MIB")
       ->check(CLI::NonNegativeNumber);
-  command.add_option("--feedback-in-all", feedback_in_all, "Web service: MiB that all stored feedback may hold")
-      ->type_name("MIB")
+  option("--feedback-in-all", feedback_in_all, "Web service: MiB that all stored feedback may hold", "MIB")
       ->check(CLI::NonNegativeNumber);
-  command
-      .add_option("--request-seconds", options.request_seconds,
-                  "Web service: seconds for a request to be whole, headers and body, or a reply to be taken")
-      ->type_name("S")
+  option("--request-seconds", options.request_seconds,
+         "Web service: seconds for a request to be whole, headers and body, or a reply to be taken", "S")
       ->check(CLI::PositiveNumber);
-  command.add_option("--web-connections", options.connections, "Web service: connections at most")
-      ->type_name("N")
+  option("--web-connections", options.connections, "Web service: connections at most", "N")->check(CLI::PositiveNumber);
+  option("--web-connections-per-address", options.connections_of_address,
+         "Web service: connections from one address at most", "N")
       ->check(CLI::PositiveNumber);
-  command
-      .add_option("--web-connections-per-address", options.connections_of_address,
-                  "Web service: connections from one address at most")
-      ->type_name("N")
-      ->check(CLI::PositiveNumber);
-  command.add_option("--longest-wait", longest_wait, "Seconds that a held-back login or write waits at most")
-      ->type_name("S")
+  option("--longest-wait", longest_wait, "Seconds that a held-back login or write waits at most", "S")
       ->check(CLI::PositiveNumber);
   try {
     command.parse(argc, argv);
