@@ -71,12 +71,8 @@ const Value* PropertyAccessHelper::TextMemberAt(ScriptContext& context, const Na
   // Where the texts' constructor keeps its prototype; the same in every machine.
   static std::uint32_t link_hint = 0;
   const Value* link = context.Srm().Builtins().StringFunction->Members.Find(KEY_PROTOTYPE, link_hint);
-  ObjectValue* prototype = link ? link->As<ObjectValue>() : nullptr;
-  if (!prototype || prototype->ComputesMembers()) return nullptr;
-  const Value* stored = prototype->Members.Find(name, hint);
-  if (!stored || !IsPlain(*stored)) return nullptr;
-  Meter::Charge(1);  // for the link followed, as `FindProperty` charges it
-  return stored;
+  ObjectValue* prototype = UncomputedPrototype(link);
+  return prototype ? FollowedToPlain(prototype->Members.Find(name, hint)) : nullptr;
 }
 
 void PropertyAccessHelper::SetProperty(ScriptContext& context, const Value& target, const Name& name,

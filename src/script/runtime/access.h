@@ -68,11 +68,19 @@ struct PropertyAccessHelper {
     // The first member of most objects, and the second of a list, after its length.
     const Value* link = object.Members.FindAt(KEY_PROTO, 0);
     if (!link) link = object.Members.FindAt(KEY_PROTO, 1);
+    ObjectValue* prototype = UncomputedPrototype(link);
+    return prototype ? FollowedToPlain(prototype->Members.FindAt(name, hint)) : nullptr;
+  }
+  // The prototype that `link` holds, if its members are not computed; null otherwise.
+  [[gnu::always_inline]] static ObjectValue* UncomputedPrototype(const Value* link) {
     ObjectValue* prototype = link ? link->As<ObjectValue>() : nullptr;
-    if (!prototype || prototype->ComputesMembers()) return nullptr;
-    const Value* stored = prototype->Members.FindAt(name, hint);
+    return prototype && !prototype->ComputesMembers() ? prototype : nullptr;
+  }
+  // A member found in a prototype, if it is read as it is stored, charged for the link followed as the full walk
+  // charges it; null otherwise, and then nothing is charged.
+  [[gnu::always_inline]] static const Value* FollowedToPlain(const Value* stored) {
     if (!stored || !IsPlain(*stored)) return nullptr;
-    Meter::Charge(1);  // for the link followed, as the full walk charges it
+    Meter::Charge(1);
     return stored;
   }
   // A member that is read as it is stored: neither missing nor computed.
