@@ -15,6 +15,10 @@ enum class Form : bool { Blocking, Awaiting };
 // What an error costs for every frame of the awaiting form that it is thrown anew from.
 inline constexpr int kStepsPerRethrow = 400;
 
+// What frames of the awaiting form that a call, a `new` or a loop goes without would have charged for an error that
+// left them, so that such an error costs the steps that it cost.
+inline void ChargeFramesLeft(int frames = 1) { Meter::steps += frames * kStepsPerRethrow; }
+
 // A value that is either there already or comes from a task. Await it, or `Finish` it in the blocking form.
 // Unlike a plain task it goes on in a stopped routine, which runs to its next real wait.
 class [[nodiscard]] Evaluation {
