@@ -70,6 +70,8 @@ class MemberTable {
 
  private:
   static constexpr std::uint32_t kNone = -1;
+  // Up to so many slots a search scans; a larger table has an index.
+  static constexpr std::uint32_t kMostSlotsToScan = 16;
 
   struct Slot {
     bool Holds(const Name& wanted) const { return name == wanted && used; }
@@ -98,8 +100,18 @@ class MemberTable {
     std::swap(first_free_, other.first_free_);
     std::swap(names_seen_, other.names_seen_);
   }
-  // For a name that the table does not hold.
-  void Add(const Name& name, Value value);
+  // For a name that the table does not hold. Inline where the table has room at its end and scans for names: most
+  // records are made that way, member by member.
+  [[gnu::always_inline]] void Add(const Name& name, Value value) {
+    if (first_free_ == kNone && size_ < charged_ && size_ < capacity_ && size_ < kMostSlotsToScan) [[likely]] {
+      names_seen_ |= BitOf(name);
+      new (&slots_[size_]) Slot{name, std::move(value)};
+      ++size_;
+      return;
+    }
+    AddElsewhere(name, std::move(value));
+  }
+  void AddElsewhere(const Name& name, Value value);
 
   Slot* slots_ = nullptr;
   std::uint32_t size_ = 0;

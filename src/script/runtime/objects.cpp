@@ -182,6 +182,13 @@ void ArrayObject::Append(Arguments added) {
   }
 }
 
+void ArrayObject::Replace(ValueList&& elements) {
+  if (elements.size() != list_.size()) return Splice(0, Length(), elements);
+  CheckArrayLength(elements.size());
+  Meter::Charge((list_.size() + elements.size()) / 2);
+  std::ranges::move(elements, list_.begin());
+}
+
 Text ArrayObject::ToString() {
   TextBuilder text;
   AppendArray(text, *this);

@@ -106,6 +106,8 @@ class ArrayObject final : public ObjectValue {
   void Splice(int start, int count, Arguments inserted);
   // The same as a splice at the end, without erasing or moving anything.
   void Append(Arguments added);
+  // The same as a splice of all elements with `elements`, which it takes, moving them in where it can.
+  void Replace(ValueList&& elements);
 
   Text ToString() override;
   void VisitReferences(ReferenceVisitor& visit) override;
