@@ -13,7 +13,6 @@ namespace quorvel::script {
 namespace {
 
 // Room for a host function or two between each pair of the 50 scopes.
-constexpr std::size_t kMaxNesting = 150;
 constexpr int kStepsPerObject = 8;
 
 std::string GetFunctionNameAndFile(AbstractFunctionObject* function) {
@@ -135,12 +134,6 @@ Value ScriptContext::LookUpFurther(const Name& name, std::uint32_t& hint) const 
 
 Value ScriptContext::BoundGlobal(const Value& property) const {
   return property.As<ExternalProperty>()->BoundTo(*global_);
-}
-
-ScriptContext::Nesting::Nesting(ScriptContext& context) : context_(context) {
-  if (context.nesting_ >= kMaxNesting) throw CallStackOverflowException();
-  CheckNativeStack();
-  ++context.nesting_;
 }
 
 ScriptContext::ScriptContext(ScriptRunningMachine& srm)

@@ -41,6 +41,8 @@ class MemberTable {
 
   // False when the table has certainly never held the name, which settles most misses without a search.
   bool MayHold(const Name& name) const { return (names_seen_ & BitOf(name)) != 0; }
+  // Whether it holds the name now, after a search.
+  bool Holds(const Name& name) const { return Search(name) != kNone; }
 
   void Set(const Name& name, Value value) {
     // Most names set are new to the table, which its bits tell without a search.
