@@ -13,7 +13,6 @@ namespace quorvel::script {
 namespace {
 
 // Room for a host function or two between each pair of the 50 scopes.
-constexpr std::size_t kMaxNesting = 150;
 constexpr int kStepsPerObject = 8;
 
 std::string GetFunctionNameAndFile(AbstractFunctionObject* function) {
@@ -73,6 +72,25 @@ Value* CallScope::MakeArguments(std::uint32_t place) {
 
 void CallScope::DropVariables() noexcept { delete std::exchange(variables_, nullptr); }
 
+void CallScope::DropSpare(CallScope* spare) noexcept {
+  // Its block has been counted as given back already.
+  const std::size_t size = spare->BlockSize();
+  spare->CallScope::~CallScope();
+  Meter::FreeUncounted(reinterpret_cast<std::byte*>(spare) - kBlockHeader, size);
+}
+
+void CallScope::WatchSpares() {
+  struct Emptier {
+    ~Emptier() {
+      for (CallScope*& spare : spares_) {
+        if (spare) DropSpare(std::exchange(spare, nullptr));
+      }
+    }
+  };
+  static thread_local const Emptier emptier;
+  spares_watched_ = true;
+}
+
 void CallScope::VisitReferences(ReferenceVisitor& visit) {
   visit(ThisObject);
   visit(CurrentFunction);
@@ -116,12 +134,6 @@ Value ScriptContext::LookUpFurther(const Name& name, std::uint32_t& hint) const 
 
 Value ScriptContext::BoundGlobal(const Value& property) const {
   return property.As<ExternalProperty>()->BoundTo(*global_);
-}
-
-ScriptContext::Nesting::Nesting(ScriptContext& context) : context_(context) {
-  if (context.nesting_ >= kMaxNesting) throw CallStackOverflowException();
-  CheckNativeStack();
-  ++context.nesting_;
 }
 
 ScriptContext::ScriptContext(ScriptRunningMachine& srm)

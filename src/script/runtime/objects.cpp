@@ -172,7 +172,7 @@ void ArrayObject::Splice(int start, int count, Arguments inserted) {
   list_.insert(place, inserted.begin(), inserted.end());
 }
 
-void ArrayObject::Append(Arguments added) {
+void ArrayObject::AppendAll(Arguments added) {
   CheckArrayLength(list_.size() + added.size());
   Meter::Charge(added.size() / 2);
   if (added.size() == 1) {
