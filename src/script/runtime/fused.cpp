@@ -107,7 +107,7 @@ int OperatorOf(NodeKind kind, bool& compares) {
 
 struct Step {
   Op op;
-  const Node* node;           // the name, member or element read
+  const Node* node;             // the name, member or element read
   const Node* owner = nullptr;  // the name whose member is read
   double number = 0;
 };
@@ -119,7 +119,7 @@ enum class Write : std::uint8_t { None, Local, Member, StepLocal, StepMember, De
 
 struct Program final : NodeCache {
   std::vector<Step> steps;
-  std::uint64_t entered = 0;  // nodes, each charged a step
+  std::uint64_t entered = 0;   // nodes, each charged a step
   const Node* last = nullptr;  // the node entered last
   Result result = Result::Value;
   Write write = Write::None;
@@ -259,8 +259,7 @@ class Lowering {
     const Node& right = node.Child(1);
     if (right.shape == Shape::Number) {
       Leaf(right);
-      return Emit({static_cast<Op>(static_cast<int>(Op::PlusConstant) + index), &node, nullptr, NumberOf(right)}, 0,
-                  0);
+      return Emit({static_cast<Op>(static_cast<int>(Op::PlusConstant) + index), &node, nullptr, NumberOf(right)}, 0, 0);
     }
     return Number(right) && Emit({static_cast<Op>(static_cast<int>(Op::Plus) + index), &node}, -1, 0);
   }
@@ -317,8 +316,8 @@ static_assert(kOperators == 11);
 enum class Outcome { Done, Odd, Due };
 
 // Runs the steps, leaving the subtree's value on top of `numbers` or `values`.
-[[gnu::always_inline]] inline Outcome Run(const Program& program, ScriptContext& context, double* numbers, const Value** values, int& top_number,
-            int& top_value) {
+[[gnu::always_inline]] inline Outcome Run(const Program& program, ScriptContext& context, double* numbers,
+                                          const Value** values, int& top_number, int& top_value) {
   int n = 0, v = 0;
   for (const Step& step : program.steps) {
     switch (step.op) {
