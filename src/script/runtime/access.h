@@ -64,7 +64,8 @@ struct PropertyAccessHelper {
   // A method, found where it was last time in the prototype, when the object itself, whose members are not
   // computed, has never had that name.
   [[gnu::always_inline]] static const Value* InheritedAt(ObjectValue& object, const Name& name, std::uint32_t hint) {
-    if (object.Members.MayHold(name)) return nullptr;
+    // A name whose bit it shares with one of the object's own is looked for there first, as the walk would.
+    if (object.Members.MayHold(name) && object.Members.Holds(name)) return nullptr;
     // The first member of most objects, and the second of a list, after its length.
     const Value* link = object.Members.FindAt(KEY_PROTO, 0);
     if (!link) link = object.Members.FindAt(KEY_PROTO, 1);

@@ -87,7 +87,7 @@ Value Sort(ScriptContext& context, ArrayObject& array, Arguments args) {
   } catch (const std::exception& failure) {
     throw HostError(std::string("Cannot compare two elements of the array: ") + failure.what());
   }
-  array.Splice(0, array.Length(), sorted);
+  array.Replace(std::move(sorted));
   return {};
 }
 
@@ -136,29 +136,32 @@ Value Shift(ScriptContext&, ArrayObject& array, Arguments) {
   return first;
 }
 
+// What a method gives when its owner is not an array.
+enum class Otherwise : std::uint8_t { Null, False, NaN };
+
+// A method as a plain function, with the array method and what it gives otherwise known where it is made.
+template <Method kMethod, Otherwise kOtherwise = Otherwise::Null>
+Value OnArray(ScriptContext& context, const Value& owner, Arguments args) {
+  if (auto* array = owner.As<ArrayObject>()) return kMethod(context, *array, args);
+  if constexpr (kOtherwise == Otherwise::False) return false;
+  if constexpr (kOtherwise == Otherwise::NaN) return Value::NaN();
+  return {};
+}
+
 void BuildPrototype(ObjectValue& prototype) {
-  const struct {
-    const char* name;
-    Method method;
-    Value without_array;
-  } methods[] = {
-      {"push", Push},
-      {"slice", Slice, false},
-      {"splice", Splice, false},
-      {"remove", Remove},
-      {"indexOf", IndexOf, Value::NaN()},
-      {"sort", Sort},
-      {"join", Join},
-      {"concat", Concat},
-      {"unshift", Unshift},
-      {"shift", Shift},
+  const std::pair<const char*, NativeBody::Plain> methods[] = {
+      {"push", OnArray<Push>},
+      {"slice", OnArray<Slice, Otherwise::False>},
+      {"splice", OnArray<Splice, Otherwise::False>},
+      {"remove", OnArray<Remove>},
+      {"indexOf", OnArray<IndexOf, Otherwise::NaN>},
+      {"sort", OnArray<Sort>},
+      {"join", OnArray<Join>},
+      {"concat", OnArray<Concat>},
+      {"unshift", OnArray<Unshift>},
+      {"shift", OnArray<Shift>},
   };
-  for (const auto& entry : methods) {
-    DefineFunction(prototype, entry.name, [entry](ScriptContext& context, const Value& owner, Arguments args) {
-      auto* array = owner.As<ArrayObject>();
-      return array ? entry.method(context, *array, args) : entry.without_array;
-    });
-  }
+  for (const auto& [name, method] : methods) DefineFunction(prototype, name, method);
 }
 
 }  // namespace

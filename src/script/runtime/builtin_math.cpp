@@ -30,31 +30,41 @@ Value Round(ScriptContext&, const Value&, Arguments args) {
   return std::abs(number) < kNoFraction ? std::nearbyint(number * scale) / scale : number;
 }
 
-NativeFunctionObject::Body Unary(double (*function)(double)) {
-  return [function](ScriptContext&, const Value&, Arguments args) {
-    return args.empty() ? Value::NaN() : Value(function(GetNumberValue(args[0])));
-  };
+// Each as a plain function, with what it computes known where it is made.
+template <double (*kFunction)(double)>
+Value Unary(ScriptContext&, const Value&, Arguments args) {
+  return args.empty() ? Value::NaN() : Value(kFunction(GetNumberValue(args[0])));
 }
 
-NativeFunctionObject::Body Binary(double (*function)(double, double), double second_default) {
-  return [=](ScriptContext&, const Value&, Arguments args) {
-    return args.size() < 2 ? Value::NaN()
-                           : Value(function(GetNumberValue(args[0]), GetNumberValue(args[1], second_default)));
-  };
+template <double (*kFunction)(double, double), int kSecondDefault>
+Value Binary(ScriptContext&, const Value&, Arguments args) {
+  return args.size() < 2 ? Value::NaN()
+                         : Value(kFunction(GetNumberValue(args[0]), GetNumberValue(args[1], kSecondDefault)));
 }
+
+// The standard functions by name, which a template takes only as functions of their own.
+double Floor(double x) { return std::floor(x); }
+double Ceil(double x) { return std::ceil(x); }
+double Sin(double x) { return std::sin(x); }
+double Cos(double x) { return std::cos(x); }
+double Tan(double x) { return std::tan(x); }
+double Atan(double x) { return std::atan(x); }
+double Abs(double x) { return std::fabs(x); }
+double Exp(double x) { return std::exp(x); }
+double Log(double x) { return std::log(x); }
+double Cosh(double x) { return std::cosh(x); }
+double Sqrt(double x) { return std::sqrt(x); }
+double Atan2(double y, double x) { return std::atan2(y, x); }
+double Pow(double x, double y) { return std::pow(x, y); }
 
 }  // namespace
 
 Ref<ObjectValue> MakeMathObject() {
-  const std::pair<const char*, NativeFunctionObject::Body> functions[] = {
-      {"random", RandomNumber},         {"round", Round},
-      {"floor", Unary(std::floor)},     {"ceil", Unary(std::ceil)},
-      {"sin", Unary(std::sin)},         {"cos", Unary(std::cos)},
-      {"tan", Unary(std::tan)},         {"atan", Unary(std::atan)},
-      {"atan2", Binary(std::atan2, 1)}, {"abs", Unary(std::fabs)},
-      {"exp", Unary(std::exp)},         {"log", Unary(std::log)},
-      {"cosh", Unary(std::cosh)},       {"pow", Binary(std::pow, 0)},
-      {"sqrt", Unary(std::sqrt)},
+  const std::pair<const char*, NativeBody::Plain> functions[] = {
+      {"random", RandomNumber},    {"round", Round},        {"floor", Unary<Floor>}, {"ceil", Unary<Ceil>},
+      {"sin", Unary<Sin>},         {"cos", Unary<Cos>},     {"tan", Unary<Tan>},     {"atan", Unary<Atan>},
+      {"atan2", Binary<Atan2, 1>}, {"abs", Unary<Abs>},     {"exp", Unary<Exp>},     {"log", Unary<Log>},
+      {"cosh", Unary<Cosh>},       {"pow", Binary<Pow, 0>}, {"sqrt", Unary<Sqrt>},
   };
   auto math = MakeRef<MathObject>();
   for (const auto& [name, body] : functions) DefineFunction(*math, name, body);

@@ -139,30 +139,32 @@ Value MapCase(ScriptContext&, View text, Arguments) {
   return Text(mapped);
 }
 
-NativeFunctionObject::Body OnText(Method method) {
-  return [method](ScriptContext& context, const Value& owner, Arguments args) {
-    // The caller holds the owner while the method runs.
-    if (owner.IsText()) return method(context, owner.View(), args);
-    return IsPrimitiveString(owner) ? method(context, ToText(owner).View(), args) : Value();
-  };
+// A method as a plain function, with the text method known where it is made.
+template <Method kMethod>
+Value OnText(ScriptContext& context, const Value& owner, Arguments args) {
+  // The caller holds the owner while the method runs.
+  if (owner.IsText()) return kMethod(context, owner.View(), args);
+  return IsPrimitiveString(owner) ? kMethod(context, ToText(owner).View(), args) : Value();
 }
+
+Value ValueOf(ScriptContext&, View text, Arguments) { return Text(text); }
 
 void BuildPrototype(ObjectValue& prototype) {
   DefineFunction(prototype, "trim", [](ScriptContext&, const Value& owner, Arguments) {
     return owner.IsText() ? Value(Text(Trimmed(owner.View()))) : Value();
   });
-  DefineFunction(prototype, "indexOf", OnText(IndexOf));
-  DefineFunction(prototype, "lastIndexOf", OnText(LastIndexOf));
-  DefineFunction(prototype, "charAt", OnText(CharAt));
-  DefineFunction(prototype, "charCodeAt", OnText(CharCodeAt));
-  DefineFunction(prototype, "startsWith", OnText(StartsWith));
-  prototype.SetOwnProperty("endsWith", MakeRef<NativeFunctionObject>("endWith", OnText(EndsWith)));
-  DefineFunction(prototype, "repeat", OnText(Repeat));
-  DefineFunction(prototype, "split", OnText(Split));
-  DefineFunction(prototype, "substr", OnText(Substr));
-  DefineFunction(prototype, "toLowerCase", OnText(MapCase<ToLower>));
-  DefineFunction(prototype, "toUpperCase", OnText(MapCase<ToUpper>));
-  DefineFunction(prototype, "valueOf", OnText([](ScriptContext&, View text, Arguments) { return Value(Text(text)); }));
+  DefineFunction(prototype, "indexOf", OnText<IndexOf>);
+  DefineFunction(prototype, "lastIndexOf", OnText<LastIndexOf>);
+  DefineFunction(prototype, "charAt", OnText<CharAt>);
+  DefineFunction(prototype, "charCodeAt", OnText<CharCodeAt>);
+  DefineFunction(prototype, "startsWith", OnText<StartsWith>);
+  prototype.SetOwnProperty("endsWith", MakeRef<NativeFunctionObject>("endWith", OnText<EndsWith>));
+  DefineFunction(prototype, "repeat", OnText<Repeat>);
+  DefineFunction(prototype, "split", OnText<Split>);
+  DefineFunction(prototype, "substr", OnText<Substr>);
+  DefineFunction(prototype, "toLowerCase", OnText<MapCase<ToLower>>);
+  DefineFunction(prototype, "toUpperCase", OnText<MapCase<ToUpper>>);
+  DefineFunction(prototype, "valueOf", OnText<ValueOf>);
 }
 
 char16_t ToCodeUnit(const Value& value) {

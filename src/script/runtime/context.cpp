@@ -13,7 +13,6 @@ namespace quorvel::script {
 namespace {
 
 // Room for a host function or two between each pair of the 50 scopes.
-constexpr std::size_t kMaxNesting = 150;
 constexpr int kStepsPerObject = 8;
 
 std::string GetFunctionNameAndFile(AbstractFunctionObject* function) {
@@ -118,12 +117,6 @@ Value ScriptContext::BoundGlobal(const Value& property) const {
   return property.As<ExternalProperty>()->BoundTo(*global_);
 }
 
-ScriptContext::Nesting::Nesting(ScriptContext& context) : context_(context) {
-  if (context.nesting_ >= kMaxNesting) throw CallStackOverflowException();
-  CheckNativeStack();
-  ++context.nesting_;
-}
-
 ScriptContext::ScriptContext(ScriptRunningMachine& srm)
     : srm_(srm), machine_life_(srm.Life()), global_(&srm.GlobalObject()) {
   call_stack_.push_back(MakeRef<CallScope>(global_, nullptr));
@@ -155,13 +148,47 @@ Value ScriptContext::CreateNewObject(AbstractFunctionObject& constructor, bool i
   return instance;
 }
 
-// The bodies of the built-in constructors do nothing to an instance, so the next three do not run them.
+namespace {
+
+// The constructor's prototype, as `GetOwnProperty` reads it, found first where it was found the last time.
+Value PrototypeOf(AbstractFunctionObject& constructor, std::uint32_t& hint) {
+  const Value* prototype = constructor.Members.Find(KEY_PROTOTYPE, hint);
+  if (prototype && !prototype->As<ExternalProperty>()) return *prototype;
+  return constructor.GetOwnProperty(KEY_PROTOTYPE);
+}
+
+}  // namespace
+
+// The bodies of the built-in constructors do nothing to an instance, so the next three do not run them. A plain object
+// and an array are made as the general `CreateNewObject` makes them, without asking their constructors what they make:
+// the Object constructor makes nothing of its own, and the Array constructor an empty array before the elements.
 Ref<ObjectValue> ScriptContext::CreateNewObject(std::uint32_t members) {
-  return CreateNewObject(*srm_.Builtins().ObjectFunction, false, {}, members).As<ObjectValue>();
+  AbstractFunctionObject& constructor = *srm_.Builtins().ObjectFunction;
+  Meter::Charge(kStepsPerObject);
+  Ref object = MakeRef<ObjectValue>();
+  // With its prototype's slot.
+  if (members != 0) object->Members.Presize(members + 1);
+  object->Constructor = &constructor;
+  static std::uint32_t prototype_hint = 0;
+  object->Members.Set(KEY_PROTO, PrototypeOf(constructor, prototype_hint));
+  if (!srm_.NewObjectCreated.empty()) [[unlikely]] {
+    const Value instance = object;
+    for (const auto& listener : srm_.NewObjectCreated) listener(instance, constructor);
+  }
+  return object;
 }
 
 Ref<ArrayObject> ScriptContext::CreateNewArray(Arguments elements) {
-  Ref array = CreateNewObject(*srm_.Builtins().ArrayFunction, false).As<ArrayObject>();
+  AbstractFunctionObject& constructor = *srm_.Builtins().ArrayFunction;
+  Meter::Charge(kStepsPerObject);
+  Ref array = MakeRef<ArrayObject>();
+  array->Constructor = &constructor;
+  static std::uint32_t prototype_hint = 0;
+  array->Members.Set(KEY_PROTO, PrototypeOf(constructor, prototype_hint));
+  if (!srm_.NewObjectCreated.empty()) [[unlikely]] {
+    const Value instance = array;
+    for (const auto& listener : srm_.NewObjectCreated) listener(instance, constructor);
+  }
   array->Splice(0, 0, elements);
   return array;
 }

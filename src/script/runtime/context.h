@@ -293,6 +293,8 @@ struct VariablePlace {
 class ScriptContext final : public Cell {
  public:
   static constexpr std::size_t MAX_STACK = 50;
+  // Of host calls and nested contexts within one another.
+  static constexpr std::size_t kMaxNesting = 150;
 
   // Keeps a scope on the call stack while it lives.
   class Activation {
@@ -348,7 +350,13 @@ class ScriptContext final : public Cell {
   // Counts recursion that pushes no scope: through host functions, `eval` and fresh contexts.
   class Nesting {
    public:
-    explicit Nesting(ScriptContext& context);
+    // Inline, as every call of a built-in makes one.
+    [[gnu::always_inline]] explicit Nesting(ScriptContext& context) : context_(context) {
+      if (context.nesting_ >= kMaxNesting) [[unlikely]]
+        throw CallStackOverflowException();
+      CheckNativeStack();
+      ++context.nesting_;
+    }
     Nesting(const Nesting&) = delete;
     ~Nesting() { --context_.nesting_; }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 #include "script/runtime/evaluation.h"
 #include "script/runtime/objects.h"
@@ -57,6 +58,35 @@ class FunctionObject final : public AbstractFunctionObject {
 // Makes a script function with its own "prototype" object, and without a closure.
 Ref<FunctionObject> CreateAndInitFunction(ScriptContext& context, std::shared_ptr<const FunctionInfo> info);
 
+// The body of a host function that gives its value at once. One that captures nothing is held as a plain function,
+// which a call reaches without a `std::function`; the built-ins are all such.
+class NativeBody {
+ public:
+  using Plain = Value (*)(ScriptContext& context, const Value& owner, Arguments args);
+  using General = std::function<Value(ScriptContext& context, const Value& owner, Arguments args)>;
+
+  NativeBody() = default;
+  NativeBody(std::nullptr_t) {}
+  template <typename F>
+  requires(!std::same_as<std::remove_cvref_t<F>, NativeBody> && !std::same_as<std::remove_cvref_t<F>, std::nullptr_t> &&
+           std::is_invocable_r_v<Value, F&, ScriptContext&, const Value&, Arguments>) NativeBody(F&& body) {
+    if constexpr (std::is_convertible_v<F, Plain>) {
+      plain_ = body;
+    } else {
+      general_ = std::forward<F>(body);
+    }
+  }
+
+  explicit operator bool() const { return plain_ || general_; }
+  [[gnu::always_inline]] Value operator()(ScriptContext& context, const Value& owner, Arguments args) const {
+    return plain_ ? plain_(context, owner, args) : general_(context, owner, args);
+  }
+
+ private:
+  Plain plain_ = nullptr;
+  General general_;
+};
+
 // A function of the host. `owner` is the call's `this`. The collector cannot see what a body captures, so a body
 // captures no `Ref` or `Value` that leads back to its function.
 class NativeFunctionObject : public AbstractFunctionObject {
@@ -64,7 +94,7 @@ class NativeFunctionObject : public AbstractFunctionObject {
   using TaggedClass = NativeFunctionObject;
   static constexpr Tag kTag = Tag::NativeFunction;
 
-  using Body = std::function<Value(ScriptContext& context, const Value& owner, Arguments args)>;
+  using Body = NativeBody;
   // Only calls a coroutine. The context, the owner and the arguments live until that has ended.
   using AsyncBody = std::function<Task<Value>(ScriptContext& context, const Value& owner, Arguments args)>;
 

@@ -8,8 +8,6 @@ namespace {
 
 constexpr std::size_t kLeastGrowthBetweenCollections = 4 << 20;
 
-Cell* live_cells = nullptr;
-std::size_t live_cell_count = 0;
 std::size_t next_collection_at = kLeastGrowthBetweenCollections;
 // Cells wait here for their destructor, so that freeing a long chain takes a loop and not the stack.
 Cell* dying_cells = nullptr;
@@ -39,7 +37,7 @@ class Heap {
     CountOutsideReferences();
     MarkReachable();
     std::vector<Ref<Cell>> garbage;
-    for (Cell* cell = live_cells; cell; cell = cell->link_.next) {
+    for (Cell* cell = Cell::live_cells_; cell; cell = cell->link_.next) {
       if (cell->outside_references_ == 0) garbage.emplace_back(cell);
     }
     Visitor empty([](Cell&) {}, true);
@@ -48,17 +46,17 @@ class Heap {
 
  private:
   static void CountOutsideReferences() {
-    for (Cell* cell = live_cells; cell; cell = cell->link_.next) {
+    for (Cell* cell = Cell::live_cells_; cell; cell = cell->link_.next) {
       // Without any reference it is still being constructed.
       cell->outside_references_ = cell->references_ == 0 ? 1 : cell->references_;
     }
     Visitor discount([](Cell& cell) { --cell.outside_references_; }, false);
-    for (Cell* cell = live_cells; cell; cell = cell->link_.next) cell->VisitReferences(discount);
+    for (Cell* cell = Cell::live_cells_; cell; cell = cell->link_.next) cell->VisitReferences(discount);
   }
 
   static void MarkReachable() {
     std::vector<Cell*> pending;
-    for (Cell* cell = live_cells; cell; cell = cell->link_.next) {
+    for (Cell* cell = Cell::live_cells_; cell; cell = cell->link_.next) {
       if (cell->outside_references_ > 0) pending.push_back(cell);
     }
     Visitor mark(
@@ -76,22 +74,12 @@ class Heap {
   }
 };
 
-Cell::Cell() { List(); }
-
-void Cell::List() noexcept {
-  link_.next = live_cells;
-  link_.previous = &live_cells;
-  if (live_cells) live_cells->link_.previous = &link_.next;
-  live_cells = this;
-  ++live_cell_count;
-}
-
 void Cell::Link::Remove() noexcept {
   if (!previous) return;
   *previous = next;
   if (next) next->link_.previous = previous;
   previous = nullptr;
-  --live_cell_count;
+  --Cell::live_cell_count_;
 }
 
 void Cell::Destroy() noexcept {
@@ -109,6 +97,6 @@ void CollectGarbage() {
 
 std::size_t NextCollectionAt() { return next_collection_at; }
 
-std::size_t LiveCells() { return live_cell_count; }
+std::size_t LiveCells() { return Cell::live_cell_count_; }
 
 }  // namespace quorvel::script

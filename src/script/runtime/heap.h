@@ -15,7 +15,8 @@ class ReferenceVisitor;
 // cells that only keep each other alive. References from outside (the host, a coroutine frame) need no registering.
 class Cell {
  public:
-  Cell();
+  // Inline, as scripts make cells all the time.
+  Cell() { List(); }
   Cell(const Cell&) = delete;
   Cell& operator=(const Cell&) = delete;
   virtual ~Cell() = default;
@@ -36,12 +37,19 @@ class Cell {
   // can reach through a cycle until then. Left unlisted, it keeps what it refers to alive, as anything outside does.
   struct Unlisted {};
   explicit Cell(Unlisted) noexcept {}
-  void List() noexcept;
+  void List() noexcept {
+    link_.next = live_cells_;
+    link_.previous = &live_cells_;
+    if (live_cells_) live_cells_->link_.previous = &link_.next;
+    live_cells_ = this;
+    ++live_cell_count_;
+  }
   bool Listed() const { return link_.previous != nullptr; }
   bool Shared() const { return references_ > 1; }
 
  private:
   friend class Heap;
+  friend std::size_t LiveCells();
 
   // A cell's place in the list of all cells, which it leaves even when a derived constructor throws.
   struct Link {
@@ -56,6 +64,10 @@ class Cell {
   };
 
   void Destroy() noexcept;
+
+  // The list of all cells that the collector sees, newest first.
+  static inline Cell* live_cells_ = nullptr;
+  static inline std::size_t live_cell_count_ = 0;
 
   std::uint32_t references_ = 0;
   std::uint32_t outside_references_ = 0;  // used during a collection

@@ -8,7 +8,6 @@ namespace quorvel::script {
 namespace {
 
 constexpr std::uint32_t kFirstCapacity = 4;
-constexpr std::size_t kMostSlotsToScan = 16;
 
 }  // namespace
 
@@ -51,7 +50,7 @@ void MemberTable::Grow() {
   if (size_ == capacity_) Presize(std::max(charged_, size_ + 1));
 }
 
-void MemberTable::Add(const Name& name, Value value) {
+void MemberTable::AddElsewhere(const Name& name, Value value) {
   std::uint32_t place;
   names_seen_ |= BitOf(name);
   if (first_free_ != kNone) {

@@ -41,6 +41,8 @@ class MemberTable {
 
   // False when the table has certainly never held the name, which settles most misses without a search.
   bool MayHold(const Name& name) const { return (names_seen_ & BitOf(name)) != 0; }
+  // Whether it holds the name now, after a search.
+  bool Holds(const Name& name) const { return Search(name) != kNone; }
 
   void Set(const Name& name, Value value) {
     // Most names set are new to the table, which its bits tell without a search.
@@ -70,6 +72,8 @@ class MemberTable {
 
  private:
   static constexpr std::uint32_t kNone = -1;
+  // Up to so many slots a search scans; a larger table has an index.
+  static constexpr std::uint32_t kMostSlotsToScan = 16;
 
   struct Slot {
     bool Holds(const Name& wanted) const { return name == wanted && used; }
@@ -98,8 +102,18 @@ class MemberTable {
     std::swap(first_free_, other.first_free_);
     std::swap(names_seen_, other.names_seen_);
   }
-  // For a name that the table does not hold.
-  void Add(const Name& name, Value value);
+  // For a name that the table does not hold. Inline where the table has room at its end and scans for names: most
+  // records are made that way, member by member.
+  [[gnu::always_inline]] void Add(const Name& name, Value value) {
+    if (first_free_ == kNone && size_ < charged_ && size_ < capacity_ && size_ < kMostSlotsToScan) [[likely]] {
+      names_seen_ |= BitOf(name);
+      new (&slots_[size_]) Slot{name, std::move(value)};
+      ++size_;
+      return;
+    }
+    AddElsewhere(name, std::move(value));
+  }
+  void AddElsewhere(const Name& name, Value value);
 
   Slot* slots_ = nullptr;
   std::uint32_t size_ = 0;

@@ -172,7 +172,7 @@ void ArrayObject::Splice(int start, int count, Arguments inserted) {
   list_.insert(place, inserted.begin(), inserted.end());
 }
 
-void ArrayObject::Append(Arguments added) {
+void ArrayObject::AppendAll(Arguments added) {
   CheckArrayLength(list_.size() + added.size());
   Meter::Charge(added.size() / 2);
   if (added.size() == 1) {
@@ -180,6 +180,13 @@ void ArrayObject::Append(Arguments added) {
   } else {
     list_.insert(list_.end(), added.begin(), added.end());
   }
+}
+
+void ArrayObject::Replace(ValueList&& elements) {
+  if (elements.size() != list_.size()) return Splice(0, Length(), elements);
+  CheckArrayLength(elements.size());
+  Meter::Charge((list_.size() + elements.size()) / 2);
+  std::ranges::move(elements, list_.begin());
 }
 
 Text ArrayObject::ToString() {

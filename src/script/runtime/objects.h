@@ -6,6 +6,7 @@
 
 #include "engine/base/wall_clock.h"
 #include "script/runtime/member_table.h"
+#include "script/runtime/run_limits.h"
 
 namespace quorvel::script {
 
@@ -104,8 +105,17 @@ class ArrayObject final : public ObjectValue {
   void Add(Value value);
   // Removes `count` elements at `start` and puts `inserted`, which must not lie in this array, in their place.
   void Splice(int start, int count, Arguments inserted);
-  // The same as a splice at the end, without erasing or moving anything.
-  void Append(Arguments added);
+  // The same as a splice at the end, without erasing or moving anything. Inline for one element, as `push` adds.
+  [[gnu::always_inline]] void Append(Arguments added) {
+    if (added.size() == 1 && list_.size() < kMaxArrayLength) [[likely]] {
+      list_.push_back(added.front());
+      return;
+    }
+    AppendAll(added);
+  }
+  void AppendAll(Arguments added);
+  // The same as a splice of all elements with `elements`, which it takes, moving them in where it can.
+  void Replace(ValueList&& elements);
 
   Text ToString() override;
   void VisitReferences(ReferenceVisitor& visit) override;

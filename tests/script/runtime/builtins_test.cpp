@@ -78,6 +78,11 @@ TEST(Builtins, Arrays) {
        "b.sort(function () { return __args__.length == 2 ? __args__[1] - __args__[0] : 0; }); out(a[0].n, b);"
        "[1, 2].sort(function (x, y) { throw 'no'; });",
        "1 [3, 2, 1] !Cannot compare two elements of the array: no"},
+      // The sorted copy takes the place of whatever the comparer wrote into the array, and the values it dropped end.
+      {"var a = [3, 1, 2], w = 0; a.sort(function (x, y) { if (w++ == 0) { a[0] = 'x'; a.push(9); a.length = 3; } "
+       "return x - y; }); var b = [{n: 2}, {n: 1}]; b.sort(function (x, y) { b[0] = {n: 5}; return x.n - y.n; });"
+       "out(a, b[0].n, b[1].n);",
+       "[1, 2, 3] 1 2"},
   });
   // Each comparison is a call of its own, whatever the one before it kept or bound.
   ExpectOutputs({

@@ -395,6 +395,31 @@ TEST(Language, LoopsThatWaitPartWay) {
                 {.steps = 3'000'000});
 }
 
+// A `switch` and a `for`-`in` run without a frame until a node in them waits, and go on from that node.
+TEST(Language, SwitchAndForInThatWaitPartWay) {
+  ExpectOutputs({
+      {"function s(x) { switch (x) { case wait(1): out('one'); case 2: out(wait('two')); break; default: out('d'); } }"
+       "s(1); s(2); s(3); switch (wait(4)) { case 4: out('four'); }",
+       "d null d", "one two two d four"},
+      {"var t = ''; for (var k in [5, 6]) { t += k; for (var j in {a: wait(1), b: 2}) t += wait(j); } out(t);"
+       "for (k in wait([7, 8])) out(k);",
+       "01", "5ab6ab 7 8"},
+      {"function f(o) { for (var k in o) { if (wait(k) == 6) return 'r' + k; if (k == 7) break; } return 'none'; }"
+       "out(f([5, 6, 7]), f([7, 6]));",
+       "none none", "r6 none"},
+  });
+  // An error that leaves either costs the steps that it did when each had a frame of its own.
+  const auto counted = [](int last) {
+    return CountedTo(last + 1) + "!Script stopped: it ran too long without waiting.";
+  };
+  ExpectOutputs({{"function f(x) { switch (x) { case 1: missing(); break; default: out('d'); } }"
+                  "function g(o) { for (var k in o) missing(k); } function h() { for (var j in missing()) {} }"
+                  "function s() { switch (missing()) {} } var fs = [() => f(1), () => g([1]), h, s];"
+                  "for (var i = 0; i < 1000; i++) { try { fs[i % 4](); } catch (e) {} out(i); }",
+                  counted(355), counted(338)}},
+                {.steps = 3'000'000});
+}
+
 // The awaiting form runs a call as the blocking form does when all that it can reach calls by name only script
 // functions that can reach nothing else. Which those are is seen as each call begins.
 TEST(Language, CallsThatCanReachNoWait) {
