@@ -76,17 +76,18 @@ struct Meter {
   static inline std::uint64_t steps = 0;
   static inline std::size_t bytes = 0;
 
- private:
   // Calls, objects and lists make and free small blocks all the time; those are kept for reuse on their thread.
-  static constexpr std::size_t kLargestPooled = 256;
-  static constexpr std::size_t kGrain = 16;
-  static constexpr std::uint32_t kMostKeptOfAKind = 4096;
 #if defined(__SANITIZE_ADDRESS__)
   // The sanitizer must see every block freed, to catch a use after free.
   static constexpr bool kPooling = false;
 #else
   static constexpr bool kPooling = true;
 #endif
+
+ private:
+  static constexpr std::size_t kLargestPooled = 256;
+  static constexpr std::size_t kGrain = 16;
+  static constexpr std::uint32_t kMostKeptOfAKind = 4096;
 
   struct FreeBlock {
     FreeBlock* next;

@@ -72,6 +72,25 @@ Value* CallScope::MakeArguments(std::uint32_t place) {
 
 void CallScope::DropVariables() noexcept { delete std::exchange(variables_, nullptr); }
 
+void CallScope::DropSpare(CallScope* spare) noexcept {
+  // Its block has been counted as given back already.
+  const std::size_t size = spare->BlockSize();
+  spare->CallScope::~CallScope();
+  Meter::FreeUncounted(reinterpret_cast<std::byte*>(spare) - kBlockHeader, size);
+}
+
+void CallScope::WatchSpares() {
+  struct Emptier {
+    ~Emptier() {
+      for (CallScope*& spare : spares_) {
+        if (spare) DropSpare(std::exchange(spare, nullptr));
+      }
+    }
+  };
+  static thread_local const Emptier emptier;
+  spares_watched_ = true;
+}
+
 void CallScope::VisitReferences(ReferenceVisitor& visit) {
   visit(ThisObject);
   visit(CurrentFunction);

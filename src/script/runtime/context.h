@@ -35,21 +35,37 @@ class CallScope final : public Cell {
       DropVariables();
   }
 
-  // A call of `function`, with room for `passed` arguments, which `Pass` then gives it in turn. Without `listed`, its
-  // "__args__" is null.
+  // A call of `function` at `depth` of its context's call stack, with room for `passed` arguments, which `Pass` then
+  // gives it in turn. Without `listed`, its "__args__" is null. It most often takes the block of a call like it that
+  // has ended (`Spare`), which the meter counts as made anew.
   [[gnu::always_inline]] static Ref<CallScope> ForCall(Value this_object, FunctionObject& function, std::size_t passed,
-                                                       bool listed = true) {
+                                                       std::size_t depth, bool listed = true) {
     const FunctionInfo& info = *function.Info;
     const std::uint32_t count = info.Places.size();
     const std::size_t values = count + passed;
     const std::size_t state_bytes = StateBytes(count);
-    void* block = Allocate(sizeof(CallScope), values * sizeof(Value) + state_bytes);
+    const std::size_t extra = values * sizeof(Value) + state_bytes;
+    const std::uint8_t slot = SpareSlot(info, depth);
+    if constexpr (Meter::kPooling) {
+      CallScope* spare = spares_[slot];
+      if (spare && spare->layout_ == &info && spare->count_ == count && spare->BlockSize() == BlockBytes(extra))
+          [[likely]] {
+        spares_[slot] = nullptr;
+        Meter::CountAllocation(BlockBytes(extra));
+        spare->Restart(std::move(this_object), function, listed);
+        return Ref<CallScope>(spare);
+      }
+      if (!spares_watched_) [[unlikely]]
+        WatchSpares();
+    }
+    void* block = Allocate(sizeof(CallScope), extra);
     auto* scope = ::new (block) CallScope(std::move(this_object), &function, function.Closure.get());
     scope->layout_ = &info;
     scope->names_ = info.Places.data();
     scope->filter_ = info.Places.Filter();
     scope->count_ = count;
     scope->listed_ = listed;
+    scope->slot_ = slot;
     auto* places = reinterpret_cast<Value*>(scope + 1);
     scope->places_ = places;
     scope->states_ = reinterpret_cast<State*>(places + values);
@@ -104,6 +120,10 @@ class CallScope final : public Cell {
   // Ends the call stack's reference.
   [[gnu::always_inline]] void Leave() noexcept {
     if (Shared() || Listed()) return Release();
+    if constexpr (Meter::kPooling) {
+      if (!variables_) [[likely]]
+        return Spare();
+    }
     // Ends it where it is: the class is final, so this is all that `delete` would do.
     this->CallScope::~CallScope();
     operator delete(this);
@@ -233,6 +253,46 @@ class CallScope final : public Cell {
   std::size_t BlockSize() const {
     return *reinterpret_cast<const std::size_t*>(reinterpret_cast<const std::byte*>(this) - kBlockHeader);
   }
+  // The block of a call that has ended, which nothing holds, waits in `spares_` for the next call of a function with
+  // the same places and as many values at about the same depth, so that most calls make no block: a loop's calls
+  // and a recursion's alike. What it held ends as the call's end would end it, and the meter counts it as given back.
+  static constexpr std::size_t kSpares = 128;
+  static std::uint8_t SpareSlot(const FunctionInfo& info, std::size_t depth) {
+    return static_cast<std::uint8_t>(((reinterpret_cast<std::uintptr_t>(&info) >> 5) + depth) % kSpares);
+  }
+  static constexpr std::size_t BlockBytes(std::size_t extra) { return kBlockHeader + sizeof(CallScope) + extra; }
+  [[gnu::always_inline]] void Spare() noexcept {
+    std::destroy_n(places_, count_ + passed_count_);
+    passed_count_ = 0;
+    ClearPlaces(StateBytes(count_));
+    Outer = {};
+    CurrentFunction = {};
+    ThisObject = {};
+    Meter::CountFree(BlockSize());
+    Disown();
+    CallScope*& spare = spares_[slot_];
+    if (spare) [[unlikely]]
+      DropSpare(spare);
+    spare = this;
+  }
+  // A spare's start as a new call, as `ForCall` starts one.
+  [[gnu::always_inline]] void Restart(Value this_object, FunctionObject& function, bool listed) {
+    // What these held has ended with the call before.
+    ::new (static_cast<void*>(&ThisObject)) Value(std::move(this_object));
+    ::new (static_cast<void*>(&CurrentFunction)) Ref<AbstractFunctionObject>(&function);
+    ::new (static_cast<void*>(&Outer)) Ref<CallScope>(function.Closure.get());
+    // A layout that has ended may have left its address to another one.
+    names_ = layout_->Places.data();
+    filter_ = layout_->Places.Filter();
+    listed_ = listed;
+    Line = CharIndex = 0;
+  }
+  static void DropSpare(CallScope* spare) noexcept;
+  // Frees the thread's spares when it ends.
+  static void WatchSpares();
+  static inline constinit thread_local CallScope* spares_[kSpares] = {};
+  static inline constinit thread_local bool spares_watched_ = false;
+
   // The places hold null and are empty; the values passed are made in their room as they come.
   [[gnu::always_inline]] void ClearPlaces(std::size_t state_bytes) {
     std::uninitialized_value_construct_n(places_, count_);
@@ -264,12 +324,15 @@ class CallScope final : public Cell {
   std::uint64_t filter_ = 0;              // of the places' names
   std::uint32_t count_ = 0;               // of places
   std::uint32_t passed_count_ = 0;
-  bool listed_ = false;  // whether the caller gave a list of arguments at all
+  bool listed_ = false;    // whether the caller gave a list of arguments at all
+  std::uint8_t slot_ = 0;  // in `spares_`
   Value* places_ = nullptr;
   State* states_ = nullptr;
 };
 
 static_assert(alignof(CallScope) <= sizeof(std::size_t));
+// A call's block is charged by its size, so a field more must not make it larger.
+static_assert(sizeof(CallScope) == 136);
 
 // A frame of an error's "stack".
 class CallScopeObject final : public ObjectValue {
@@ -377,6 +440,7 @@ class ScriptContext final : public Cell {
   CallScope* CurrentCallScope() const { return current_; }
   CallScope& TopScope() const { return *call_stack_.back(); }
   const MeteredVector<Ref<CallScope>>& CallStack() const { return call_stack_; }
+  std::size_t Depth() const { return call_stack_.size(); }
   Value ThisObject() const { return current_ ? current_->ThisObject : Value(global_); }
 
   // These look through the current scope, the scopes that it links to, and the global object.

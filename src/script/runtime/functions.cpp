@@ -169,7 +169,7 @@ Evaluation Invoke(ScriptContext& context, Value owner, Value function, OptionalA
       return Value();
     }
     const std::size_t passed = args ? args->size() : 0;
-    Ref<CallScope> scope = CallScope::ForCall(std::move(owner), *script, passed, args.has_value());
+    Ref<CallScope> scope = CallScope::ForCall(std::move(owner), *script, passed, context.Depth(), args.has_value());
     for (std::size_t i = 0; i < passed; ++i) scope->Pass([&] { return std::move((*args)[i]); });
     return InvokeScope(context, std::move(scope), form, call);
   }
@@ -187,7 +187,7 @@ namespace {
 template <typename Values>
 Value InvokeWithCopiesOf(ScriptContext& context, Value owner, const Value& function, const Values& values) {
   if (auto* script = function.As<FunctionObject>(); script && script->Info) {
-    Ref<CallScope> scope = CallScope::ForCall(std::move(owner), *script, std::size(values));
+    Ref<CallScope> scope = CallScope::ForCall(std::move(owner), *script, std::size(values), context.Depth());
     for (const Value& argument : values) scope->Pass([&] { return argument; });
     // As `InvokeScope` runs it in the blocking form.
     const FunctionInfo& info = BeginCall(context, *scope, nullptr);
@@ -213,7 +213,9 @@ Value InvokeWithCopies(ScriptContext& context, Value owner, const Value& functio
 namespace {
 
 // Out of line, as calls that cannot be made again are few.
-[[gnu::noinline]] Ref<CallScope> NewCall(FunctionObject& function) { return CallScope::ForCall({}, function, 2); }
+[[gnu::noinline]] Ref<CallScope> NewCall(FunctionObject& function, std::size_t depth) {
+  return CallScope::ForCall({}, function, 2, depth);
+}
 
 }  // namespace
 
@@ -231,7 +233,7 @@ Value RepeatedCall::operator()(const Value& first, const Value& second) {
   if (scope) {
     scope->Reopen();
   } else {
-    scope = NewCall(*script);
+    scope = NewCall(*script, context_.Depth());
   }
   scope->Pass([&] { return first; });
   scope->Pass([&] { return second; });

@@ -46,6 +46,8 @@ class Cell {
   }
   bool Listed() const { return link_.previous != nullptr; }
   bool Shared() const { return references_ > 1; }
+  // For an unlisted cell whose class keeps it for reuse when its last reference ends, instead of ending it.
+  void Disown() noexcept { --references_; }
 
  private:
   friend class Heap;
@@ -79,7 +81,7 @@ template <typename T>
 class Ref {
  public:
   Ref() = default;
-  Ref(T* cell) : cell_(cell) {
+  [[gnu::always_inline]] Ref(T* cell) : cell_(cell) {
     if (cell_) cell_->Retain();
   }
   Ref(const Ref& other) : Ref(other.cell_) {}

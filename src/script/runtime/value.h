@@ -59,7 +59,7 @@ class Value {
       : kind_(other.kind_), signal_(other.signal_), data_(other.data_) {
     Retain();
   }
-  Value(Value&& other) noexcept
+  [[gnu::always_inline]] Value(Value&& other) noexcept
       : kind_(std::exchange(other.kind_, Kind::Null)), signal_(other.signal_), data_(other.data_) {}
   Value& operator=(Value other) noexcept {
     std::swap(kind_, other.kind_);

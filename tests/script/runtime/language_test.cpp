@@ -265,6 +265,13 @@ TEST(Language, TheNamesOfACall) {
       {"function f(a) { var b = a * 2; return () => a + b; } var c = f(1), d = f(5); out(c(), d(), c());", "3 15 3"},
       {"function f(k) { for (var k in ['a']) {} return k; } out(f(5), k);", "0 null", "a null"},
       {many, "42 g null"},
+      // The calls of one function, one after the other, each with its own names and values passed, whether the call
+      // before was kept by a closure, passed more values or had names added.
+      {"function f(a, keep) { var b = a * 10; if (keep) return () => a + b; return a + b + __args__.length; }"
+       "function g(set) { if (set) [1] = 3; return ARRAY_LITERAL; } var kept = [], sum = 0;"
+       "for (var i = 0; i < 4; i++) { sum += f(i, false); kept.push(f(i, true)); sum += f(i, false, 'x'); }"
+       "out(sum, kept[0](), kept[3](), f(1, false), g(true), g(false), g(true), g());",
+       "152 0 33 13 3 null 3 null"},
   });
 }
 
