@@ -1,6 +1,7 @@
 #include "script/frontend/syntax_tree.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "engine/base/format.h"
 
@@ -127,6 +128,105 @@ bool CanWait(const Node& node) {
   }
   return std::ranges::any_of(node.children, [](const NodePtr& child) { return child->may_wait; });
 }
+
+namespace {
+
+// A subtree is fused when the tree would hand at least this many of its nodes to their evaluators one by one: fewer
+// are evaluated in place already, about as fast.
+constexpr int kFusedWeight = 2;
+
+// The fused subtrees that write, which only the whole of one may do, at its end.
+bool IsFusedWrite(NodeKind kind) {
+  using enum NodeKind;
+  return kind == ASSIGNMENT || kind == PRE_UNARY_STEP || kind == POST_UNARY_STEP || kind == LOCAL_DECLARE_ASSIGNMENT ||
+         kind == DECLARATION;
+}
+
+int FusedWeight(const Node& node);
+
+// Of an operand that a fused subtree reads: a name, a number, `this`, or a subtree of what `FusedWeight` accepts
+// that writes nothing. -1 for any other.
+int OperandWeight(const Node& node) {
+  if (node.shape == Shape::Name || node.shape == Shape::Number || node.shape == Shape::This) return 0;
+  if (node.IsLeaf() || IsFusedWrite(node.kind)) return -1;
+  if (node.shape == Shape::Fused) return kFusedWeight;
+  // One that weighs as much would have been fused itself, so the search below it stays short.
+  const int weight = FusedWeight(node);
+  return weight < kFusedWeight ? weight : -1;
+}
+
+// A node's own weight and its parts', -1 if any part cannot be fused; counted up to `kFusedWeight`.
+int Weigh(int own, std::initializer_list<int> parts) {
+  int weight = own;
+  for (const int part : parts) {
+    if (part < 0) return -1;
+    weight += part;
+  }
+  return std::min(weight, kFusedWeight);
+}
+
+// `a.b`, whose owner, if it is a name or `this`, is read in place by the tree too.
+int MemberWeight(const Node& node, int own) {
+  if (node.kind != NodeKind::PROPERTY_ACCESS || node.children.size() != 2) return -1;
+  const Node& owner = node.Child(0);
+  return Weigh(owner.shape == Shape::Name || owner.shape == Shape::This ? own - 1 : own, {OperandWeight(owner)});
+}
+
+// How many of its nodes the tree would hand to their evaluators one by one, up to `kFusedWeight`, or -1 when the
+// subtree cannot be fused.
+int FusedWeight(const Node& node) {
+  using enum NodeKind;
+  const std::size_t count = node.children.size();
+  switch (node.kind) {
+    case PLUS:
+    case MINUS:
+    case MUL:
+    case DIV:
+    case MOD:
+    case EQUALS:
+    case STRICT_EQUALS:
+    case NOT_EQUALS:
+    case STRICT_NOT_EQUALS:
+    case GREAT_THAN:
+    case GREAT_EQUALS:
+    case LESS_THAN:
+    case LESS_EQUALS:
+      // A long chain is evaluated in a loop, which a fused one would give up.
+      if (count != 2 || node.HeadsLongChain()) return -1;
+      return Weigh(1, {OperandWeight(node.Child(0)), OperandWeight(node.Child(1))});
+    case PROPERTY_ACCESS:
+      return MemberWeight(node, 1);
+    case ARRAY_ACCESS:
+      if (count != 2) return -1;
+      return Weigh(1, {OperandWeight(node.Child(0)), OperandWeight(node.Child(1))});
+    case ASSIGNMENT:
+    case PRE_UNARY_STEP:
+    case POST_UNARY_STEP: {
+      if (count != 2) return -1;
+      // The tree sets a name, or a member of an owner that it evaluates, in place.
+      const Node& target = node.Child(0);
+      const int written = target.shape == Shape::Name ? 0 : MemberWeight(target, 1);
+      if (node.kind != ASSIGNMENT) return Weigh(1, {written});
+      return Weigh(1, {written, OperandWeight(node.Child(1))});
+    }
+    case LOCAL_DECLARE_ASSIGNMENT: {
+      const NodePtr& initial = static_cast<const VariableDefineNode&>(node).Variable->InitialValueTree;
+      return initial ? Weigh(1, {OperandWeight(*initial)}) : -1;
+    }
+    case DECLARATION: {
+      // `var a = b`, whose first child is only the word.
+      if (count != 2 || node.Child(1).kind != LOCAL_DECLARE_ASSIGNMENT) return -1;
+      const Node& declared = node.Child(1);
+      return Weigh(1, {declared.shape == Shape::Fused ? kFusedWeight : FusedWeight(declared)});
+    }
+    default:
+      return -1;
+  }
+}
+
+}  // namespace
+
+bool CanFuse(const Node& node) { return !node.IsLeaf() && FusedWeight(node) >= kFusedWeight; }
 
 namespace {
 

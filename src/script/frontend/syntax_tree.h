@@ -19,6 +19,7 @@ struct Node;
 enum class Shape : std::uint8_t {
   Placed,    // no leaf, with a place
   Unplaced,  // no leaf, without a place
+  Fused,     // no leaf, and a subtree that can be evaluated as one operation (`CanFuse`)
   Name,
   Number,    // a constant that is a number
   Constant,  // any other constant
@@ -27,6 +28,31 @@ enum class Shape : std::uint8_t {
 };
 // Trees never change once built, so functions, templates and compound assignments share subtrees.
 using NodePtr = std::shared_ptr<const Node>;
+
+// What the runtime derives from a node as it first evaluates it, and keeps with the node.
+class NodeCache {
+ public:
+  NodeCache() = default;
+  NodeCache(const NodeCache&) = delete;
+  virtual ~NodeCache() = default;
+};
+// Owns a node's cache. A copy of a node starts without one.
+class NodeCacheHolder {
+ public:
+  NodeCacheHolder() = default;
+  NodeCacheHolder(const NodeCacheHolder&) noexcept {}
+  NodeCacheHolder& operator=(const NodeCacheHolder&) noexcept { return *this; }
+  ~NodeCacheHolder() { delete cache_; }
+
+  NodeCache* get() const { return cache_; }
+  void Keep(std::unique_ptr<NodeCache> cache) const {
+    delete cache_;
+    cache_ = cache.release();
+  }
+
+ private:
+  mutable NodeCache* cache_ = nullptr;
+};
 
 // A node of a syntax tree. Its kind tells which of the classes below it is.
 struct Node {
@@ -47,6 +73,9 @@ struct Node {
   bool parts_may_wait = true;
   // Set by the tree builder, once the node has its place.
   Shape shape = Shape::Unplaced;
+  // For a fused subtree: how often its operands were such that the tree had to evaluate it after all. Past a few
+  // times the subtree is left to the tree.
+  mutable std::uint8_t fused_misses = 0;
   bool IsLeaf() const { return shape >= Shape::Name; }
   // For a two-operand operator of the ladder, such as `+`: how many of them make up the left-deep tree that it heads,
   // itself included, as in `a + b - c`; 0 for any other node. A long one is built, evaluated and freed in a loop.
@@ -56,6 +85,8 @@ struct Node {
   // The token's text, or the kind's name for a node without a token.
   Name text;
   MeteredVector<NodePtr> children;
+  // For a fused subtree, the operation that it was lowered to.
+  NodeCacheHolder cache;
 
   ~Node() {
     if (HeadsLongChain()) ReleaseChain();
@@ -188,6 +219,12 @@ std::u16string_view Unquoted(const Node& token);
 // Whether evaluating the node can reach a wait, its children having been marked: through a call, `new`, markup or
 // `import`, or in a `for`-`in`, whose variable the two forms set differently.
 bool CanWait(const Node& node);
+
+// Whether evaluating the node, its children having been marked, always enters the same nodes, charges only for them
+// and for finding its names, and at most writes one name or member at its very end: an operator with a rule for
+// two numbers, a member or element read, or an assignment, `++`, `--` or `var` of such operands. The runtime then
+// evaluates it as one operation, and hands it to the tree whenever an operand is one that the tree alone handles.
+bool CanFuse(const Node& node);
 
 // Sets `CallsOnlyByName` and `NamedCalls` of a function whose body has been built and whose names have their places.
 void FindNamedCalls(FunctionInfo& function);
