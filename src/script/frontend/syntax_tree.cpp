@@ -236,6 +236,8 @@ struct CallWalk {
   std::vector<FunctionInfo::NamedCall>& calls;
   // Whether the body may loop and pass calls as arguments, as one that runs first in the blocking form may.
   bool own;
+  // Whether it is a loop, whose calls may call any of the function's own names, which hold values as it begins.
+  bool loop = false;
   std::uint64_t written = 0;      // names other than its own, and members
   std::uint64_t own_written = 0;  // its own names
   // Whether it takes more than reading parameters and calling names, and has a long chain that may wait, which has a
@@ -246,13 +248,13 @@ struct CallWalk {
 
 constexpr std::uint64_t kAnyName = ~std::uint64_t{0};
 
-void NoteCall(CallWalk& walk, const Name& name, std::size_t arguments, int parameter) {
+void NoteCall(CallWalk& walk, const Name& name, std::size_t arguments, int place) {
   for (FunctionInfo::NamedCall& call : walk.calls) {
-    if (call.Name != name || call.Parameter != parameter) continue;
+    if (call.Name != name || call.Place != place) continue;
     call.FewestArguments = std::min(call.FewestArguments, arguments);
     return;
   }
-  walk.calls.push_back({name, arguments, parameter});
+  walk.calls.push_back({name, arguments, place});
 }
 
 bool IsOwnName(const Node& name, const FunctionInfo& function) {
@@ -342,17 +344,18 @@ bool OnlyCallsByName(const Node& node, CallWalk& walk) {
       const Node* arguments = node.ChildOrNull(1);
       if (callee.kind != NodeKind::IDENTIFIER) return false;
       // A parameter holds what the call passed; whether it is never written is seen once the body is walked.
-      int parameter = -1;
-      if (function.Places.Find(callee.text) != NamePlaces::kNone) {
-        parameter = ParameterOf(callee.text, function);
-        if (parameter < 0) return false;
+      int place = -1;
+      if (const std::uint32_t own_place = function.Places.Find(callee.text); own_place != NamePlaces::kNone) {
+        const int parameter = ParameterOf(callee.text, function);
+        if (parameter < 0 && !walk.loop) return false;
+        place = parameter < 0 ? static_cast<int>(own_place) : static_cast<int>(function.ParameterPlaces[parameter]);
         walk.widened = true;
       }
       if (arguments && (arguments->kind != NodeKind::ARGUMENT_LIST || (!own && arguments->may_wait))) return false;
       if (arguments && !std::ranges::all_of(arguments->children,
                                             [&](const NodePtr& argument) { return OnlyCallsByName(*argument, walk); }))
         return false;
-      NoteCall(walk, callee.text, arguments ? arguments->children.size() : 0, parameter);
+      NoteCall(walk, callee.text, arguments ? arguments->children.size() : 0, place);
       return true;
     }
     case NodeKind::ASSIGNMENT:
@@ -430,6 +433,21 @@ bool ReadsOnlyParameters(const Node& node, const FunctionInfo& function) {
   return std::ranges::all_of(at->children, [&](const NodePtr& child) { return ReadsOnlyParameters(*child, function); });
 }
 
+// The filter of the names that `calls` calls by name, or all bits when one of them calls a name of its own that
+// `own_written` may write.
+std::uint64_t CalledFilter(const std::vector<FunctionInfo::NamedCall>& calls, std::uint64_t own_written) {
+  std::uint64_t called = 0;
+  for (const FunctionInfo::NamedCall& call : calls) {
+    const std::uint64_t bit = NamePlaces::FilterBit(call.Name);
+    if (call.Place < 0) {
+      called |= bit;
+    } else if (own_written & bit) {
+      return kAnyName;
+    }
+  }
+  return called;
+}
+
 // Walks the body; false when it is of neither kind, or when it writes a parameter that it calls.
 bool WalkBody(FunctionInfo& function, bool own) {
   function.NamedCalls.clear();
@@ -438,17 +456,28 @@ bool WalkBody(FunctionInfo& function, bool own) {
   function.HasWaitingChain = walk.waiting_chain;
   // A long chain that may wait takes a frame that only calls of the first kind as it was first known went without.
   if (walk.widened && walk.waiting_chain) return false;
-  function.CalledNames = 0;
-  for (const FunctionInfo::NamedCall& call : function.NamedCalls) {
-    const std::uint64_t bit = NamePlaces::FilterBit(call.Name);
-    if (call.Parameter < 0) {
-      function.CalledNames |= bit;
-    } else if (walk.own_written & bit) {
-      return false;
+  function.CalledNames = CalledFilter(function.NamedCalls, walk.own_written);
+  function.WrittenNames = walk.written;
+  return function.CalledNames != kAnyName;
+}
+
+// Notes each `for` loop that may wait and is of the second kind by itself, outside the functions that it makes.
+void FindLoops(const Node& node, FunctionInfo& function) {
+  if (!node.may_wait) return;
+  const Node* at = &node;
+  for (; at->chain_length > 0 && at->children.size() == 2; at = &at->Child(0)) FindLoops(at->Child(1), function);
+  if (at->kind == NodeKind::FOR_STATEMENT) {
+    FunctionInfo::Loop loop{at};
+    CallWalk walk{function, loop.Calls, /*own=*/true};
+    walk.loop = true;
+    if (OnlyCallsByName(*at, walk)) {
+      loop.CalledNames = CalledFilter(loop.Calls, walk.own_written);
+      // A closure made before the loop may call a name of this call's that the loop writes.
+      loop.WrittenNames = walk.written | walk.own_written;
+      if (loop.CalledNames != kAnyName) function.Loops.push_back(std::move(loop));
     }
   }
-  function.WrittenNames = walk.written;
-  return true;
+  for (const NodePtr& child : at->children) FindLoops(*child, function);
 }
 
 }  // namespace
@@ -462,7 +491,16 @@ void FindNamedCalls(FunctionInfo& function) {
     function.NamedCalls.clear();
     function.CalledNames = function.WrittenNames = 0;
     function.HasWaitingChain = false;
+    // What a body in which nothing can wait writes, so that a loop that calls it knows.
+    if (function.BodyTree && !function.BodyTree->may_wait) {
+      std::vector<FunctionInfo::NamedCall> none;
+      CallWalk walk{function, none, /*own=*/true};
+      NoteWritesIn(*function.BodyTree, walk);
+      function.WrittenNames = walk.written;
+    }
   }
+  function.Loops.clear();
+  if (function.BodyTree) FindLoops(*function.BodyTree, function);
 }
 
 }  // namespace quorvel::script

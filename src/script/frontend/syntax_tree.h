@@ -165,8 +165,9 @@ struct FunctionInfo {
   struct NamedCall {
     script::Name Name;
     std::size_t FewestArguments = 0;
-    // Of a parameter that the call calls, which is found in the call's places; -1 for any other name.
-    int Parameter = -1;
+    // Of a parameter (or, in a loop's calls, any name of its own) that the call calls, which is found in the call's
+    // places; -1 for any other name.
+    int Place = -1;
   };
   bool CallsOnlyByName = false;
   // True also when the body may loop and pass calls as arguments, with `NamedCalls` as above: a call of it that calls
@@ -179,6 +180,15 @@ struct FunctionInfo {
   std::uint64_t WrittenNames = 0;
   // Whether the body has a long chain of operators that may wait, which has a frame of its own in the awaiting form.
   bool HasWaitingChain = false;
+  // A `for` loop of the body, itself of the second kind: what it calls, as its names hold them when it begins, and
+  // the names that it may write, as above. Such a loop can then run as the blocking form runs it.
+  struct Loop {
+    const Node* Statement = nullptr;
+    std::vector<NamedCall> Calls;
+    std::uint64_t CalledNames = 0;
+    std::uint64_t WrittenNames = 0;
+  };
+  std::vector<Loop> Loops;
 };
 
 // What a program or one function body declares, in the order in which the definitions end.

@@ -15,84 +15,123 @@
 #define QEL_AWAIT(...) (co_await (__VA_ARGS__))
 #define QEL_RETURN co_return
 
-namespace quorvel::script::awaiting {
+namespace quorvel::script {
+namespace blocking {
+Value ForStatementNodeParser(const Node& node, ScriptContext& context);
+}  // namespace blocking
+
+namespace awaiting {
 
 namespace {
 
 // What a call of `callee` finds under `name` as it begins, nothing having changed since: a closure looks in the calls
 // that made it, then among the globals.
-const Value* NamedValue(ScriptContext& context, const FunctionObject& callee, const Name& name) {
-  if (callee.Closure) {
-    // Looking "__args__" up would make its list.
-    if (name == KEY_ARGS) return nullptr;
-    for (CallScope* scope = callee.Closure.get(); scope; scope = scope->Outer.get()) {
-      std::uint32_t hint = NamePlaces::kNone;
-      if (const Value* value = scope->Find(name, hint)) return value;
-    }
+const Value* NamedValue(ScriptContext& context, CallScope* scope, const Name& name) {
+  // Looking "__args__" up would make its list.
+  if (scope && name == KEY_ARGS) return nullptr;
+  for (; scope; scope = scope->Outer.get()) {
+    std::uint32_t hint = NamePlaces::kNone;
+    if (const Value* value = scope->Find(name, hint)) return value;
   }
   return context.GlobalObject().Members.Find(name);
 }
 
-// Whether the call whose scope has been made, with `passed` arguments, can be run as the blocking form
-// runs it: when its body, and the body of each function that it can reach, calls only script functions that names
-// hold now (or, in its own body, its parameters), and writes no name that any of them calls. Nothing that runs can
-// then rebind those names (host conversions of operands do not), so the run reaches no host function that waits, no
-// `for`-`in` and no import, and the forms cannot be told apart. A call that passes fewer arguments than its function
-// has parameters is left alone, since it would read the missing ones further out.
-[[gnu::noinline]] bool RunsAsBlocking(ScriptContext& context, CallScope& scope, std::size_t passed) {
-  const auto& function = static_cast<const FunctionObject&>(*scope.CurrentFunction);
-  if (!function.Info->WritesOnlyOwnNames) return false;
-  constexpr std::size_t kMostFunctions = 8;
-  std::array<const FunctionObject*, kMostFunctions> seen{};
-  std::size_t count = 0;
-  std::uint64_t called = 0;
-  std::uint64_t written = 0;
-  // The script function that a call in `callee`'s body finds; only the call that begins knows its parameters.
-  const auto target = [&](const FunctionObject& callee, const FunctionInfo::NamedCall& call,
-                          CallScope* top) -> const FunctionObject* {
-    const Value* value = call.Parameter < 0 ? NamedValue(context, callee, call.Name)
-                         : top              ? top->FindBoundAt(call.Name, callee.Info->ParameterPlaces[call.Parameter])
-                                            : nullptr;
-    const auto* next = value ? value->As<FunctionObject>() : nullptr;
-    return next && next->Info ? next : nullptr;
-  };
-  const auto settles = [&](const auto& self, const FunctionObject& callee, std::size_t arguments,
-                           CallScope* top) -> bool {
+const FunctionObject* ScriptFunctionIn(const Value* value) {
+  const auto* function = value ? value->As<FunctionObject>() : nullptr;
+  return function && function->Info ? function : nullptr;
+}
+
+// What the calls that a run may make can reach, found as it begins: only script functions whose bodies call no other
+// functions than those that names hold then (or that the first call's parameters hold), and that write no name that
+// any of them calls. Nothing that runs can then rebind those names (host conversions of operands do not), so the run
+// reaches no host function that waits, no `for`-`in` and no import, and the forms cannot be told apart.
+class Reach {
+ public:
+  explicit Reach(ScriptContext& context) : context_(context) {}
+
+  // A call of `callee` with `arguments`; `top` is the scope of the call that begins, whose places its body may call.
+  // A call that passes fewer arguments than its function has parameters is left alone, since it would read the
+  // missing ones further out.
+  bool Settles(const FunctionObject& callee, std::size_t arguments, CallScope* top) {
     const FunctionInfo& info = *callee.Info;
+    if (!info.BodyTree->may_wait) {
+      written_ |= info.WrittenNames;
+      return true;
+    }
     // Such a function looks its names up in other calls' places.
     if (!info.CallsOnlyByName || info.IsInner || arguments < info.Args.size()) return false;
     // A closure was left to the awaiting form before, where such a chain has a frame of its own.
     if (callee.Closure && info.HasWaitingChain) return false;
-    if (!top && std::ranges::any_of(info.NamedCalls, [](const auto& call) { return call.Parameter >= 0; }))
-      return false;
-    if (std::find(seen.begin(), seen.begin() + count, &callee) != seen.begin() + count) return true;
-    if (count == kMostFunctions) return false;
-    seen[count++] = &callee;
-    called |= info.CalledNames;
-    written |= info.WrittenNames;
-    for (const FunctionInfo::NamedCall& call : info.NamedCalls) {
-      const FunctionObject* next = target(callee, call, top);
-      if (!next || !self(self, *next, call.FewestArguments, nullptr)) return false;
+    if (!top && std::ranges::any_of(info.NamedCalls, [](const auto& call) { return call.Place >= 0; })) return false;
+    if (std::find(seen_.begin(), seen_.begin() + count_, &callee) != seen_.begin() + count_) return true;
+    if (count_ == kMostFunctions) return false;
+    seen_[count_++] = &callee;
+    return Calls(info.NamedCalls, info.CalledNames, info.WrittenNames, callee.Closure.get(), top, nullptr);
+  }
+
+  // The calls of a body or a loop, whose names are looked up from `outer` and whose places are `top`'s; `except`, if
+  // any, is a function that they may not call.
+  bool Calls(const std::vector<FunctionInfo::NamedCall>& calls, std::uint64_t called, std::uint64_t written,
+             CallScope* outer, CallScope* top, const FunctionObject* except) {
+    called_ |= called;
+    written_ |= written;
+    for (const FunctionInfo::NamedCall& call : calls) {
+      const Value* value = call.Place < 0 ? NamedValue(context_, outer, call.Name)
+                           : top          ? top->FindBoundAt(call.Name, static_cast<std::uint32_t>(call.Place))
+                                          : nullptr;
+      const FunctionObject* next = ScriptFunctionIn(value);
+      if (!next || next == except || !Settles(*next, call.FewestArguments, nullptr)) return false;
     }
     return true;
-  };
-  if (settles(settles, function, passed, &scope)) return (called & written) == 0;
+  }
+
+  // Whether no function that the run reaches writes a name that one of them calls.
+  bool Undisturbed() const { return (called_ & written_) == 0; }
+
+ private:
+  static constexpr std::size_t kMostFunctions = 8;
+  ScriptContext& context_;
+  std::array<const FunctionObject*, kMostFunctions> seen_{};
+  std::size_t count_ = 0;
+  std::uint64_t called_ = 0;
+  std::uint64_t written_ = 0;
+};
+
+// Whether the call whose scope has been made, with `passed` arguments, can be run as the blocking form runs it.
+[[gnu::noinline]] bool RunsAsBlocking(ScriptContext& context, CallScope& scope, std::size_t passed) {
+  const auto& function = static_cast<const FunctionObject&>(*scope.CurrentFunction);
+  const FunctionInfo& info = *function.Info;
+  if (!info.WritesOnlyOwnNames) return false;
+  if (Reach reach(context); reach.Settles(function, passed, &scope)) return reach.Undisturbed();
   // A body that writes only its own names, as a loop over calls does, when every function that it calls is of the
   // first kind: then only this body would run in the awaiting form, and nothing can tell the forms apart but what
   // its loops charge for an error that leaves them, which `LoopsAsAwaiting` makes up for.
-  const FunctionInfo& info = *function.Info;
-  if (!info.WritesOnlyOwnNames || info.IsInner || passed < info.Args.size()) return false;
-  count = 0;
-  called = info.CalledNames;
-  written = info.WrittenNames;
-  for (const FunctionInfo::NamedCall& call : info.NamedCalls) {
-    const FunctionObject* next = target(function, call, &scope);
-    if (!next || next == &function || !settles(settles, *next, call.FewestArguments, nullptr)) return false;
-  }
-  return (called & written) == 0;
+  if (info.IsInner || passed < info.Args.size()) return false;
+  Reach reach(context);
+  return reach.Calls(info.NamedCalls, info.CalledNames, info.WrittenNames, function.Closure.get(), &scope, &function) &&
+         reach.Undisturbed();
 }
 
 }  // namespace
+
+// The same for a `for` loop of the current call as it begins, whose calls are found from that call's names: then only
+// this loop would run in the awaiting form, and what its loops charge for an error is made up for as above.
+bool LoopRunsAsBlocking(const Node& loop, ScriptContext& context) {
+  CallScope* scope = context.CurrentCallScope();
+  if (!scope || !scope->CurrentFunction || !FunctionObject::HasTag(*scope->CurrentFunction, FunctionObject::kTag))
+    return false;
+  const FunctionInfo* info = static_cast<const FunctionObject&>(*scope->CurrentFunction).Info.get();
+  if (!info) return false;
+  for (const FunctionInfo::Loop& known : info->Loops) {
+    if (known.Statement != &loop) continue;
+    Reach reach(context);
+    return reach.Calls(known.Calls, known.CalledNames, known.WrittenNames, scope, scope, nullptr) &&
+           reach.Undisturbed();
+  }
+  return false;
+}
+
+namespace {}  // namespace
 
 #include "script/runtime/evaluator_list.inc"
 
@@ -104,4 +143,5 @@ const Value* NamedValue(ScriptContext& context, const FunctionObject& callee, co
 #include "script/runtime/statements.inc"
 #include "script/runtime/tags.inc"
 
-}  // namespace quorvel::script::awaiting
+}  // namespace awaiting
+}  // namespace quorvel::script

@@ -160,7 +160,7 @@ TEST(Parser, FindsTheFunctionsThatOnlyCallByName) {
     const FunctionInfo& f = *script.RootScope->Functions.at(0);
     std::string found = f.CallsOnlyByName ? "" : f.WritesOnlyOwnNames ? "+" : "-";
     for (const FunctionInfo::NamedCall& call : f.NamedCalls) {
-      const std::string parameter = call.Parameter < 0 ? "" : "#" + std::to_string(call.Parameter);
+      const std::string parameter = call.Place < 0 ? "" : "#" + std::to_string(call.Place);
       found += (found.empty() ? "" : " ") + call.Name.Utf8() + parameter + ":" + std::to_string(call.FewestArguments);
     }
     if (f.WrittenNames != 0) found += (found.empty() ? "" : " ") + std::string(~f.WrittenNames == 0 ? "!!" : "!");

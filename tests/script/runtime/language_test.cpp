@@ -499,5 +499,30 @@ TEST(Language, CallsThroughParametersAndClosures) {
                 {.steps = 300'000});
 }
 
+// A loop whose calls, as their names hold them when it begins, can reach no wait runs as the blocking form runs it,
+// unless it writes a name that anything it reaches calls.
+TEST(Language, LoopsThatCanReachNoWait) {
+  ExpectOutputs({
+      {"function f() { var h = n => n; var c = x => h(x); var s = ''; for (var i = 0; i < 2; i++) { s += c(i);"
+       "h = wait; } return s; } out(f());",
+       "0", "01"},
+      {"function f() { var t = ''; for (var i = 0; i < 3; i++) { var next = i < 2 ? (x => x + 1) : wait;"
+       "for (var k = 0; k < 2; k++) t += next(k); } return t; } out(f());",
+       "1212", "121201"},
+      {"function f() { var g = n => n; var t = ''; for (var i = 0; i < 2; i++) { t += g(i); g = wait; } return t; }"
+       "out(f());",
+       "0", "01"},
+  });
+  const auto counted = [](int last) {
+    return CountedTo(last + 1) + "!Script stopped: it ran too long without waiting.";
+  };
+  // Both forms stop at the same step as before, and an error that leaves such a loop costs what it did.
+  ExpectOutputs({{"function f() { var z = null, t = 0; for (var i = 0; i < 100000; i++) {"
+                  "var next = x => (x == 3 ? z.q : x); try { for (var k = 0; k < 4; k++) t += next(k); } catch (e) {}"
+                  "for (var j = 0; j < 3; j++) t += next(j); out(i); } } f();",
+                  counted(32), counted(30)}},
+                {.steps = 300'000});
+}
+
 }  // namespace
 }  // namespace quorvel::script
