@@ -19,6 +19,7 @@ struct Node;
 enum class Shape : std::uint8_t {
   Placed,    // no leaf, with a place
   Unplaced,  // no leaf, without a place
+  Fused,     // no leaf, and a subtree that can be evaluated as one operation (`CanFuse`)
   Name,
   Number,    // a constant that is a number
   Constant,  // any other constant
@@ -27,6 +28,31 @@ enum class Shape : std::uint8_t {
 };
 // Trees never change once built, so functions, templates and compound assignments share subtrees.
 using NodePtr = std::shared_ptr<const Node>;
+
+// What the runtime derives from a node as it first evaluates it, and keeps with the node.
+class NodeCache {
+ public:
+  NodeCache() = default;
+  NodeCache(const NodeCache&) = delete;
+  virtual ~NodeCache() = default;
+};
+// Owns a node's cache. A copy of a node starts without one.
+class NodeCacheHolder {
+ public:
+  NodeCacheHolder() = default;
+  NodeCacheHolder(const NodeCacheHolder&) noexcept {}
+  NodeCacheHolder& operator=(const NodeCacheHolder&) noexcept { return *this; }
+  ~NodeCacheHolder() { delete cache_; }
+
+  NodeCache* get() const { return cache_; }
+  void Keep(std::unique_ptr<NodeCache> cache) const {
+    delete cache_;
+    cache_ = cache.release();
+  }
+
+ private:
+  mutable NodeCache* cache_ = nullptr;
+};
 
 // A node of a syntax tree. Its kind tells which of the classes below it is.
 struct Node {
@@ -47,6 +73,9 @@ struct Node {
   bool parts_may_wait = true;
   // Set by the tree builder, once the node has its place.
   Shape shape = Shape::Unplaced;
+  // For a fused subtree: how often its operands were such that the tree had to evaluate it after all. Past a few
+  // times the subtree is left to the tree.
+  mutable std::uint8_t fused_misses = 0;
   bool IsLeaf() const { return shape >= Shape::Name; }
   // For a two-operand operator of the ladder, such as `+`: how many of them make up the left-deep tree that it heads,
   // itself included, as in `a + b - c`; 0 for any other node. A long one is built, evaluated and freed in a loop.
@@ -56,6 +85,8 @@ struct Node {
   // The token's text, or the kind's name for a node without a token.
   Name text;
   MeteredVector<NodePtr> children;
+  // For a fused subtree, the operation that it was lowered to.
+  NodeCacheHolder cache;
 
   ~Node() {
     if (HeadsLongChain()) ReleaseChain();
@@ -126,18 +157,28 @@ struct FunctionInfo {
   // True when each parameter's place is its position and no inner function or "__args__" shares one, so that a call
   // finds all of them empty as it binds them.
   bool PlainParameters = false;
-  // True when the body reads only its parameters and constants, writes nothing, and calls only functions named by
-  // plain names that are none of its own; `NamedCalls` then lists those names, each with the fewest arguments that a
-  // call of it passes. What such a call can reach then depends only on what those names hold when it begins.
+  // True when the body writes no names but its own, names that `WrittenNames` holds and members by such names, and
+  // calls only functions named by plain names that are none of its own, or by parameters that it never writes;
+  // `NamedCalls` then lists those names, each with the fewest arguments that a call of it passes. What such a call
+  // can reach then depends only on what those names and parameters hold when it begins, if nothing that it reaches
+  // writes a name that it calls.
   struct NamedCall {
     script::Name Name;
     std::size_t FewestArguments = 0;
+    // Of a parameter that the call calls, which is found in the call's places; -1 for any other name.
+    int Parameter = -1;
   };
   bool CallsOnlyByName = false;
-  // True also when the body may read any name, write its own names, loop and pass calls as arguments, with `NamedCalls`
-  // as above: a call of it that calls only functions of the first kind can run as the blocking form runs it too.
+  // True also when the body may loop and pass calls as arguments, with `NamedCalls` as above: a call of it that calls
+  // only functions of the first kind can run as the blocking form runs it too.
   bool WritesOnlyOwnNames = false;
   std::vector<NamedCall> NamedCalls;
+  // The filter bits (`NamePlaces::FilterBit`) of the names that the body calls by name, and of those, other than its
+  // own, that it may write, as variables or members; all bits for one that it may write by a computed name.
+  std::uint64_t CalledNames = 0;
+  std::uint64_t WrittenNames = 0;
+  // Whether the body has a long chain of operators that may wait, which has a frame of its own in the awaiting form.
+  bool HasWaitingChain = false;
 };
 
 // What a program or one function body declares, in the order in which the definitions end.
@@ -189,7 +230,14 @@ std::u16string_view Unquoted(const Node& token);
 // `import`, or in a `for`-`in`, whose variable the two forms set differently.
 bool CanWait(const Node& node);
 
-// Sets `CallsOnlyByName` and `NamedCalls` of a function whose body has been built and whose names have their places.
+// Whether evaluating the node, its children having been marked, always enters the same nodes, charges only for them
+// and for finding its names, and at most writes one name or member at its very end: an operator with a rule for
+// two numbers, a member or element read, or an assignment, `++`, `--` or `var` of such operands. The runtime then
+// evaluates it as one operation, and hands it to the tree whenever an operand is one that the tree alone handles.
+bool CanFuse(const Node& node);
+
+// Sets `CallsOnlyByName`, `WritesOnlyOwnNames`, `NamedCalls` and the filters of the names that it calls and writes,
+// for a function whose body has been built and whose names have their places.
 void FindNamedCalls(FunctionInfo& function);
 
 // One line, as in `(PLUS a (MUL 2 b))`.

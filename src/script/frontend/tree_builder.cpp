@@ -257,6 +257,7 @@ class TreeBuilder {
     if (IsChainOperator(marked.kind) && marked.children.size() == 2)
       marked.chain_length = marked.Child(0).chain_length + 1;
     if (marked.shape == Shape::Unplaced && marked.line != 0) marked.shape = Shape::Placed;
+    if (!marked.IsLeaf() && CanFuse(marked)) marked.shape = Shape::Fused;
     // So that no other name is compared with it as it is read.
     if (marked.shape == Shape::Name && marked.text == kGlobalObjectName) marked.shape = Shape::Script;
     if (marked.kind == CONST_VALUE && !marked.children.empty()) {

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include "script/runtime/builtins.h"
 #include "script/runtime/context.h"
@@ -44,21 +46,45 @@ Value Remove(ScriptContext&, ArrayObject& array, Arguments args) {
   return {};
 }
 
+// Puts the value at `order[i]` in place `i`, for each place, moving each value once; `order` is used up.
+void Permute(ValueList& values, std::uint32_t* order) {
+  constexpr std::uint32_t kPlaced = UINT32_MAX;
+  for (std::uint32_t start = 0; start < values.size(); ++start) {
+    if (order[start] == kPlaced || order[start] == start) continue;
+    Value held = std::move(values[start]);
+    for (std::uint32_t place = start;;) {
+      const std::uint32_t source = std::exchange(order[place], kPlaced);
+      if (source == start) {
+        values[place] = std::move(held);
+        break;
+      }
+      values[place] = std::move(values[source]);
+      place = source;
+    }
+  }
+}
+
 // Unlike the standard sorts, it stays inside the list whatever the comparer answers. `after` gives whether the first
-// element belongs after the second.
+// element belongs after the second. It merges the elements' positions, and then moves each element once; their block
+// is as large as a list of the elements, which it stands for.
 template <typename After>
 void MergeSort(ValueList& list, const After& after) {
-  ValueList merged(list.size());
-  for (std::size_t width = 1; width < list.size(); width *= 2, list.swap(merged)) {
-    for (std::size_t start = 0; start < list.size(); start += 2 * width) {
-      const std::size_t middle = std::min(start + width, list.size()), end = std::min(middle + width, list.size());
+  const std::size_t size = list.size();
+  MeteredVector<std::uint32_t> positions(size * (sizeof(Value) / sizeof(std::uint32_t)));
+  std::uint32_t* from = positions.data();
+  std::uint32_t* to = from + size;
+  for (std::uint32_t i = 0; i < size; ++i) from[i] = i;
+  for (std::size_t width = 1; width < size; width *= 2, std::swap(from, to)) {
+    for (std::size_t start = 0; start < size; start += 2 * width) {
+      const std::size_t middle = std::min(start + width, size), end = std::min(middle + width, size);
       for (std::size_t left = start, right = middle, next = start; next < end; ++next) {
         Budget::Spend(2);
-        const bool take_right = left == middle || (right < end && after(list[left], list[right]));
-        merged[next] = std::move(list[take_right ? right++ : left++]);
+        const bool take_right = left == middle || (right < end && after(list[from[left]], list[from[right]]));
+        to[next] = from[take_right ? right++ : left++];
       }
     }
   }
+  Permute(list, from);
 }
 
 bool AfterByDefault(const Value& left, const Value& right) {

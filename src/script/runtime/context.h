@@ -196,6 +196,8 @@ class CallScope final : public Cell {
   bool SurelyLacks(const Name& name, std::uint32_t hint) const {
     return !variables_ && !AtPlace(name, hint) && !(filter_ & NamePlaces::FilterBit(name));
   }
+  // Whether `hint` is the place of `name` in this call, which `Set` then binds without a search.
+  bool HasPlace(const Name& name, std::uint32_t hint) const { return AtPlace(name, hint); }
   // Only a place of a call that `hint` names and that holds a value, without a search.
   Value* FindBoundAt(const Name& name, std::uint32_t hint) {
     return AtPlace(name, hint) && states_[hint] == State::Bound ? &places_[hint] : nullptr;

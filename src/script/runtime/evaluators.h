@@ -110,6 +110,11 @@ bool EnterWhenDue(const Node& node, ScriptContext& context);
   return true;
 }
 
+namespace blocking {
+// Enters a subtree of the shape `Shape::Fused` and gives its value (fused.cpp).
+Value EvaluateFused(const Node& node, ScriptContext& context);
+}  // namespace blocking
+
 // Enters a node and gives its value: a leaf's at once, any other's by the evaluator that `evaluators` has for its kind.
 template <typename Result, typename Evaluators>
 [[gnu::always_inline]] inline Result EvaluateBy(const Evaluators& evaluators, const Node& node,
@@ -117,6 +122,8 @@ template <typename Result, typename Evaluators>
   if (node.shape != Shape::Placed) [[unlikely]] {
     // Names are the most common leaves.
     if (node.shape == Shape::Name) return Enter(node, context, /*placed=*/true) ? NameValue(node, context) : Value();
+    // Nothing in it can wait, so both forms evaluate it alike.
+    if (node.shape == Shape::Fused) return blocking::EvaluateFused(node, context);
     if (node.IsLeaf()) return Enter(node, context, /*placed=*/true) ? EvaluateLeaf(node, context) : Value();
     if (!Enter(node, context)) return Value();
   } else if (!Enter(node, context, /*placed=*/true)) {

@@ -5,12 +5,6 @@
 #include <span>
 
 namespace quorvel::script {
-namespace {
-
-constexpr std::uint32_t kFirstCapacity = 4;
-
-}  // namespace
-
 MemberTable::~MemberTable() {
   std::destroy_n(slots_, size_);
   if (slots_) Meter::FreeUncounted(slots_, capacity_ * sizeof(Slot));
@@ -40,13 +34,7 @@ void MemberTable::Presize(std::uint32_t count) {
 }
 
 void MemberTable::Grow() {
-  // The budget sees the growth of a list of slots at the moments it would have grown, whatever room there is.
-  if (size_ == charged_) {
-    const std::uint32_t charged = charged_ == 0 ? kFirstCapacity : 2 * charged_;
-    Meter::CountAllocation(charged * sizeof(Slot));
-    Meter::CountFree(charged_ * sizeof(Slot));
-    charged_ = charged;
-  }
+  if (size_ == charged_) ChargeGrowth();
   if (size_ == capacity_) Presize(std::max(charged_, size_ + 1));
 }
 

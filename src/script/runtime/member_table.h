@@ -92,6 +92,14 @@ class MemberTable {
     return std::uint32_t{1} << (name.FilterIndex() % kBits);
   }
   std::uint32_t Search(const Name& name) const;
+  // The budget sees the growth of a list of slots at the moments it would have grown, whatever room there is.
+  void ChargeGrowth() {
+    constexpr std::uint32_t kFirstCapacity = 4;
+    const std::uint32_t charged = charged_ == 0 ? kFirstCapacity : 2 * charged_;
+    Meter::CountAllocation(charged * sizeof(Slot));
+    Meter::CountFree(charged_ * sizeof(Slot));
+    charged_ = charged;
+  }
   void Grow();
   void SwapWith(MemberTable& other) noexcept {
     std::swap(slots_, other.slots_);
@@ -105,7 +113,8 @@ class MemberTable {
   // For a name that the table does not hold. Inline where the table has room at its end and scans for names: most
   // records are made that way, member by member.
   [[gnu::always_inline]] void Add(const Name& name, Value value) {
-    if (first_free_ == kNone && size_ < charged_ && size_ < capacity_ && size_ < kMostSlotsToScan) [[likely]] {
+    if (first_free_ == kNone && size_ < capacity_ && size_ < kMostSlotsToScan) [[likely]] {
+      if (size_ == charged_) ChargeGrowth();
       names_seen_ |= BitOf(name);
       new (&slots_[size_]) Slot{name, std::move(value)};
       ++size_;

@@ -1,0 +1,561 @@
+// Subtrees that only read, compute and at most write once at their end (`CanFuse`), evaluated as one operation.
+//
+// The tree's evaluation is the reference. As a fused subtree is first evaluated, it is lowered to a list of steps
+// that read names, members and elements where their nodes found them last and compute in plain numbers, in the
+// order in which the tree evaluates them. Running it finds the same names as the tree would and charges what the
+// tree charges for its nodes at once; it notes the place that the tree would have noted last and writes at the very
+// end. Whenever the budget would be due anywhere inside, or an operand is one that the tree alone handles (not a
+// number, a member not where its node found it last, a getter, a host object, anything else), it takes its charges
+// back before it has changed anything and the tree evaluates the subtree. So every step, place and result is the
+// tree's own.
+
+#include <vector>
+
+#include "script/runtime/access.h"
+#include "script/runtime/evaluators.h"
+#include "script/runtime/operators.h"
+
+namespace quorvel::script::blocking {
+namespace {
+
+using enum NodeKind;
+using Kind = Value::Kind;
+
+// A subtree whose operands have been odd this often is left to the tree.
+constexpr std::uint8_t kMostMisses = 16;
+// Of the numbers and of the values that wait for their operator at once, and of the steps; a subtree that needs
+// more is left to the tree.
+constexpr int kDeepest = 8;
+constexpr std::size_t kMostSteps = 40;
+
+enum class Op : std::uint8_t {
+  // Each pushes a number, or a value where it is held.
+  NameNumber,
+  NameValue,
+  ThisValue,
+  Constant,
+  NameMemberNumber,  // a member of a name's value
+  NameMemberValue,
+  MemberNumber,  // a member of the value on top
+  MemberValue,
+  ElementNumber,  // an element of the value below the number on top
+  ElementValue,
+  // Each takes two numbers, or one and the constant of its step, and pushes a number or a truth value.
+  Plus,
+  Minus,
+  Mul,
+  Div,
+  Mod,
+  Equal,
+  NotEqual,
+  Less,
+  LessEqual,
+  Greater,
+  GreaterEqual,
+  PlusConstant,
+  MinusConstant,
+  MulConstant,
+  DivConstant,
+  ModConstant,
+  EqualConstant,
+  NotEqualConstant,
+  LessConstant,
+  LessEqualConstant,
+  GreaterConstant,
+  GreaterEqualConstant,
+};
+constexpr int kOperators = static_cast<int>(Op::PlusConstant) - static_cast<int>(Op::Plus);
+
+// The operator of a two-operand node, if it is one that two numbers have a rule for; -1 otherwise. A comparison
+// gives a truth value.
+int OperatorOf(NodeKind kind, bool& compares) {
+  compares = true;
+  switch (kind) {
+    case PLUS:
+      compares = false;
+      return 0;
+    case MINUS:
+      compares = false;
+      return 1;
+    case MUL:
+      compares = false;
+      return 2;
+    case DIV:
+      compares = false;
+      return 3;
+    case MOD:
+      compares = false;
+      return 4;
+    case EQUALS:
+    case STRICT_EQUALS:
+      return 5;
+    case NOT_EQUALS:
+    case STRICT_NOT_EQUALS:
+      return 6;
+    case LESS_THAN:
+      return 7;
+    case LESS_EQUALS:
+      return 8;
+    case GREAT_THAN:
+      return 9;
+    case GREAT_EQUALS:
+      return 10;
+    default:
+      return -1;
+  }
+}
+
+struct Step {
+  Op op;
+  const Node* node;             // the name, member or element read
+  const Node* owner = nullptr;  // the name whose member is read
+  double number = 0;
+};
+
+// What the whole subtree gives: a number, a truth value, or a value held somewhere.
+enum class Result : std::uint8_t { Number, Truth, Value };
+// What it writes at its end.
+enum class Write : std::uint8_t { None, Local, Member, StepLocal, StepMember, Declare };
+
+struct Program final : NodeCache {
+  std::vector<Step> steps;
+  std::uint64_t entered = 0;   // nodes, each charged a step
+  const Node* last = nullptr;  // the node entered last
+  Result result = Result::Value;
+  Write write = Write::None;
+  const Node* target = nullptr;  // the name, member, step or declaration written
+};
+
+// Lowers a subtree, in the order in which the tree evaluates it. A subtree that it cannot lower gives no program.
+class Lowering {
+ public:
+  explicit Lowering(Program& program) : program_(program) {}
+
+  bool Root(const Node& node) {
+    switch (node.kind) {
+      case ASSIGNMENT: {
+        const Node& target = node.Child(0);
+        program_.target = &target;
+        Enter(node);  // the name assigned is not entered
+        if (target.kind == IDENTIFIER) {
+          program_.write = Write::Local;
+        } else {
+          program_.write = Write::Member;
+          Enter(target);
+          if (!Owner(target.Child(0))) return false;
+        }
+        return Any(node.Child(1));
+      }
+      case PRE_UNARY_STEP:
+      case POST_UNARY_STEP: {
+        const Node& target = node.Child(0);
+        program_.target = &node;
+        Enter(node);
+        program_.result = Result::Number;
+        if (target.kind == IDENTIFIER) {
+          program_.write = Write::StepLocal;
+          program_.last = &node;
+          return true;
+        }
+        program_.write = Write::StepMember;
+        Enter(target);
+        return Owner(target.Child(0));
+      }
+      case DECLARATION:
+        Enter(node);
+        return Declaration(node.Child(1));
+      case LOCAL_DECLARE_ASSIGNMENT:
+        return Declaration(node);
+      default:
+        return Any(node);
+    }
+  }
+
+ private:
+  void Enter(const Node&) { ++program_.entered; }
+  void Leaf(const Node& node) {
+    ++program_.entered;
+    program_.last = &node;
+  }
+  bool Emit(Step step, int numbers, int values) {
+    numbers_ += numbers;
+    values_ += values;
+    program_.steps.push_back(step);
+    return numbers_ <= kDeepest && values_ <= kDeepest && program_.steps.size() <= kMostSteps;
+  }
+
+  bool Declaration(const Node& declaration) {
+    program_.write = Write::Declare;
+    program_.target = &declaration;
+    Enter(declaration);
+    return Any(*static_cast<const VariableDefineNode&>(declaration).Variable->InitialValueTree);
+  }
+
+  // A value to give or to assign, as it comes.
+  bool Any(const Node& node) {
+    bool compares = false;
+    if (!node.IsLeaf() && OperatorOf(node.kind, compares) >= 0) {
+      program_.result = compares ? Result::Truth : Result::Number;
+      return Operator(node);
+    }
+    // A length is a number, where no value holds it.
+    const bool number = node.shape == Shape::Number ||
+                        (node.kind == PROPERTY_ACCESS && node.children.size() == 2 && node.Child(1).text == KEY_LENGTH);
+    program_.result = number ? Result::Number : Result::Value;
+    return number ? Number(node) : Owner(node);
+  }
+
+  // A value where it is held, as the owner of a member or element, or as given.
+  bool Owner(const Node& node) {
+    if (node.shape == Shape::Name) {
+      Leaf(node);
+      return Emit({Op::NameValue, &node}, 0, 1);
+    }
+    if (node.shape == Shape::This) {
+      Leaf(node);
+      return Emit({Op::ThisValue, &node}, 0, 1);
+    }
+    return Read(node, Op::NameMemberValue, Op::MemberValue, Op::ElementValue, 0, 1);
+  }
+
+  // A member or an element, pushing what it reads as a number (`numbers`) or a value (`values`).
+  bool Read(const Node& node, Op name_member, Op member, Op element, int numbers, int values) {
+    if (node.kind == PROPERTY_ACCESS && node.children.size() == 2) {
+      Enter(node);
+      const Node& owner = node.Child(0);
+      if (owner.shape == Shape::Name) {
+        Leaf(owner);
+        return Emit({name_member, &node, &owner}, numbers, values);
+      }
+      return Owner(owner) && Emit({member, &node}, numbers, values - 1);
+    }
+    if (node.kind == ARRAY_ACCESS && node.children.size() == 2) {
+      Enter(node);
+      return Owner(node.Child(0)) && Number(node.Child(1)) && Emit({element, &node}, numbers - 1, values - 1);
+    }
+    return false;
+  }
+
+  bool Number(const Node& node) {
+    if (node.shape == Shape::Name) {
+      Leaf(node);
+      return Emit({Op::NameNumber, &node}, 1, 0);
+    }
+    if (node.shape == Shape::Number) {
+      Leaf(node);
+      return Emit({Op::Constant, &node, nullptr, NumberOf(node)}, 1, 0);
+    }
+    bool compares = false;
+    if (!node.IsLeaf() && OperatorOf(node.kind, compares) >= 0) return !compares && Operator(node);
+    return Read(node, Op::NameMemberNumber, Op::MemberNumber, Op::ElementNumber, 1, 0);
+  }
+
+  bool Operator(const Node& node) {
+    bool compares = false;
+    const int index = OperatorOf(node.kind, compares);
+    if (node.children.size() != 2) return false;
+    Enter(node);
+    if (!Number(node.Child(0))) return false;
+    const Node& right = node.Child(1);
+    if (right.shape == Shape::Number) {
+      Leaf(right);
+      return Emit({static_cast<Op>(static_cast<int>(Op::PlusConstant) + index), &node, nullptr, NumberOf(right)}, 0, 0);
+    }
+    return Number(right) && Emit({static_cast<Op>(static_cast<int>(Op::Plus) + index), &node}, -1, 0);
+  }
+
+  Program& program_;
+  int numbers_ = 0;
+  int values_ = 0;
+};
+
+static_assert(kOperators == 11);
+
+// A variable of the current call, or of the call that made its closure, as `FindVariable` finds it first, charging
+// the same; null for any other, which only the tree finds.
+[[gnu::always_inline]] inline Value* FindLocal(const Node& name, ScriptContext& context) {
+  CallScope* scope = context.CurrentCallScope();
+  if (!scope) return nullptr;
+  if (Value* value = scope->FindBoundAt(name.text, name.slot_hint)) {
+    Meter::Charge(1);
+    return value;
+  }
+  Value* value = scope->FindOuterAt(name.text, name.slot_hint);
+  if (value) Meter::Charge(2);
+  return value;
+}
+
+// A member as the tree reads it where its node found it last: a plain member, or the length of a list or a text.
+[[gnu::always_inline]] inline bool MemberNumber(const Value& owner, const Node& member, double& number) {
+  const Name& name = member.Child(1).text;
+  if (const Value* stored = PropertyAccessHelper::PlainMemberAt(owner, name, member.slot_hint)) {
+    number = stored->Number();
+    return stored->kind() == Kind::Number;
+  }
+  int length = PropertyAccessHelper::ArrayLengthAt(owner, name, member.slot_hint);
+  if (length < 0 && owner.IsText() && name == KEY_LENGTH) length = static_cast<int>(owner.View().size());
+  number = length;
+  return length >= 0;
+}
+[[gnu::always_inline]] inline const Value* MemberValue(const Value& owner, const Node& member) {
+  return PropertyAccessHelper::PlainMemberAt(owner, member.Child(1).text, member.slot_hint);
+}
+// An element of a list at a number inside it.
+[[gnu::always_inline]] inline const Value* Element(const Value& target, double position) {
+  const auto* array = target.As<ArrayObject>();
+  if (!array || !(position >= 0 && position < array->Length())) return nullptr;
+  return &array->List()[static_cast<int>(position)];
+}
+
+// A product or quotient that is not a number is the NaN value, which only the tree computes with.
+[[gnu::always_inline]] inline bool Product(double result, double& number) {
+  number = result;
+  return !std::isnan(result);
+}
+
+enum class Outcome { Done, Odd, Due };
+
+// Runs the steps, leaving the subtree's value on top of `numbers` or `values`.
+[[gnu::always_inline]] inline Outcome Run(const Program& program, ScriptContext& context, double* numbers,
+                                          const Value** values, int& top_number, int& top_value) {
+  int n = 0, v = 0;
+  for (const Step& step : program.steps) {
+    switch (step.op) {
+      case Op::NameNumber: {
+        const Value* value = context.LookUpAt(step.node->text, step.node->slot_hint);
+        if (!value || value->kind() != Kind::Number) return Outcome::Odd;
+        numbers[n++] = value->Number();
+        break;
+      }
+      case Op::NameValue:
+        values[v] = context.LookUpAt(step.node->text, step.node->slot_hint);
+        if (!values[v++]) return Outcome::Odd;
+        break;
+      case Op::ThisValue: {
+        // At the top level `this` is the global object, which no variable holds.
+        CallScope* scope = context.CurrentCallScope();
+        if (!scope) return Outcome::Odd;
+        values[v++] = &scope->ThisObject;
+        break;
+      }
+      case Op::Constant:
+        numbers[n++] = step.number;
+        break;
+      case Op::NameMemberNumber: {
+        const Value* owner = context.LookUpAt(step.owner->text, step.owner->slot_hint);
+        if (!owner || !MemberNumber(*owner, *step.node, numbers[n++])) return Outcome::Odd;
+        break;
+      }
+      case Op::NameMemberValue: {
+        const Value* owner = context.LookUpAt(step.owner->text, step.owner->slot_hint);
+        if (!owner || !(values[v++] = MemberValue(*owner, *step.node))) return Outcome::Odd;
+        break;
+      }
+      case Op::MemberNumber:
+        if (!MemberNumber(*values[--v], *step.node, numbers[n++])) return Outcome::Odd;
+        break;
+      case Op::MemberValue:
+        if (!(values[v - 1] = MemberValue(*values[v - 1], *step.node))) return Outcome::Odd;
+        break;
+      case Op::ElementNumber: {
+        const Value* element = Element(*values[--v], numbers[n - 1]);
+        if (!element || element->kind() != Kind::Number) return Outcome::Odd;
+        numbers[n - 1] = element->Number();
+        break;
+      }
+      case Op::ElementValue:
+        if (!(values[v - 1] = Element(*values[v - 1], numbers[--n]))) return Outcome::Odd;
+        break;
+      case Op::Plus:
+        --n;
+        numbers[n - 1] += numbers[n];
+        break;
+      case Op::Minus:
+        --n;
+        numbers[n - 1] -= numbers[n];
+        break;
+      case Op::Mul:
+        --n;
+        if (!Product(numbers[n - 1] * numbers[n], numbers[n - 1])) return Outcome::Odd;
+        break;
+      case Op::Div:
+        --n;
+        if (!Product(numbers[n - 1] / numbers[n], numbers[n - 1])) return Outcome::Odd;
+        break;
+      case Op::Mod:
+        --n;
+        numbers[n - 1] = Remainder(numbers[n - 1], numbers[n]);
+        break;
+      case Op::Equal:
+        --n;
+        numbers[n - 1] = numbers[n - 1] == numbers[n];
+        break;
+      case Op::NotEqual:
+        --n;
+        numbers[n - 1] = numbers[n - 1] != numbers[n];
+        break;
+      case Op::Less:
+        --n;
+        numbers[n - 1] = numbers[n - 1] < numbers[n];
+        break;
+      case Op::LessEqual:
+        --n;
+        numbers[n - 1] = numbers[n - 1] <= numbers[n];
+        break;
+      case Op::Greater:
+        --n;
+        numbers[n - 1] = numbers[n - 1] > numbers[n];
+        break;
+      case Op::GreaterEqual:
+        --n;
+        numbers[n - 1] = numbers[n - 1] >= numbers[n];
+        break;
+      case Op::PlusConstant:
+        numbers[n - 1] += step.number;
+        break;
+      case Op::MinusConstant:
+        numbers[n - 1] -= step.number;
+        break;
+      case Op::MulConstant:
+        if (!Product(numbers[n - 1] * step.number, numbers[n - 1])) return Outcome::Odd;
+        break;
+      case Op::DivConstant:
+        if (!Product(numbers[n - 1] / step.number, numbers[n - 1])) return Outcome::Odd;
+        break;
+      case Op::ModConstant:
+        numbers[n - 1] = Remainder(numbers[n - 1], step.number);
+        break;
+      case Op::EqualConstant:
+        numbers[n - 1] = numbers[n - 1] == step.number;
+        break;
+      case Op::NotEqualConstant:
+        numbers[n - 1] = numbers[n - 1] != step.number;
+        break;
+      case Op::LessConstant:
+        numbers[n - 1] = numbers[n - 1] < step.number;
+        break;
+      case Op::LessEqualConstant:
+        numbers[n - 1] = numbers[n - 1] <= step.number;
+        break;
+      case Op::GreaterConstant:
+        numbers[n - 1] = numbers[n - 1] > step.number;
+        break;
+      case Op::GreaterEqualConstant:
+        numbers[n - 1] = numbers[n - 1] >= step.number;
+        break;
+    }
+  }
+  top_number = n - 1;
+  top_value = v - 1;
+  return Outcome::Done;
+}
+
+// Charges the nodes entered and notes the last place, unless the budget would be due inside the subtree.
+[[gnu::always_inline]] inline bool Settle(const Program& program, ScriptContext& context) {
+  Meter::Charge(program.entered);
+  if (Budget::Due()) return false;
+  context.Reached(*program.last);
+  return true;
+}
+
+[[gnu::always_inline]] inline Outcome Perform(const Program& program, ScriptContext& context, Value& result) {
+  double numbers[kDeepest];
+  const Value* values[kDeepest];
+  int top_number = -1, top_value = -1;
+  if (const Outcome run = Run(program, context, numbers, values, top_number, top_value); run != Outcome::Done)
+    return run;
+  const auto value = [&] {
+    if (program.result == Result::Value) return Value(*values[top_value]);
+    if (program.result == Result::Truth) return Value(numbers[top_number] != 0);
+    return Value(numbers[top_number]);
+  };
+  switch (program.write) {
+    case Write::None:
+      if (!Settle(program, context)) return Outcome::Due;
+      result = value();
+      return Outcome::Done;
+    case Write::Local: {
+      Value* slot = FindLocal(*program.target, context);
+      // A global that is a property object has a setter of its own.
+      if (!slot || slot->kind() == Kind::Property) return Outcome::Odd;
+      if (!Settle(program, context)) return Outcome::Due;
+      result = value();
+      *slot = result;
+      return Outcome::Done;
+    }
+    case Write::Member: {
+      const Value& owner = *values[0];
+      if (owner.kind() != Kind::Object) return Outcome::Odd;
+      Value* slot = PropertyAccessHelper::WritableAt(owner, program.target->Child(1).text, program.target->slot_hint);
+      if (!slot) return Outcome::Odd;
+      if (!Settle(program, context)) return Outcome::Due;
+      result = value();
+      *slot = result;
+      return Outcome::Done;
+    }
+    case Write::StepLocal:
+    case Write::StepMember: {
+      const Node& step = *program.target;
+      Value* slot = nullptr;
+      if (program.write == Write::StepLocal) {
+        slot = FindLocal(step.Child(0), context);
+      } else if (values[0]->kind() == Kind::Object) {
+        // The step's own node remembers where the member was found.
+        slot = PropertyAccessHelper::WritableAt(*values[0], step.Child(0).Child(1).text, step.slot_hint);
+      }
+      if (!slot || slot->kind() != Kind::Number) return Outcome::Odd;
+      if (!Settle(program, context)) return Outcome::Due;
+      const double old = slot->Number();
+      const double stepped = old + (step.Child(1).kind == INCREMENT ? 1 : -1);
+      *slot = stepped;
+      result = step.kind == PRE_UNARY_STEP ? stepped : old;
+      return Outcome::Done;
+    }
+    case Write::Declare: {
+      const Node& declaration = *program.target;
+      const Name& name = static_cast<const VariableDefineNode&>(declaration).Variable->Name;
+      CallScope* scope = context.CurrentCallScope();
+      if (!scope || !scope->HasPlace(name, declaration.slot_hint)) return Outcome::Odd;
+      if (!Settle(program, context)) return Outcome::Due;
+      result = value();
+      scope->Set(name, result, declaration.slot_hint);
+      return Outcome::Done;
+    }
+  }
+  return Outcome::Odd;
+}
+
+[[gnu::noinline]] const Program* Lower(const Node& node) {
+  auto program = std::make_unique<Program>();
+  if (!Lowering(*program).Root(node) || !program->last) {
+    node.fused_misses = kMostMisses;
+    return nullptr;
+  }
+  const Program* lowered = program.get();
+  node.cache.Keep(std::move(program));
+  return lowered;
+}
+
+}  // namespace
+
+Value EvaluateFused(const Node& node, ScriptContext& context) {
+  if (node.fused_misses < kMostMisses) [[likely]] {
+    const auto* program = static_cast<const Program*>(node.cache.get());
+    if (!program) [[unlikely]]
+      program = Lower(node);
+    if (program) {
+      const std::uint64_t start = Meter::steps;
+      Value result;
+      const Outcome outcome = Perform(*program, context, result);
+      if (outcome == Outcome::Done) [[likely]]
+        return result;
+      // What finding the names charged is taken back with the nodes.
+      Meter::steps = start;
+      if (outcome == Outcome::Odd) ++node.fused_misses;
+    }
+  }
+  if (!Enter(node, context)) return Value();
+  return kEvaluators[static_cast<std::uint8_t>(node.kind)](node, context);
+}
+
+}  // namespace quorvel::script::blocking

@@ -1,0 +1,216 @@
+// Subtrees that are evaluated as one operation must do what the tree does: the same steps at the same nodes, the same
+// places, errors and results. Each script runs twice, as compiled and with every such subtree left to the tree.
+
+#include <functional>
+#include <set>
+
+#include "script/runtime/evaluators.h"
+#include "script/runtime/test_machine.h"
+
+namespace quorvel::script {
+namespace {
+
+// Visits every node of a script, with the bodies of its functions and the values of its variables.
+template <typename Visit>
+void ForEachNode(const Node& node, const Visit& visit) {
+  visit(node);
+  for (const NodePtr& child : node.children) ForEachNode(*child, visit);
+  if (node.kind == NodeKind::FUNCTION_DEFINE || node.kind == NodeKind::ANONYMOUS_FUNCTION) {
+    if (const NodePtr& body = static_cast<const FunctionDefineNode&>(node).Function->BodyTree)
+      ForEachNode(*body, visit);
+  }
+  if (node.kind == NodeKind::LOCAL_DECLARE_ASSIGNMENT) {
+    if (const NodePtr& value = static_cast<const VariableDefineNode&>(node).Variable->InitialValueTree)
+      ForEachNode(*value, visit);
+  }
+}
+
+int CountFused(const CompiledScript& script) {
+  int fused = 0;
+  ForEachNode(*script.RootNode, [&fused](const Node& node) { fused += node.shape == Shape::Fused; });
+  return fused;
+}
+
+// Leaves each fused subtree to the tree, as one whose operands have always been odd.
+void LeaveToTree(const CompiledScript& script) {
+  ForEachNode(*script.RootNode, [](const Node& node) { node.fused_misses = 0xff; });
+}
+
+// What a run shows: what it noted, how it ended and where, and the steps that it took.
+struct Outcome {
+  std::string shown;
+  std::uint64_t steps = 0;
+  bool operator==(const Outcome&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
+  return out << outcome.shown << " (" << outcome.steps << " steps)";
+}
+
+using Prepare = std::function<void(TestMachine&)>;
+
+// Runs a script on a fresh machine; `fused` counts the subtrees that were evaluated as one operation and kept so.
+Outcome RunOnce(const std::string& source, Form form, bool as_compiled, RunLimits limits = {}, int* fused = nullptr,
+                const Prepare& prepare = {}) {
+  // The first run of all also makes what the later ones share, such as the layouts of an error's members.
+  static const bool warmed = [] {
+    TestMachine().Play("for (;;) {}");
+    return true;
+  }();
+  EXPECT_TRUE(warmed);
+  TestMachine machine;
+  if (prepare) prepare(machine);
+  CompiledScript script = ScriptRunningMachine::Compile(source, "fused.js");
+  if (!as_compiled) LeaveToTree(script);
+  machine.Limits = {.steps = 100};
+  // A run stopped by its budget leaves the next one to check the budget at its first node, so that the runs compared
+  // are checked at the same steps.
+  EXPECT_EQ(machine.Play("for (;;) {}"), "!Script stopped: it ran too long without waiting.");
+  machine.Limits = limits;
+  const std::uint64_t start = Meter::steps;
+  std::string ended;
+  try {
+    if (form == Form::Blocking) {
+      machine.RunCompiledScript(script);
+    } else {
+      Task<Value> run = machine.RunCompiledScriptAsync(script);
+      while (!run.Done()) Scheduler::Current().Advance(0.1f);
+      run.Result();
+    }
+  } catch (const QelScriptException& error) {
+    ended = "!" + error.GetFullErrorInfo();
+    if (error.Error) ended += " at " + std::to_string(error.Error->Line) + ":" + std::to_string(error.Error->CharIndex);
+  }
+  if (fused) {
+    *fused = 0;
+    ForEachNode(*script.RootNode, [fused](const Node& node) {
+      *fused += node.shape == Shape::Fused && node.cache.get() && node.fused_misses < 16;
+    });
+  }
+  const std::string notes = machine.TakeNotes();
+  return {notes.empty() || ended.empty() ? notes + ended : notes + " " + ended, Meter::steps - start};
+}
+
+// A script, as compiled and as the tree alone evaluates it, in both forms.
+void ExpectAsTree(const std::string& source, const std::string& expected, const Prepare& prepare = {}) {
+  Scheduler scheduler;
+  EXPECT_GT(CountFused(ScriptRunningMachine::Compile(source, "fused.js")), 0) << source;
+  for (const Form form : {Form::Blocking, Form::Awaiting}) {
+    const Outcome tree = RunOnce(source, form, false, {}, nullptr, prepare);
+    EXPECT_EQ(tree.shown, expected) << source;
+    EXPECT_EQ(RunOnce(source, form, true, {}, nullptr, prepare), tree)
+        << (form == Form::Blocking ? "blocking: " : "awaiting: ") << source;
+  }
+}
+
+// The statements of a loop, each fused: a local and a member written, a declaration, an element and a step.
+std::string Loop(const std::string& rounds) {
+  return "function f(o, list) {\n"
+         "  var total = 0;\n"
+         "  for (" +
+         rounds +
+         ") {\n"
+         "    var item = list[o.k % 3];\n"
+         "    total += item.a + item.b * 2 - o.k;\n"
+         "    item.b = item.b + 1;\n"
+         "    list[0].a++;\n"
+         "    o.k = o.k + 1;\n"
+         "    out(total);\n"
+         "  }\n"
+         "}\n"
+         "f({k: 0}, [{a: 1, b: 2}, {a: 3, b: 4}, {a: 5, b: 6}]);";
+}
+
+TEST(FusedSubtrees, StopAtEachOfTheirNodesWhereTheTreeStops) {
+  Scheduler scheduler;
+  // Each run stops at the first check of the budget, some four thousand steps in. Each `0;` before the loop moves
+  // that check one step on, through every node of a round.
+  std::set<std::string> places;
+  for (int shift = 0; shift < 50; ++shift) {
+    std::string source;
+    for (int i = 0; i < shift; ++i) source += "0;";
+    source += Loop(";;");
+    // What the first run of these makes, later ones share.
+    if (shift == 0) RunOnce(source, Form::Blocking, false, {.steps = 200});
+    for (const Form form : {Form::Blocking, Form::Awaiting}) {
+      int fused = 0;
+      const Outcome tree = RunOnce(source, form, false, {.steps = 200});
+      const Outcome as_compiled = RunOnce(source, form, true, {.steps = 200}, &fused);
+      EXPECT_EQ(as_compiled, tree) << "shift " << shift << (form == Form::Blocking ? ", blocking" : ", awaiting");
+      EXPECT_GE(fused, 5);
+      places.insert(tree.shown.substr(tree.shown.rfind(" at ")));
+    }
+  }
+  // Every node of a round that has a place of its own.
+  EXPECT_GE(places.size(), 12u);
+}
+
+TEST(FusedSubtrees, ChargeWhatTheTreeCharges) {
+  ExpectAsTree(Loop("var n = 0; n < 3; n++"), "5 15 30");
+  // The steps are pinned: a change of them is a change of where every story stops.
+  Scheduler scheduler;
+  const std::string source =
+      "function g(o) { var t = o.a + o.b * 2; t += o.a - 1; o.a = t % 7; return t; }"
+      "var r = 0; for (var i = 0; i < 10; i++) r += g({a: i, b: 2});";
+  for (const Form form : {Form::Blocking, Form::Awaiting}) {
+    EXPECT_EQ(RunOnce(source, form, true).steps, 938u);
+    EXPECT_EQ(RunOnce(source, form, false).steps, 938u);
+  }
+}
+
+// Each site runs fused for its first operands, then meets one that only the tree handles.
+TEST(FusedSubtrees, FailWhereTheTreeFails) {
+  const std::string at = "\n    at f(fused.js) (3:";
+  const std::string entry = ")\n    at __entry__(unknown) (7:0)\n at 3:";
+  const std::pair<std::string, std::string> cases[] = {
+      {"var t = r.a.b + 1 + 2;",
+       "1 2 x !Attempt to access property of null or undefined object." + at + "29" + entry + "29"},
+      {"r.a.b = r.a.b * 2 + 1;",
+       "3 5 1 !Attempt to access property of null or undefined object." + at + "21" + entry + "21"},
+      {"r.a.b++;", "2 3 !only number can be used as increment or decrement statement." + at + "21" + entry + "21"},
+      {"var t = list[i + 1].a.b * 2 + 1;",
+       "1 2 !Attempt to access property of null or undefined object." + at + "29" + entry + "29"},
+  };
+  for (const auto& [body, expected] : cases) {
+    ExpectAsTree("function f(list) {\n  for (var i = 0; i < list.length; i++) {\n    var r = list[i]; " + body +
+                     "\n    out(r.a.b);\n  }\n}\nf([{a: {b: 1}}, {a: {b: 2}}, {a: {b: 'x'}}, {a: null}]);",
+                 expected);
+  }
+}
+
+// Operands that only the tree computes with give the tree's results, at a site that is fused for others.
+TEST(FusedSubtrees, LeaveOddOperandsToTheTree) {
+  const Prepare records = [](TestMachine& machine) {
+    const auto create = [](Arguments) {
+      auto record = MakeRef<ObjectValue>();
+      record->DefineProperty("a", [] { return 7; });
+      record->DefineProperty("b", [] { return 0.5; });
+      return record;
+    };
+    machine.SetGlobalVariable("Record", MakeRef<TypedNativeFunctionObject>("Record", create));
+  };
+  ExpectAsTree(
+      "function f(list) {\n"
+      "  var shown = [];\n"
+      "  for (var i = 0; i < list.length; i++) {\n"
+      "    var r = list[i];\n"
+      "    var sum = r.a + r.b * 2 - 1;\n"
+      "    var same = r.a * 1 == r.b * 1;\n"
+      "    shown.push(sum, same);\n"
+      "  }\n"
+      "  return shown;\n"
+      "}\n"
+      "function g(list) {\n"
+      "  var shown = [];\n"
+      "  for (var i = 0; i < list.length; i++) shown.push(list[i].length + list[i].length * 2 - 1);\n"
+      "  return shown;\n"
+      "}\n"
+      "var nan = NaN;\n"
+      "out(f([{a: 1, b: 2}, {a: 'x', b: 2}, {a: null, b: 1}, {b: 2}, {a: nan, b: 1}, {a: true, b: 1},"
+      " {b: 3, a: 2}, {a: [1, 2], b: 'abc'}, {a: 0, b: 0 / 0}, new Record(), {a: 5 & 3, b: 1}]).join(' '));"
+      "out(g(['ab', [1, 2, 3], {length: 2}, {length: 'x'}, {}, 'abcd']).join(' '));",
+      "4 False NaN False 1 False 3 False NaN False NaN False 7 False NaN True NaN False 7 False 2 True 5 8 5 NaN -1 11",
+      records);
+}
+
+}  // namespace
+}  // namespace quorvel::script
