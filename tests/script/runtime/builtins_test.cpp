@@ -58,6 +58,11 @@ TEST(Builtins, ReplacedMethodsAreTheScripts) {
       {"String.prototype.trim = null; ' a'.trim();", "! a has no method 'trim'"},
       {"var a = [1]; a.push = function (x) { return 'own ' + x; }; out(a.push(2), a.length, [].push(1));",
        "own 2 1 null"},
+      // With names enough to set every bit of its filter, an object still finds its prototype's method, and its own.
+      {"function P() {} P.prototype.m = function () { return 'p'; }; var a = new P(), b = new P(), r = '';"
+       "for (var i = 0; i < 100; i++) a['k' + i] = i; b.m = function () { return 'b'; }; var all = [a, b, new P(), a];"
+       "for (var j = 0; j < 4; j++) r += all[j].m(); a.m = function () { return 'a'; }; out(r + a.m());",
+       "pbppa"},
   });
 }
 
