@@ -230,71 +230,146 @@ bool CanFuse(const Node& node) { return !node.IsLeaf() && FusedWeight(node) >= k
 
 namespace {
 
-void NoteCall(std::vector<FunctionInfo::NamedCall>& calls, const Name& name, std::size_t arguments) {
-  for (FunctionInfo::NamedCall& call : calls) {
-    if (call.Name != name) continue;
+// What the walk of a function's body has found so far.
+struct CallWalk {
+  const FunctionInfo& function;
+  std::vector<FunctionInfo::NamedCall>& calls;
+  // Whether the body may loop and pass calls as arguments, as one that runs first in the blocking form may.
+  bool own;
+  std::uint64_t written = 0;      // names other than its own, and members
+  std::uint64_t own_written = 0;  // its own names
+  // Whether it takes more than reading parameters and calling names, and has a long chain that may wait, which has a
+  // frame of its own in the awaiting form.
+  bool widened = false;
+  bool waiting_chain = false;
+};
+
+constexpr std::uint64_t kAnyName = ~std::uint64_t{0};
+
+void NoteCall(CallWalk& walk, const Name& name, std::size_t arguments, int parameter) {
+  for (FunctionInfo::NamedCall& call : walk.calls) {
+    if (call.Name != name || call.Parameter != parameter) continue;
     call.FewestArguments = std::min(call.FewestArguments, arguments);
     return;
   }
-  calls.push_back({name, arguments});
+  walk.calls.push_back({name, arguments, parameter});
 }
 
 bool IsOwnName(const Node& name, const FunctionInfo& function) {
   return name.kind == NodeKind::IDENTIFIER && function.Places.Find(name.text) != NamePlaces::kNone;
 }
 
+int ParameterOf(const Name& name, const FunctionInfo& function) {
+  const auto found = std::ranges::find(function.Args, name);
+  return found == function.Args.end() ? -1 : static_cast<int>(found - function.Args.begin());
+}
+
+void NoteWrite(const Node& target, CallWalk& walk) {
+  if (target.kind == NodeKind::IDENTIFIER) {
+    (IsOwnName(target, walk.function) ? walk.own_written : walk.written) |= NamePlaces::FilterBit(target.text);
+  } else if (target.kind == NodeKind::PROPERTY_ACCESS && target.children.size() == 2) {
+    walk.written |= NamePlaces::FilterBit(target.Child(1).text);
+  } else {
+    walk.written = kAnyName;
+  }
+}
+
+// Whether a subtree in which nothing can wait is one that the walk took before it took any such subtree: constants,
+// parameters, and the operators and statements that `OnlyCallsByName` lists.
+bool ReadsOnlyParameters(const Node& node, const FunctionInfo& function);
+
+// Notes what a subtree in which nothing can wait writes. Both forms evaluate it alike.
+void NoteWritesIn(const Node& node, CallWalk& walk) {
+  const Node* at = &node;
+  // A chain's operators write nothing: only its operands are walked, without a level for each link.
+  for (; at->chain_length > 0 && at->children.size() == 2; at = &at->Child(0)) NoteWritesIn(at->Child(1), walk);
+  switch (at->kind) {
+    case NodeKind::ASSIGNMENT:
+    case NodeKind::PRE_UNARY_STEP:
+    case NodeKind::POST_UNARY_STEP:
+      NoteWrite(at->Child(0), walk);
+      break;
+    case NodeKind::LOCAL_DECLARE_ASSIGNMENT: {
+      const VariableInfo& variable = *static_cast<const VariableDefineNode&>(*at).Variable;
+      walk.own_written |= NamePlaces::FilterBit(variable.Name);
+      if (variable.InitialValueTree) NoteWritesIn(*variable.InitialValueTree, walk);
+      break;
+    }
+    case NodeKind::TRY_CATCH:
+      // The name that `catch` binds.
+      if (const Node* name = at->children.size() > 1 ? at->Child(1).ChildOrNull(1) : nullptr) NoteWrite(*name, walk);
+      break;
+    case NodeKind::DELETE_PROP:
+      walk.written = kAnyName;
+      break;
+    default:
+      break;
+  }
+  for (const NodePtr& child : at->children) NoteWritesIn(*child, walk);
+}
+
 // Only kinds whose awaiting evaluators make no frame unless something waits, so that the two forms take the same
-// steps, and none that reads a member, writes, or runs host code of its own. Unless `own` allows them, no name other
-// than a parameter is read, nothing is written, and no argument holds a call; with `own`, the function's own names
-// may be written, any name read, and its loops run (each loop's frame charges for an error that leaves it, which the
-// caller makes up for).
-bool OnlyCallsByName(const Node& node, const FunctionInfo& function, std::vector<FunctionInfo::NamedCall>& calls,
-                     bool own = false) {
+// steps, and none that reads a member by a call, or writes other than by name, before a call. A subtree in which
+// nothing can wait is evaluated alike in both forms; only its writes are noted. Unless the walk is `own`, no argument
+// holds a call and no loop holds one; with `own`, the function's loops run (each loop's frame charges for an error
+// that leaves it, which the caller makes up for).
+bool OnlyCallsByName(const Node& node, CallWalk& walk) {
+  if (!node.may_wait) {
+    NoteWritesIn(node, walk);
+    walk.widened = walk.widened || !ReadsOnlyParameters(node, walk.function);
+    return true;
+  }
+  const FunctionInfo& function = walk.function;
+  const bool own = walk.own;
   if (node.HeadsLongChain()) {
     // Such a chain has a frame of its own in the awaiting form.
-    if (own && node.may_wait) return false;
+    if (own) return false;
+    walk.waiting_chain = true;
     // In the order of the recursion: the innermost left operand, then each right one from the inside out.
     std::vector<const Node*> links;
     const Node* left = &node;
     for (; left->chain_length > 0; left = &left->Child(0)) links.push_back(left);
-    if (!OnlyCallsByName(*left, function, calls, own)) return false;
+    if (!OnlyCallsByName(*left, walk)) return false;
     return std::all_of(links.rbegin(), links.rend(),
-                       [&](const Node* link) { return OnlyCallsByName(link->Child(1), function, calls, own); });
+                       [&](const Node* link) { return OnlyCallsByName(link->Child(1), walk); });
   }
   const auto all_children = [&] {
-    return std::ranges::all_of(node.children,
-                               [&](const NodePtr& child) { return OnlyCallsByName(*child, function, calls, own); });
+    return std::ranges::all_of(node.children, [&](const NodePtr& child) { return OnlyCallsByName(*child, walk); });
   };
   switch (node.kind) {
-    case NodeKind::CONST_VALUE:
-      return true;
-    case NodeKind::IDENTIFIER:
-      return own || std::ranges::find(function.Args, node.text) != function.Args.end();
     case NodeKind::FUNCTION_CALL: {
       const Node& callee = node.Child(0);
       const Node* arguments = node.ChildOrNull(1);
-      if (callee.kind != NodeKind::IDENTIFIER || function.Places.Find(callee.text) != NamePlaces::kNone) return false;
+      if (callee.kind != NodeKind::IDENTIFIER) return false;
+      // A parameter holds what the call passed; whether it is never written is seen once the body is walked.
+      int parameter = -1;
+      if (function.Places.Find(callee.text) != NamePlaces::kNone) {
+        parameter = ParameterOf(callee.text, function);
+        if (parameter < 0) return false;
+        walk.widened = true;
+      }
       if (arguments && (arguments->kind != NodeKind::ARGUMENT_LIST || (!own && arguments->may_wait))) return false;
-      if (arguments && !std::ranges::all_of(arguments->children, [&](const NodePtr& argument) {
-            return OnlyCallsByName(*argument, function, calls, own);
-          }))
+      if (arguments && !std::ranges::all_of(arguments->children,
+                                            [&](const NodePtr& argument) { return OnlyCallsByName(*argument, walk); }))
         return false;
-      NoteCall(calls, callee.text, arguments ? arguments->children.size() : 0);
+      NoteCall(walk, callee.text, arguments ? arguments->children.size() : 0, parameter);
       return true;
     }
     case NodeKind::ASSIGNMENT:
-      return own && IsOwnName(node.Child(0), function) && OnlyCallsByName(node.Child(1), function, calls, own);
-    case NodeKind::PRE_UNARY_STEP:
-    case NodeKind::POST_UNARY_STEP:
-      return own && IsOwnName(node.Child(0), function);
+      if (!IsOwnName(node.Child(0), function)) return false;
+      NoteWrite(node.Child(0), walk);
+      walk.widened = true;
+      return OnlyCallsByName(node.Child(1), walk);
     case NodeKind::DECLARATION:
       // Its first child is only the word "var".
-      return own && std::all_of(node.children.begin() + 1, node.children.end(),
-                                [&](const NodePtr& child) { return OnlyCallsByName(*child, function, calls, own); });
+      return std::all_of(node.children.begin() + 1, node.children.end(),
+                         [&](const NodePtr& child) { return OnlyCallsByName(*child, walk); });
     case NodeKind::LOCAL_DECLARE_ASSIGNMENT: {
       const VariableInfo& variable = *static_cast<const VariableDefineNode&>(node).Variable;
-      return own && function.Places.Find(variable.Name) != NamePlaces::kNone &&
-             (!variable.InitialValueTree || OnlyCallsByName(*variable.InitialValueTree, function, calls, own));
+      if (function.Places.Find(variable.Name) == NamePlaces::kNone) return false;
+      walk.own_written |= NamePlaces::FilterBit(variable.Name);
+      walk.widened = true;
+      return !variable.InitialValueTree || OnlyCallsByName(*variable.InitialValueTree, walk);
     }
     case NodeKind::FOR_STATEMENT:
     case NodeKind::FOR_INIT:
@@ -332,22 +407,62 @@ bool OnlyCallsByName(const Node& node, const FunctionInfo& function, std::vector
   }
 }
 
+bool ReadsOnlyParameters(const Node& node, const FunctionInfo& function) {
+  const Node* at = &node;
+  for (; at->chain_length > 0 && at->children.size() == 2; at = &at->Child(0)) {
+    if (!ReadsOnlyParameters(at->Child(1), function)) return false;
+  }
+  switch (at->kind) {
+    case NodeKind::CONST_VALUE:
+      return true;
+    case NodeKind::IDENTIFIER:
+      return ParameterOf(at->text, function) >= 0;
+    case NodeKind::INVALID:
+    case NodeKind::BLOCK:
+    case NodeKind::IF_STATEMENT:
+    case NodeKind::RETURN:
+    case NodeKind::LOGICAL_AND:
+    case NodeKind::LOGICAL_OR:
+      break;
+    default:
+      if (!IsChainOperator(at->kind)) return false;
+  }
+  return std::ranges::all_of(at->children, [&](const NodePtr& child) { return ReadsOnlyParameters(*child, function); });
+}
+
+// Walks the body; false when it is of neither kind, or when it writes a parameter that it calls.
+bool WalkBody(FunctionInfo& function, bool own) {
+  function.NamedCalls.clear();
+  CallWalk walk{function, function.NamedCalls, own};
+  if (!OnlyCallsByName(*function.BodyTree, walk)) return false;
+  function.HasWaitingChain = walk.waiting_chain;
+  // A long chain that may wait takes a frame that only calls of the first kind as it was first known went without.
+  if (walk.widened && walk.waiting_chain) return false;
+  function.CalledNames = 0;
+  for (const FunctionInfo::NamedCall& call : function.NamedCalls) {
+    const std::uint64_t bit = NamePlaces::FilterBit(call.Name);
+    if (call.Parameter < 0) {
+      function.CalledNames |= bit;
+    } else if (walk.own_written & bit) {
+      return false;
+    }
+  }
+  function.WrittenNames = walk.written;
+  return true;
+}
+
 }  // namespace
 
 void FindNamedCalls(FunctionInfo& function) {
-  function.NamedCalls.clear();
   const bool has_functions = function.InnerScope && !function.InnerScope->Functions.empty();
-  const bool declares = has_functions || (function.InnerScope && !function.InnerScope->Variables.empty());
-  function.CallsOnlyByName =
-      function.BodyTree && !declares && OnlyCallsByName(*function.BodyTree, function, function.NamedCalls);
-  if (function.CallsOnlyByName) {
-    function.WritesOnlyOwnNames = true;
-    return;
+  function.CallsOnlyByName = function.BodyTree && !has_functions && WalkBody(function, /*own=*/false);
+  function.WritesOnlyOwnNames =
+      function.CallsOnlyByName || (function.BodyTree && !has_functions && WalkBody(function, /*own=*/true));
+  if (!function.WritesOnlyOwnNames) {
+    function.NamedCalls.clear();
+    function.CalledNames = function.WrittenNames = 0;
+    function.HasWaitingChain = false;
   }
-  function.NamedCalls.clear();
-  function.WritesOnlyOwnNames = function.BodyTree && !has_functions &&
-                                OnlyCallsByName(*function.BodyTree, function, function.NamedCalls, /*own=*/true);
-  if (!function.WritesOnlyOwnNames) function.NamedCalls.clear();
 }
 
 }  // namespace quorvel::script

@@ -157,18 +157,28 @@ struct FunctionInfo {
   // True when each parameter's place is its position and no inner function or "__args__" shares one, so that a call
   // finds all of them empty as it binds them.
   bool PlainParameters = false;
-  // True when the body reads only its parameters and constants, writes nothing, and calls only functions named by
-  // plain names that are none of its own; `NamedCalls` then lists those names, each with the fewest arguments that a
-  // call of it passes. What such a call can reach then depends only on what those names hold when it begins.
+  // True when the body writes no names but its own, names that `WrittenNames` holds and members by such names, and
+  // calls only functions named by plain names that are none of its own, or by parameters that it never writes;
+  // `NamedCalls` then lists those names, each with the fewest arguments that a call of it passes. What such a call
+  // can reach then depends only on what those names and parameters hold when it begins, if nothing that it reaches
+  // writes a name that it calls.
   struct NamedCall {
     script::Name Name;
     std::size_t FewestArguments = 0;
+    // Of a parameter that the call calls, which is found in the call's places; -1 for any other name.
+    int Parameter = -1;
   };
   bool CallsOnlyByName = false;
-  // True also when the body may read any name, write its own names, loop and pass calls as arguments, with `NamedCalls`
-  // as above: a call of it that calls only functions of the first kind can run as the blocking form runs it too.
+  // True also when the body may loop and pass calls as arguments, with `NamedCalls` as above: a call of it that calls
+  // only functions of the first kind can run as the blocking form runs it too.
   bool WritesOnlyOwnNames = false;
   std::vector<NamedCall> NamedCalls;
+  // The filter bits (`NamePlaces::FilterBit`) of the names that the body calls by name, and of those, other than its
+  // own, that it may write, as variables or members; all bits for one that it may write by a computed name.
+  std::uint64_t CalledNames = 0;
+  std::uint64_t WrittenNames = 0;
+  // Whether the body has a long chain of operators that may wait, which has a frame of its own in the awaiting form.
+  bool HasWaitingChain = false;
 };
 
 // What a program or one function body declares, in the order in which the definitions end.
@@ -226,7 +236,8 @@ bool CanWait(const Node& node);
 // evaluates it as one operation, and hands it to the tree whenever an operand is one that the tree alone handles.
 bool CanFuse(const Node& node);
 
-// Sets `CallsOnlyByName` and `NamedCalls` of a function whose body has been built and whose names have their places.
+// Sets `CallsOnlyByName`, `WritesOnlyOwnNames`, `NamedCalls` and the filters of the names that it calls and writes,
+// for a function whose body has been built and whose names have their places.
 void FindNamedCalls(FunctionInfo& function);
 
 // One line, as in `(PLUS a (MUL 2 b))`.

@@ -19,42 +19,77 @@ namespace quorvel::script::awaiting {
 
 namespace {
 
-// Whether a call of `function` with `passed` arguments can be run as the blocking form runs it: when its body, and
-// the body of each function that it can reach, calls only script functions that global names hold now, and changes
-// no name. Nothing that runs can then rebind those names (host conversions of operands do not), so the run reaches
-// no host function that waits, no `for`-`in` and no import, and the forms cannot be told apart. A call that passes
-// fewer arguments than its function has parameters is left alone, since it would read the missing ones further out.
-[[gnu::noinline]] bool RunsAsBlocking(ScriptContext& context, const FunctionObject& function, std::size_t passed) {
+// What a call of `callee` finds under `name` as it begins, nothing having changed since: a closure looks in the calls
+// that made it, then among the globals.
+const Value* NamedValue(ScriptContext& context, const FunctionObject& callee, const Name& name) {
+  if (callee.Closure) {
+    // Looking "__args__" up would make its list.
+    if (name == KEY_ARGS) return nullptr;
+    for (CallScope* scope = callee.Closure.get(); scope; scope = scope->Outer.get()) {
+      std::uint32_t hint = NamePlaces::kNone;
+      if (const Value* value = scope->Find(name, hint)) return value;
+    }
+  }
+  return context.GlobalObject().Members.Find(name);
+}
+
+// Whether the call whose scope has been made, with `passed` arguments, can be run as the blocking form
+// runs it: when its body, and the body of each function that it can reach, calls only script functions that names
+// hold now (or, in its own body, its parameters), and writes no name that any of them calls. Nothing that runs can
+// then rebind those names (host conversions of operands do not), so the run reaches no host function that waits, no
+// `for`-`in` and no import, and the forms cannot be told apart. A call that passes fewer arguments than its function
+// has parameters is left alone, since it would read the missing ones further out.
+[[gnu::noinline]] bool RunsAsBlocking(ScriptContext& context, CallScope& scope, std::size_t passed) {
+  const auto& function = static_cast<const FunctionObject&>(*scope.CurrentFunction);
+  if (!function.Info->WritesOnlyOwnNames) return false;
   constexpr std::size_t kMostFunctions = 8;
   std::array<const FunctionObject*, kMostFunctions> seen{};
   std::size_t count = 0;
-  const auto settles = [&](const auto& self, const FunctionObject& callee, std::size_t arguments) -> bool {
+  std::uint64_t called = 0;
+  std::uint64_t written = 0;
+  // The script function that a call in `callee`'s body finds; only the call that begins knows its parameters.
+  const auto target = [&](const FunctionObject& callee, const FunctionInfo::NamedCall& call,
+                          CallScope* top) -> const FunctionObject* {
+    const Value* value = call.Parameter < 0 ? NamedValue(context, callee, call.Name)
+                         : top              ? top->FindBoundAt(call.Name, callee.Info->ParameterPlaces[call.Parameter])
+                                            : nullptr;
+    const auto* next = value ? value->As<FunctionObject>() : nullptr;
+    return next && next->Info ? next : nullptr;
+  };
+  const auto settles = [&](const auto& self, const FunctionObject& callee, std::size_t arguments,
+                           CallScope* top) -> bool {
     const FunctionInfo& info = *callee.Info;
     // Such a function looks its names up in other calls' places.
-    if (!info.CallsOnlyByName || info.IsInner || callee.Closure || arguments < info.Args.size()) return false;
+    if (!info.CallsOnlyByName || info.IsInner || arguments < info.Args.size()) return false;
+    // A closure was left to the awaiting form before, where such a chain has a frame of its own.
+    if (callee.Closure && info.HasWaitingChain) return false;
+    if (!top && std::ranges::any_of(info.NamedCalls, [](const auto& call) { return call.Parameter >= 0; }))
+      return false;
     if (std::find(seen.begin(), seen.begin() + count, &callee) != seen.begin() + count) return true;
     if (count == kMostFunctions) return false;
     seen[count++] = &callee;
+    called |= info.CalledNames;
+    written |= info.WrittenNames;
     for (const FunctionInfo::NamedCall& call : info.NamedCalls) {
-      const Value* named = context.GlobalObject().Members.Find(call.Name);
-      const auto* next = named ? named->As<FunctionObject>() : nullptr;
-      if (!next || !next->Info || !self(self, *next, call.FewestArguments)) return false;
+      const FunctionObject* next = target(callee, call, top);
+      if (!next || !self(self, *next, call.FewestArguments, nullptr)) return false;
     }
     return true;
   };
-  if (settles(settles, function, passed)) return true;
+  if (settles(settles, function, passed, &scope)) return (called & written) == 0;
   // A body that writes only its own names, as a loop over calls does, when every function that it calls is of the
   // first kind: then only this body would run in the awaiting form, and nothing can tell the forms apart but what
   // its loops charge for an error that leaves them, which `LoopsAsAwaiting` makes up for.
   const FunctionInfo& info = *function.Info;
-  if (!info.WritesOnlyOwnNames || info.IsInner || function.Closure || passed < info.Args.size()) return false;
+  if (!info.WritesOnlyOwnNames || info.IsInner || passed < info.Args.size()) return false;
   count = 0;
+  called = info.CalledNames;
+  written = info.WrittenNames;
   for (const FunctionInfo::NamedCall& call : info.NamedCalls) {
-    const Value* named = context.GlobalObject().Members.Find(call.Name);
-    const auto* next = named ? named->As<FunctionObject>() : nullptr;
-    if (!next || !next->Info || next == &function || !settles(settles, *next, call.FewestArguments)) return false;
+    const FunctionObject* next = target(function, call, &scope);
+    if (!next || next == &function || !settles(settles, *next, call.FewestArguments, nullptr)) return false;
   }
-  return true;
+  return (called & written) == 0;
 }
 
 }  // namespace

@@ -79,9 +79,7 @@ class CallScope final : public Cell {
   // anew. `Discard` ends one that has been vacated.
   bool Vacate() noexcept {
     if (Shared() || Listed() || variables_) return false;
-    std::destroy_n(places_, count_ + passed_count_);
-    passed_count_ = 0;
-    ClearPlaces(StateBytes(count_));
+    EmptyPlaces();
     Meter::CountFree(BlockSize());
     return true;
   }
@@ -262,9 +260,7 @@ class CallScope final : public Cell {
   }
   static constexpr std::size_t BlockBytes(std::size_t extra) { return kBlockHeader + sizeof(CallScope) + extra; }
   [[gnu::always_inline]] void Spare() noexcept {
-    std::destroy_n(places_, count_ + passed_count_);
-    passed_count_ = 0;
-    ClearPlaces(StateBytes(count_));
+    EmptyPlaces();
     Outer = {};
     CurrentFunction = {};
     ThisObject = {};
@@ -296,12 +292,25 @@ class CallScope final : public Cell {
   // The places hold null and are empty; the values passed are made in their room as they come.
   [[gnu::always_inline]] void ClearPlaces(std::size_t state_bytes) {
     std::uninitialized_value_construct_n(places_, count_);
+    ClearStates(state_bytes);
+  }
+  [[gnu::always_inline]] void ClearStates(std::size_t state_bytes) {
     static_assert(State::Empty == State{});
     if (state_bytes == kStateWord) {
       std::memset(states_, 0, kStateWord);
     } else {
       std::memset(states_, 0, state_bytes);
     }
+  }
+
+  // Ends what a call that has ended holds in its places, which are left as `ClearPlaces` leaves them, in one pass.
+  [[gnu::always_inline]] void EmptyPlaces() noexcept {
+    for (Value *place = places_, *end = places_ + count_; place != end; ++place) {
+      place->~Value();
+      ::new (static_cast<void*>(place)) Value();
+    }
+    std::destroy_n(places_ + count_, std::exchange(passed_count_, 0));
+    ClearStates(StateBytes(count_));
   }
 
   bool AtPlace(const Name& name, std::uint32_t hint) const { return hint < count_ && names_[hint] == name; }

@@ -126,8 +126,9 @@ TEST(Parser, RecordsWhatEachScopeDeclares) {
   EXPECT_EQ(std::pair(k.Line, k.CharIndex), std::pair(2, 20));
 }
 
-// What a call of such a function can reach depends only on what the names it calls hold. "+" marks one that writes
-// only its own names, "-" one of neither kind.
+// What a call of such a function can reach depends only on what the names and parameters (`#`) it calls hold. "+"
+// marks one that may also loop over calls, "-" one of neither kind, "!" one that writes other names or members and
+// "!!" one that may write any.
 TEST(Parser, FindsTheFunctionsThatOnlyCallByName) {
   const Case cases[] = {
       {"function f(n) { if (n < 2) return n; else { return f(n - 1) + f(n - 2, 1); } }", "f:1"},
@@ -135,12 +136,17 @@ TEST(Parser, FindsTheFunctionsThatOnlyCallByName) {
       {"function f() {}", ""},
       {"var f = (n) => { return g(n * 2); };", "g:1"},
       {"function f(n) { return n ? 1 : g(); }", "-"},
-      {"function f(n) { var x = n; return g(x); }", "+ g:1"},
-      {"function f(n) { return m; }", "+"},
-      {"function f(g) { return g(1); }", "-"},
+      {"function f(n) { var x = n; return g(x); }", "g:1"},
+      {"function f(n) { return m; }", ""},
+      {"function f(g) { return g(1); }", "g#0:1"},
+      {"function f(g, n) { g = n; return g(1); }", "-"},
+      {"function f(g) { try { x.y; } catch (g) {} return g(1); }", "-"},
+      {"function f(a) { return a.x + g(a.y); }", "g:1"},
+      {"function f(o) { o.x = 1; return g(o.y); }", "g:1 !"},
+      {"function f(o, k) { o[k] = 1; return g(); }", "g:0 !!"},
       {"function f(n) { return g(h(n)); }", "+ h:1 g:1"},
-      {"function f(n) { n = 1; }", "+"},
-      {"function f(n) { m = n; }", "-"},
+      {"function f(n) { n = 1; }", ""},
+      {"function f(n) { m = n; }", "!"},
       {"function f(n) { var s = 0; for (var i = 0; i < n; i++) s += g(i, s); return s; }", "+ g:2"},
       {"function f(o) { o.x = g(); }", "-"},
       {"function f(n) { return this.g(n); }", "-"},
@@ -153,8 +159,11 @@ TEST(Parser, FindsTheFunctionsThatOnlyCallByName) {
     const CompiledScript script = Parse(source);
     const FunctionInfo& f = *script.RootScope->Functions.at(0);
     std::string found = f.CallsOnlyByName ? "" : f.WritesOnlyOwnNames ? "+" : "-";
-    for (const FunctionInfo::NamedCall& call : f.NamedCalls)
-      found += (found.empty() ? "" : " ") + call.Name.Utf8() + ":" + std::to_string(call.FewestArguments);
+    for (const FunctionInfo::NamedCall& call : f.NamedCalls) {
+      const std::string parameter = call.Parameter < 0 ? "" : "#" + std::to_string(call.Parameter);
+      found += (found.empty() ? "" : " ") + call.Name.Utf8() + parameter + ":" + std::to_string(call.FewestArguments);
+    }
+    if (f.WrittenNames != 0) found += (found.empty() ? "" : " ") + std::string(~f.WrittenNames == 0 ? "!!" : "!");
     EXPECT_EQ(found, expected) << source;
   }
 }
@@ -238,6 +247,9 @@ TEST(Parser, BuildsLongChainsOfOperators) {
   ASSERT_EQ(f.NamedCalls.size(), 2);
   EXPECT_EQ(f.NamedCalls[0].Name.Utf8(), "g");
   EXPECT_EQ(f.NamedCalls[1].Name.Utf8(), "h");
+  // Such a chain has a frame of its own, which only a body that reads nothing but its parameters goes without.
+  const CompiledScript widened = Parse("function f(n) { var s = n; return s" + Repeat(" - g(n, 1)", 50) + "; }");
+  EXPECT_FALSE(widened.RootScope->Functions.at(0)->WritesOnlyOwnNames);
 }
 
 TEST(Parser, RefusesAbsurdSources) {

@@ -467,5 +467,37 @@ TEST(Language, CallsThatCanReachNoWait) {
                 {.steps = 200'000});
 }
 
+// What a call can reach is seen also through the parameters that its body calls and the calls that made a closure,
+// and a call that writes a name or member that anything it reaches calls is left to the awaiting form.
+TEST(Language, CallsThroughParametersAndClosures) {
+  ExpectOutputs({
+      {"function g(x) { return x; } function f(o) { o.g = wait; return g(5); } out(f(script));", "null", "5"},
+      {"function g(x) { return x; } function f(o, k) { o[k] = wait; return g(6); } out(f(script, 'g'));", "null", "6"},
+      {"function t(f, x) { return f(x) + 1; } out(t(n => n * 2, 3), t(wait, 4));", "7 1", "7 5"},
+      {"function t(f, x) { f = wait; return f(x); } out(t(n => n, 5));", "null", "5"},
+      {"function make(h) { return x => h(x) + 1; } var c1 = make(n => n * 2), c2 = make(wait);"
+       "function run(c, x) { return c(x); } out(run(c1, 3), run(c2, 4));",
+       "7 1", "7 5"},
+      {"function h(x) { return x; } function make() { var h = wait; return function (x) { return h(x); }; }"
+       "var c = make(); out(c(7));",
+       "null", "7"},
+      // A method that calls a closure in a loop.
+      {"function Army(n) { this.n = n; } Army.prototype.train = function (bonus) { var g = 0;"
+       "for (var d = 0; d < 3; d++) g += bonus(d); return g + this.n; }; var a = new Army(1), scale = 2;"
+       "out(a.train(d => d * scale), a.train(wait));",
+       "7 1", "7 4"},
+  });
+  const auto counted = [](int last) {
+    return CountedTo(last + 1) + "!Script stopped: it ran too long without waiting.";
+  };
+  // Both forms stop at the same step as before, and an error that leaves such a call's loop costs what it did.
+  ExpectOutputs({{"function Army(n) { this.n = n; } Army.prototype.train = function (bonus) { var g = 0;"
+                  "for (var d = 0; d < 3; d++) g += bonus(d); return g; }; var a = new Army(1), k = 0, z = null;"
+                  "function bonus(d) { if (++k % 7 == 0) z.x; return d * 2; }"
+                  "for (var i = 0; i < 100000; i++) { try { a.train(bonus); } catch (e) {} out(i); }",
+                  counted(67), counted(64)}},
+                {.steps = 300'000});
+}
+
 }  // namespace
 }  // namespace quorvel::script
