@@ -73,9 +73,10 @@ struct Node {
   bool parts_may_wait = true;
   // Set by the tree builder, once the node has its place.
   Shape shape = Shape::Unplaced;
-  // For a fused subtree: how often its operands were such that the tree had to evaluate it after all. Past a few
-  // times the subtree is left to the tree.
+  // For a fused subtree, or an operator of two leaves: how often its operands were such that the tree had to
+  // evaluate it after all. Past `kMostFusedMisses` the node is left to the tree.
   mutable std::uint8_t fused_misses = 0;
+  static constexpr std::uint8_t kMostFusedMisses = 16;
   bool IsLeaf() const { return shape >= Shape::Name; }
   // For a two-operand operator of the ladder, such as `+`: how many of them make up the left-deep tree that it heads,
   // itself included, as in `a + b - c`; 0 for any other node. A long one is built, evaluated and freed in a loop.

@@ -176,38 +176,37 @@ Value PrototypeOf(AbstractFunctionObject& constructor, std::uint32_t& hint) {
   return constructor.GetOwnProperty(KEY_PROTOTYPE);
 }
 
+// Gives a new object its constructor and prototype, as `CreateNewObject` does, and shows it to the listeners.
+void Introduce(const ScriptRunningMachine& srm, ObjectValue& object, AbstractFunctionObject& constructor,
+               std::uint32_t& prototype_hint) {
+  object.Constructor = &constructor;
+  object.Members.Set(KEY_PROTO, PrototypeOf(constructor, prototype_hint));
+  if (!srm.NewObjectCreated.empty()) [[unlikely]] {
+    const Value instance = &object;
+    for (const auto& listener : srm.NewObjectCreated) listener(instance, constructor);
+  }
+}
+
 }  // namespace
 
 // The bodies of the built-in constructors do nothing to an instance, so the next three do not run them. A plain object
 // and an array are made as the general `CreateNewObject` makes them, without asking their constructors what they make:
 // the Object constructor makes nothing of its own, and the Array constructor an empty array before the elements.
 Ref<ObjectValue> ScriptContext::CreateNewObject(std::uint32_t members) {
-  AbstractFunctionObject& constructor = *srm_.Builtins().ObjectFunction;
   Meter::Charge(kStepsPerObject);
   Ref object = MakeRef<ObjectValue>();
   // With its prototype's slot.
   if (members != 0) object->Members.Presize(members + 1);
-  object->Constructor = &constructor;
   static std::uint32_t prototype_hint = 0;
-  object->Members.Set(KEY_PROTO, PrototypeOf(constructor, prototype_hint));
-  if (!srm_.NewObjectCreated.empty()) [[unlikely]] {
-    const Value instance = object;
-    for (const auto& listener : srm_.NewObjectCreated) listener(instance, constructor);
-  }
+  Introduce(srm_, *object, *srm_.Builtins().ObjectFunction, prototype_hint);
   return object;
 }
 
 Ref<ArrayObject> ScriptContext::CreateNewArray(Arguments elements) {
-  AbstractFunctionObject& constructor = *srm_.Builtins().ArrayFunction;
   Meter::Charge(kStepsPerObject);
   Ref array = MakeRef<ArrayObject>();
-  array->Constructor = &constructor;
   static std::uint32_t prototype_hint = 0;
-  array->Members.Set(KEY_PROTO, PrototypeOf(constructor, prototype_hint));
-  if (!srm_.NewObjectCreated.empty()) [[unlikely]] {
-    const Value instance = array;
-    for (const auto& listener : srm_.NewObjectCreated) listener(instance, constructor);
-  }
+  Introduce(srm_, *array, *srm_.Builtins().ArrayFunction, prototype_hint);
   array->Splice(0, 0, elements);
   return array;
 }

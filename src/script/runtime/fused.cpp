@@ -21,8 +21,6 @@ namespace {
 using enum NodeKind;
 using Kind = Value::Kind;
 
-// A subtree whose operands have been odd this often is left to the tree.
-constexpr std::uint8_t kMostMisses = 16;
 // Of the numbers and of the values that wait for their operator at once, and of the steps; a subtree that needs
 // more is left to the tree.
 constexpr int kDeepest = 8;
@@ -528,7 +526,7 @@ enum class Outcome { Done, Odd, Due };
 [[gnu::noinline]] const Program* Lower(const Node& node) {
   auto program = std::make_unique<Program>();
   if (!Lowering(*program).Root(node) || !program->last) {
-    node.fused_misses = kMostMisses;
+    node.fused_misses = Node::kMostFusedMisses;
     return nullptr;
   }
   const Program* lowered = program.get();
@@ -539,7 +537,7 @@ enum class Outcome { Done, Odd, Due };
 }  // namespace
 
 Value EvaluateFused(const Node& node, ScriptContext& context) {
-  if (node.fused_misses < kMostMisses) [[likely]] {
+  if (node.fused_misses < Node::kMostFusedMisses) [[likely]] {
     const auto* program = static_cast<const Program*>(node.cache.get());
     if (!program) [[unlikely]]
       program = Lower(node);

@@ -31,7 +31,7 @@ int CountFused(const CompiledScript& script) {
   return fused;
 }
 
-// Leaves each fused subtree to the tree, as one whose operands have always been odd.
+// Leaves each fused subtree, and each operator of two leaves, to the tree, as one whose operands have always been odd.
 void LeaveToTree(const CompiledScript& script) {
   ForEachNode(*script.RootNode, [](const Node& node) { node.fused_misses = 0xff; });
 }
@@ -105,7 +105,7 @@ void ExpectAsTree(const std::string& source, const std::string& expected, const 
 // The statements of a loop, each fused: a local and a member written, a declaration, an element and a step.
 std::string Loop(const std::string& rounds) {
   return "function f(o, list) {\n"
-         "  var total = 0;\n"
+         "  var total = 0, limit = 1000000;\n"
          "  for (" +
          rounds +
          ") {\n"
@@ -114,7 +114,7 @@ std::string Loop(const std::string& rounds) {
          "    item.b = item.b + 1;\n"
          "    list[0].a++;\n"
          "    o.k = o.k + 1;\n"
-         "    out(total);\n"
+         "    if (total < limit) out(total - 1);\n"
          "  }\n"
          "}\n"
          "f({k: 0}, [{a: 1, b: 2}, {a: 3, b: 4}, {a: 5, b: 6}]);";
@@ -145,7 +145,7 @@ TEST(FusedSubtrees, StopAtEachOfTheirNodesWhereTheTreeStops) {
 }
 
 TEST(FusedSubtrees, ChargeWhatTheTreeCharges) {
-  ExpectAsTree(Loop("var n = 0; n < 3; n++"), "5 15 30");
+  ExpectAsTree(Loop("var n = 0; n < 3; n++"), "4 14 29");
   // The steps are pinned: a change of them is a change of where every story stops.
   Scheduler scheduler;
   const std::string source =
