@@ -246,6 +246,8 @@ bool CanWait(const Node& node);
 // two numbers, a member or element read, or an assignment, `++`, `--` or `var` of such operands. The runtime then
 // evaluates it as one operation, and hands it to the tree whenever an operand is one that the tree alone handles.
 bool CanFuse(const Node& node);
+// Marks a `for` loop's step as such a subtree even when it is smaller, as `k++` is.
+void FuseLoopStep(Node& node);
 
 // Sets `CallsOnlyByName`, `WritesOnlyOwnNames`, `NamedCalls` and the filters of the names that it calls and writes,
 // for a function whose body has been built and whose names have their places.

@@ -258,6 +258,7 @@ class TreeBuilder {
       marked.chain_length = marked.Child(0).chain_length + 1;
     if (marked.shape == Shape::Unplaced && marked.line != 0) marked.shape = Shape::Placed;
     if (!marked.IsLeaf() && CanFuse(marked)) marked.shape = Shape::Fused;
+    FuseLoopStep(marked);
     // So that no other name is compared with it as it is read.
     if (marked.shape == Shape::Name && marked.text == kGlobalObjectName) marked.shape = Shape::Script;
     if (marked.kind == CONST_VALUE && !marked.children.empty()) {

@@ -113,6 +113,10 @@ bool EnterWhenDue(const Node& node, ScriptContext& context);
 namespace blocking {
 // Enters a subtree of the shape `Shape::Fused` and gives its value (fused.cpp).
 Value EvaluateFused(const Node& node, ScriptContext& context);
+// The same for a loop's or a branch's test: its truth value, or `Other` when it gives none, with what it gave in
+// `other`.
+enum class Truth : std::uint8_t { False, True, Other };
+Truth EvaluateFusedTest(const Node& node, ScriptContext& context, Value& other);
 }  // namespace blocking
 
 // Enters a node and gives its value: a leaf's at once, any other's by the evaluator that `evaluators` has for its kind.

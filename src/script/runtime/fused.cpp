@@ -534,7 +534,34 @@ enum class Outcome { Done, Odd, Due };
   return lowered;
 }
 
+// The tree's evaluation of a fused subtree, once it has been left to the tree.
+[[gnu::noinline]] Value EvaluateAsTree(const Node& node, ScriptContext& context) {
+  if (!Enter(node, context)) return Value();
+  return kEvaluators[static_cast<std::uint8_t>(node.kind)](node, context);
+}
+
 }  // namespace
+
+Truth EvaluateFusedTest(const Node& node, ScriptContext& context, Value& other) {
+  const auto* program = static_cast<const Program*>(node.cache.get());
+  // A comparison that reads and writes nothing gives its truth value without a value around it.
+  if (program && program->result == Result::Truth && program->write == Write::None &&
+      node.fused_misses < Node::kMostFusedMisses) [[likely]] {
+    const std::uint64_t start = Meter::steps;
+    double numbers[kDeepest];
+    const Value* values[kDeepest];
+    int top_number = -1, top_value = -1;
+    const Outcome run = Run(*program, context, numbers, values, top_number, top_value);
+    if (run == Outcome::Done && Settle(*program, context)) [[likely]]
+      return numbers[top_number] != 0 ? Truth::True : Truth::False;
+    Meter::steps = start;
+    if (run == Outcome::Odd) ++node.fused_misses;
+    other = EvaluateAsTree(node, context);
+    return Truth::Other;
+  }
+  other = EvaluateFused(node, context);
+  return Truth::Other;
+}
 
 Value EvaluateFused(const Node& node, ScriptContext& context) {
   if (node.fused_misses < Node::kMostFusedMisses) [[likely]] {
@@ -552,8 +579,7 @@ Value EvaluateFused(const Node& node, ScriptContext& context) {
       if (outcome == Outcome::Odd) ++node.fused_misses;
     }
   }
-  if (!Enter(node, context)) return Value();
-  return kEvaluators[static_cast<std::uint8_t>(node.kind)](node, context);
+  return EvaluateAsTree(node, context);
 }
 
 }  // namespace quorvel::script::blocking

@@ -123,25 +123,30 @@ std::string Loop(const std::string& rounds) {
 TEST(FusedSubtrees, StopAtEachOfTheirNodesWhereTheTreeStops) {
   Scheduler scheduler;
   // Each run stops at the first check of the budget, some four thousand steps in. Each `0;` before the loop moves
-  // that check one step on, through every node of a round.
-  std::set<std::string> places;
-  for (int shift = 0; shift < 50; ++shift) {
-    std::string source;
-    for (int i = 0; i < shift; ++i) source += "0;";
-    source += Loop(";;");
-    // What the first run of these makes, later ones share.
-    if (shift == 0) RunOnce(source, Form::Blocking, false, {.steps = 200});
-    for (const Form form : {Form::Blocking, Form::Awaiting}) {
-      int fused = 0;
-      const Outcome tree = RunOnce(source, form, false, {.steps = 200});
-      const Outcome as_compiled = RunOnce(source, form, true, {.steps = 200}, &fused);
-      EXPECT_EQ(as_compiled, tree) << "shift " << shift << (form == Form::Blocking ? ", blocking" : ", awaiting");
-      EXPECT_GE(fused, 5);
-      places.insert(tree.shown.substr(tree.shown.rfind(" at ")));
+  // that check one step on, through every node of a round (a hundred steps at most). The second loop's test and step
+  // are fused too, and the loop runs them without the statements around them.
+  const std::pair<const char*, int> loops[] = {{";;", 5}, {"var n = 0; n < list.length * 1000; n++", 7}};
+  for (const auto& [rounds, fused_at_least] : loops) {
+    std::set<std::string> places;
+    for (int shift = 0; shift < 100; ++shift) {
+      std::string source;
+      for (int i = 0; i < shift; ++i) source += "0;";
+      source += Loop(rounds);
+      // What the first run of these makes, later ones share.
+      if (shift == 0) RunOnce(source, Form::Blocking, false, {.steps = 200});
+      for (const Form form : {Form::Blocking, Form::Awaiting}) {
+        int fused = 0;
+        const Outcome tree = RunOnce(source, form, false, {.steps = 200});
+        const Outcome as_compiled = RunOnce(source, form, true, {.steps = 200}, &fused);
+        EXPECT_EQ(as_compiled, tree) << rounds << ", shift " << shift
+                                     << (form == Form::Blocking ? ", blocking" : ", awaiting");
+        EXPECT_GE(fused, fused_at_least) << rounds;
+        places.insert(tree.shown.substr(tree.shown.rfind(" at ")));
+      }
     }
+    // Every node of a round that has a place of its own.
+    EXPECT_GE(places.size(), 12u) << rounds;
   }
-  // Every node of a round that has a place of its own.
-  EXPECT_GE(places.size(), 12u);
 }
 
 TEST(FusedSubtrees, ChargeWhatTheTreeCharges) {
