@@ -276,8 +276,24 @@ void NoteWrite(const Node& target, CallWalk& walk) {
   }
 }
 
+// The statements and operators that do nothing but evaluate their children, whose awaiting evaluators make no frame
+// unless one of those waits.
+bool PassesOn(NodeKind kind) {
+  switch (kind) {
+    case NodeKind::INVALID:
+    case NodeKind::BLOCK:
+    case NodeKind::IF_STATEMENT:
+    case NodeKind::RETURN:
+    case NodeKind::LOGICAL_AND:
+    case NodeKind::LOGICAL_OR:
+      return true;
+    default:
+      return IsChainOperator(kind);
+  }
+}
+
 // Whether a subtree in which nothing can wait is one that the walk took before it took any such subtree: constants,
-// parameters, and the operators and statements that `OnlyCallsByName` lists.
+// parameters, and what `PassesOn` names.
 bool ReadsOnlyParameters(const Node& node, const FunctionInfo& function);
 
 // Notes what a subtree in which nothing can wait writes. Both forms evaluate it alike.
@@ -380,33 +396,8 @@ bool OnlyCallsByName(const Node& node, CallWalk& walk) {
     case NodeKind::FOR_ITERATOR:
     case NodeKind::FOR_BODY:
       return own && all_children();
-    case NodeKind::INVALID:
-    case NodeKind::BLOCK:
-    case NodeKind::IF_STATEMENT:
-    case NodeKind::RETURN:
-    case NodeKind::LOGICAL_AND:
-    case NodeKind::LOGICAL_OR:
-    case NodeKind::PLUS:
-    case NodeKind::MINUS:
-    case NodeKind::MUL:
-    case NodeKind::DIV:
-    case NodeKind::MOD:
-    case NodeKind::AND:
-    case NodeKind::OR:
-    case NodeKind::XOR:
-    case NodeKind::LSHIFT:
-    case NodeKind::RSHIFT:
-    case NodeKind::EQUALS:
-    case NodeKind::NOT_EQUALS:
-    case NodeKind::STRICT_EQUALS:
-    case NodeKind::STRICT_NOT_EQUALS:
-    case NodeKind::GREAT_THAN:
-    case NodeKind::GREAT_EQUALS:
-    case NodeKind::LESS_THAN:
-    case NodeKind::LESS_EQUALS:
-      return all_children();
     default:
-      return false;
+      return PassesOn(node.kind) && all_children();
   }
 }
 
@@ -420,15 +411,8 @@ bool ReadsOnlyParameters(const Node& node, const FunctionInfo& function) {
       return true;
     case NodeKind::IDENTIFIER:
       return ParameterOf(at->text, function) >= 0;
-    case NodeKind::INVALID:
-    case NodeKind::BLOCK:
-    case NodeKind::IF_STATEMENT:
-    case NodeKind::RETURN:
-    case NodeKind::LOGICAL_AND:
-    case NodeKind::LOGICAL_OR:
-      break;
     default:
-      if (!IsChainOperator(at->kind)) return false;
+      if (!PassesOn(at->kind)) return false;
   }
   return std::ranges::all_of(at->children, [&](const NodePtr& child) { return ReadsOnlyParameters(*child, function); });
 }

@@ -402,6 +402,9 @@ TEST(Language, LoopsThatWaitPartWay) {
                 {.steps = 3'000'000});
 }
 
+// What a loop that notes its rounds has noted when the budget stops it after round `last`.
+std::string StoppedAfter(int last) { return CountedTo(last + 1) + "!Script stopped: it ran too long without waiting."; }
+
 // A `switch` and a `for`-`in` run without a frame until a node in them waits, and go on from that node.
 TEST(Language, SwitchAndForInThatWaitPartWay) {
   ExpectOutputs({
@@ -416,14 +419,11 @@ TEST(Language, SwitchAndForInThatWaitPartWay) {
        "none none", "r6 none"},
   });
   // An error that leaves either costs the steps that it did when each had a frame of its own.
-  const auto counted = [](int last) {
-    return CountedTo(last + 1) + "!Script stopped: it ran too long without waiting.";
-  };
   ExpectOutputs({{"function f(x) { switch (x) { case 1: missing(); break; default: out('d'); } }"
                   "function g(o) { for (var k in o) missing(k); } function h() { for (var j in missing()) {} }"
                   "function s() { switch (missing()) {} } var fs = [() => f(1), () => g([1]), h, s];"
                   "for (var i = 0; i < 1000; i++) { try { fs[i % 4](); } catch (e) {} out(i); }",
-                  counted(355), counted(338)}},
+                  StoppedAfter(355), StoppedAfter(338)}},
                 {.steps = 3'000'000});
 }
 
@@ -487,15 +487,12 @@ TEST(Language, CallsThroughParametersAndClosures) {
        "out(a.train(d => d * scale), a.train(wait));",
        "7 1", "7 4"},
   });
-  const auto counted = [](int last) {
-    return CountedTo(last + 1) + "!Script stopped: it ran too long without waiting.";
-  };
   // Both forms stop at the same step as before, and an error that leaves such a call's loop costs what it did.
   ExpectOutputs({{"function Army(n) { this.n = n; } Army.prototype.train = function (bonus) { var g = 0;"
                   "for (var d = 0; d < 3; d++) g += bonus(d); return g; }; var a = new Army(1), k = 0, z = null;"
                   "function bonus(d) { if (++k % 7 == 0) z.x; return d * 2; }"
                   "for (var i = 0; i < 100000; i++) { try { a.train(bonus); } catch (e) {} out(i); }",
-                  counted(67), counted(64)}},
+                  StoppedAfter(67), StoppedAfter(64)}},
                 {.steps = 300'000});
 }
 
@@ -513,14 +510,11 @@ TEST(Language, LoopsThatCanReachNoWait) {
        "out(f());",
        "0", "01"},
   });
-  const auto counted = [](int last) {
-    return CountedTo(last + 1) + "!Script stopped: it ran too long without waiting.";
-  };
   // Both forms stop at the same step as before, and an error that leaves such a loop costs what it did.
   ExpectOutputs({{"function f() { var z = null, t = 0; for (var i = 0; i < 100000; i++) {"
                   "var next = x => (x == 3 ? z.q : x); try { for (var k = 0; k < 4; k++) t += next(k); } catch (e) {}"
                   "for (var j = 0; j < 3; j++) t += next(j); out(i); } } f();",
-                  counted(32), counted(30)}},
+                  StoppedAfter(32), StoppedAfter(30)}},
                 {.steps = 300'000});
 }
 
