@@ -210,37 +210,17 @@ Value InvokeWithCopies(ScriptContext& context, Value owner, const Value& functio
   return InvokeWithCopiesOf(context, std::move(owner), function, pair);
 }
 
-namespace {
-
-// Out of line, as calls that cannot be made again are few.
-[[gnu::noinline]] Ref<CallScope> NewCall(FunctionObject& function, std::size_t depth) {
-  return CallScope::ForCall({}, function, 2, depth);
+RepeatedCall::RepeatedCall(ScriptContext& context, Value function) : context_(context), function_(std::move(function)) {
+  if (auto* script = function_.As<FunctionObject>(); script && script->Info) script_ = script;
 }
-
-}  // namespace
-
-RepeatedCall::RepeatedCall(ScriptContext& context, Value function)
-    : context_(context), function_(std::move(function)) {}
 
 RepeatedCall::~RepeatedCall() {
   if (spare_) CallScope::Discard(std::move(spare_));
 }
 
 Value RepeatedCall::operator()(const Value& first, const Value& second) {
-  auto* script = function_.As<FunctionObject>();
-  if (!script || !script->Info) return InvokeWithCopies(context_, {}, function_, first, second);
-  Ref<CallScope> scope = std::move(spare_);
-  if (scope) {
-    scope->Reopen();
-  } else {
-    scope = NewCall(*script, context_.Depth());
-  }
-  scope->Pass([&] { return first; });
-  scope->Pass([&] { return second; });
-  const FunctionInfo& info = BeginCall(context_, *scope, nullptr);
-  Value result = blocking::RunFunctionBody(context_, scope, info);
-  if (scope->Vacate()) spare_ = std::move(scope);
-  return result;
+  if (!script_) return InvokeWithCopies(context_, {}, function_, first, second);
+  return blocking::CallAgain(context_, *script_, spare_, first, second);
 }
 
 Evaluation InvokeIfExisted(ScriptContext& context, Value owner, const Name& name, OptionalArguments args, Form form) {

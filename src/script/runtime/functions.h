@@ -172,8 +172,15 @@ class RepeatedCall {
  private:
   ScriptContext& context_;
   Value function_;
-  Ref<CallScope> spare_;  // vacated
+  FunctionObject* script_ = nullptr;  // what `function_` holds, if that is a script function with a body
+  Ref<CallScope> spare_;              // vacated
 };
+namespace blocking {
+// One call of a `RepeatedCall`'s script function, in the block of the one before when `spare` holds that; the block
+// is left there again when nothing else has kept it.
+Value CallAgain(ScriptContext& context, FunctionObject& script, Ref<CallScope>& spare, const Value& first,
+                const Value& second);
+}  // namespace blocking
 // What every call costs, besides its nodes.
 inline constexpr int kStepsPerCall = 8;
 // Both together.
