@@ -58,7 +58,7 @@ class Text {
   }
   // The same, for a `first` that the caller gives up. Held nowhere else, it takes the part in place where its block
   // or its room has space for it, and is charged as the new text that it stands for.
-  static Text Join(Text&& first, std::u16string_view second, std::size_t longest) {
+  [[gnu::always_inline]] static Text Join(Text&& first, std::u16string_view second, std::size_t longest) {
     Data* const data = first.data_;
     // A short text's block has spare units; where the part fits there, the block stands for the new text, and is
     // charged as a new block of its size in place of the old one.
