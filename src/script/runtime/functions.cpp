@@ -211,16 +211,20 @@ Value InvokeWithCopies(ScriptContext& context, Value owner, const Value& functio
 }
 
 RepeatedCall::RepeatedCall(ScriptContext& context, Value function) : context_(context), function_(std::move(function)) {
-  if (auto* script = function_.As<FunctionObject>(); script && script->Info) script_ = script;
+  auto* script = function_.As<FunctionObject>();
+  if (!script || !script->Info) return;
+  script_ = script;
+  const FunctionInfo& info = *script->Info;
+  binds_only_parameters_ = !info.IsInner && (!info.InnerScope || info.InnerScope->Functions.empty());
+  const Node& body = *info.BodyTree;
+  if (body.kind != NodeKind::BLOCK || body.children.size() != 1) return;
+  const Node& statement = *body.children.front();
+  if (statement.kind == NodeKind::RETURN && statement.shape == Shape::Placed && !statement.children.empty())
+    returned_ = &statement;
 }
 
 RepeatedCall::~RepeatedCall() {
   if (spare_) CallScope::Discard(std::move(spare_));
-}
-
-Value RepeatedCall::operator()(const Value& first, const Value& second) {
-  if (!script_) return InvokeWithCopies(context_, {}, function_, first, second);
-  return blocking::CallAgain(context_, *script_, spare_, first, second);
 }
 
 Evaluation InvokeIfExisted(ScriptContext& context, Value owner, const Name& name, OptionalArguments args, Form form) {
