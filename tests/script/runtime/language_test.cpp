@@ -360,7 +360,6 @@ TEST(Language, WaitsOnlyInTheAwaitingForm) {
   });
 }
 
-// A loop runs without a frame until one of its parts waits, and goes on from that part.
 // A long chain of operators runs in a loop, in the order of the short ones, whatever may wait inside it.
 TEST(Language, LongChainsOfOperators) {
   const auto repeat = [](const std::string& text, int times) {
