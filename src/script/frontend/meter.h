@@ -64,14 +64,6 @@ struct Meter {
 
   // For a block that is used at once and so never made: what making and freeing one of `size` bytes costs.
   static void ChargeUnmade(std::size_t size) { steps += kStepsPerAllocation + size / kBytesPerStep; }
-  // Whether a block of `size` bytes, which its owner gives up, has space for `new_size`. If so it now stands for a
-  // new block of that size in place of the old one, and is charged as such.
-  static bool Regrow(std::size_t size, std::size_t new_size) {
-    if (!kPooling || new_size > kLargestPooled || KindOf(new_size) != KindOf(size)) return false;
-    bytes += new_size - size;
-    ChargeUnmade(new_size);
-    return true;
-  }
 
   static inline std::uint64_t steps = 0;
   static inline std::size_t bytes = 0;

@@ -69,13 +69,36 @@ std::string ToUtf8(std::u16string_view units) {
   return utf8;
 }
 
+Text::Data* Text::Make(std::size_t size, std::size_t spare) {
+  Meter::CountAllocation(BlockSize(size));
+  // Blocks are handed out in steps of this many bytes; what the step leaves over is spare too.
+  constexpr std::size_t kGrain = 16;
+  std::size_t bytes = BlockSize(size + spare);
+  if (size + spare < kShortestWithRoom) {
+    bytes = (bytes + kGrain - 1) / kGrain * kGrain;
+    spare = std::min((bytes - sizeof(Data)) / sizeof(char16_t), kShortestWithRoom - 1) - size;
+  }
+  return new (Meter::AllocateUncounted(bytes))
+      Data{1, static_cast<std::uint32_t>(size), false, false, 0, static_cast<std::uint8_t>(spare)};
+}
+
 Text::Text(std::u16string_view first, std::u16string_view second) {
   const std::size_t size = first.size() + second.size();
   if (size == 0) return;
-  data_ = new (Meter::Allocate(sizeof(Data) + size * sizeof(char16_t)))
-      Data{1, static_cast<std::uint32_t>(size), false, false, 0};
-  auto* units = reinterpret_cast<char16_t*>(data_ + 1);
-  CopyUnits(second, CopyUnits(first, units));
+  data_ = Make(size, 0);
+  CopyUnits(second, CopyUnits(first, reinterpret_cast<char16_t*>(data_ + 1)));
+}
+
+Text Text::JoinShort(std::u16string_view first, std::u16string_view second) {
+  const std::size_t size = first.size() + second.size();
+  if (size == 0) return {};
+  // A text that has been joined is often joined again, as in `a + ": " + b + "/" + c`: room for as much again lets
+  // the further parts go in place.
+  constexpr std::size_t kLeastSpare = 8;
+  Text text;
+  text.data_ = Make(size, std::min(std::max(size, kLeastSpare), kShortestWithRoom - 1 - size));
+  CopyUnits(second, CopyUnits(first, reinterpret_cast<char16_t*>(text.data_ + 1)));
+  return text;
 }
 
 Text Text::JoinWithRoom(const Text& first, std::u16string_view second, std::size_t longest) {
@@ -94,7 +117,7 @@ Text Text::JoinWithRoom(const Text& first, std::u16string_view second, std::size
   room->used = static_cast<std::uint32_t>(size);
   ++room->references;
   auto* joined =
-      new (Meter::Allocate(sizeof(Joined))) Joined{{0, static_cast<std::uint32_t>(size), false, true, 0}, room};
+      new (Meter::Allocate(sizeof(Joined))) Joined{{0, static_cast<std::uint32_t>(size), false, true, 0, 0}, room};
   return Text(&joined->data);
 }
 
@@ -125,7 +148,8 @@ void Text::Destroy(Data* data) noexcept {
     Meter::Free(data, sizeof(Joined));
     return;
   }
-  Meter::Free(data, sizeof(Data) + data->size * sizeof(char16_t));
+  Meter::CountFree(BlockSize(data->size));
+  Meter::FreeUncounted(data, BlockSize(data->size + data->spare));
 }
 
 Name::Name(const Text& text) : text_(text) {

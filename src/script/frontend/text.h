@@ -53,21 +53,23 @@ class Text {
   // long as no other text has been joined to the same end first; the texts share the room. `longest` bounds the room.
   static Text Join(const Text& first, std::u16string_view second, std::size_t longest) {
     // Most joins are short, and copy both parts; a text with room is never this short.
-    if (first.size() + second.size() < kShortestWithRoom) return Text(first.View(), second);
+    if (first.size() + second.size() < kShortestWithRoom) return JoinShort(first.View(), second);
     return JoinWithRoom(first, second, longest);
   }
   // The same, for a `first` that the caller gives up. Held nowhere else, it takes the part in place where its block
   // or its room has space for it, and is charged as the new text that it stands for.
-  static Text Join(Text&& first, std::u16string_view second, std::size_t longest) {
+  [[gnu::always_inline]] static Text Join(Text&& first, std::u16string_view second, std::size_t longest) {
     Data* const data = first.data_;
-    if (data && data->references == 1 && !data->joined && !data->interned && !second.empty()) {
-      // A short text's block is rounded up; where the result still fits, it replaces the block of its own.
+    // A short text's block has spare units; where the part fits there, the block stands for the new text, and is
+    // charged as a new block of its size in place of the old one.
+    if (data && data->references == 1 && !data->interned && second.size() - 1 < data->spare) {
       const std::size_t size = data->size + second.size();
-      if (size < kShortestWithRoom && Meter::Regrow(BlockSize(data->size), BlockSize(size))) {
-        CopyUnits(second, reinterpret_cast<char16_t*>(data + 1) + data->size);
-        data->size = static_cast<std::uint32_t>(size);
-        return std::move(first);
-      }
+      Meter::bytes += BlockSize(size) - BlockSize(data->size);
+      Meter::ChargeUnmade(BlockSize(size));
+      CopyUnits(second, reinterpret_cast<char16_t*>(data + 1) + data->size);
+      data->size = static_cast<std::uint32_t>(size);
+      data->spare = static_cast<std::uint8_t>(data->spare - second.size());
+      return std::move(first);
     }
     return JoinGivenUp(std::move(first), second, longest);
   }
@@ -115,6 +117,9 @@ class Text {
     // Of an interned text: which bit of a filter of names it sets, from its units, so that which names share a bit
     // is the same on every run and in every build.
     std::uint8_t filter_bit;
+    // Units that the block holds past the end, which the budget does not count. Only a text shorter than
+    // `kShortestWithRoom` has any, and only as many as keep it that short.
+    std::uint8_t spare;
   };
   // Code units that the joined texts sharing it begin with; each of them is as long as it was when it was made.
   struct Room {
@@ -134,6 +139,9 @@ class Text {
   // Shorter texts are joined by copying both parts, without room to grow.
   static constexpr std::size_t kShortestWithRoom = 64;
   static constexpr std::size_t BlockSize(std::size_t size) { return sizeof(Data) + size * sizeof(char16_t); }
+  // A text of `size` units in a block with `spare` units more, charged as a block of its size.
+  static Data* Make(std::size_t size, std::size_t spare);
+  static Text JoinShort(std::u16string_view first, std::u16string_view second);
   static Text JoinWithRoom(const Text& first, std::u16string_view second, std::size_t longest);
   static Text JoinGivenUp(Text&& first, std::u16string_view second, std::size_t longest);
 

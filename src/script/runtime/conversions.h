@@ -35,9 +35,23 @@ inline std::size_t NumberUnits(double number, char16_t (&units)[kLongestNumberTe
   std::size_t size = whole < 0 ? 2 : 1;
   for (std::uint64_t bound = kBase; magnitude >= bound && size < kLongestNumberText; bound *= kBase) ++size;
   units[0] = u'-';
+  // Two digits at a time from a table, so that the numbers below 100, the most common ones, take no division.
+  constexpr std::uint64_t kPair = kBase * kBase;
+  static constexpr char kPairs[] =
+      "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+      "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
   std::uint64_t rest = magnitude;
-  for (char16_t* digit = units + size; digit-- > units + (whole < 0 ? 1 : 0); rest /= kBase) {
-    *digit = static_cast<char16_t>(u'0' + rest % kBase);
+  char16_t* end = units + size;
+  for (; rest >= kPair; rest /= kPair) {
+    const char* pair = kPairs + 2 * (rest % kPair);
+    *--end = static_cast<char16_t>(pair[1]);
+    *--end = static_cast<char16_t>(pair[0]);
+  }
+  if (rest >= kBase) {
+    end[-1] = static_cast<char16_t>(kPairs[2 * rest + 1]);
+    end[-2] = static_cast<char16_t>(kPairs[2 * rest]);
+  } else {
+    end[-1] = static_cast<char16_t>(u'0' + rest);
   }
   Meter::Charge(size / kNumberUnitsPerStep);
   return size;

@@ -210,37 +210,21 @@ Value InvokeWithCopies(ScriptContext& context, Value owner, const Value& functio
   return InvokeWithCopiesOf(context, std::move(owner), function, pair);
 }
 
-namespace {
-
-// Out of line, as calls that cannot be made again are few.
-[[gnu::noinline]] Ref<CallScope> NewCall(FunctionObject& function, std::size_t depth) {
-  return CallScope::ForCall({}, function, 2, depth);
+RepeatedCall::RepeatedCall(ScriptContext& context, Value function) : context_(context), function_(std::move(function)) {
+  auto* script = function_.As<FunctionObject>();
+  if (!script || !script->Info) return;
+  script_ = script;
+  const FunctionInfo& info = *script->Info;
+  binds_only_parameters_ = !info.IsInner && (!info.InnerScope || info.InnerScope->Functions.empty());
+  const Node& body = *info.BodyTree;
+  if (body.kind != NodeKind::BLOCK || body.children.size() != 1) return;
+  const Node& statement = *body.children.front();
+  if (statement.kind == NodeKind::RETURN && statement.shape == Shape::Placed && !statement.children.empty())
+    returned_ = &statement;
 }
-
-}  // namespace
-
-RepeatedCall::RepeatedCall(ScriptContext& context, Value function)
-    : context_(context), function_(std::move(function)) {}
 
 RepeatedCall::~RepeatedCall() {
   if (spare_) CallScope::Discard(std::move(spare_));
-}
-
-Value RepeatedCall::operator()(const Value& first, const Value& second) {
-  auto* script = function_.As<FunctionObject>();
-  if (!script || !script->Info) return InvokeWithCopies(context_, {}, function_, first, second);
-  Ref<CallScope> scope = std::move(spare_);
-  if (scope) {
-    scope->Reopen();
-  } else {
-    scope = NewCall(*script, context_.Depth());
-  }
-  scope->Pass([&] { return first; });
-  scope->Pass([&] { return second; });
-  const FunctionInfo& info = BeginCall(context_, *scope, nullptr);
-  Value result = blocking::RunFunctionBody(context_, scope, info);
-  if (scope->Vacate()) spare_ = std::move(scope);
-  return result;
 }
 
 Evaluation InvokeIfExisted(ScriptContext& context, Value owner, const Name& name, OptionalArguments args, Form form) {

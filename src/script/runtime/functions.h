@@ -159,6 +159,12 @@ Evaluation Invoke(ScriptContext& context, Value owner, Value function, OptionalA
 Value InvokeWithCopies(ScriptContext& context, Value owner, const Value& function, Arguments args);
 Value InvokeWithCopies(ScriptContext& context, Value owner, const Value& function, const Value& first,
                        const Value& second);
+class RepeatedCall;
+namespace blocking {
+// One call of a `RepeatedCall`'s script function, in the block of the one before when that has been left; the block
+// is left again when nothing else has kept it.
+Value CallAgain(RepeatedCall& call, const Value& first, const Value& second);
+}  // namespace blocking
 // Calls one function again and again with two values and no owner, as sorting calls its comparer, in the blocking
 // form. A script function's call is made in the block of the one before when nothing has kept that.
 class RepeatedCall {
@@ -167,11 +173,21 @@ class RepeatedCall {
   RepeatedCall(const RepeatedCall&) = delete;
   ~RepeatedCall();
 
-  Value operator()(const Value& first, const Value& second);
+  Value operator()(const Value& first, const Value& second) {
+    return script_ ? blocking::CallAgain(*this, first, second)
+                   : InvokeWithCopies(context_, {}, function_, first, second);
+  }
 
  private:
+  friend Value blocking::CallAgain(RepeatedCall& call, const Value& first, const Value& second);
+
   ScriptContext& context_;
   Value function_;
+  FunctionObject* script_ = nullptr;  // what `function_` holds, if that is a script function with a body
+  // What a call of it starts with, found once: whether it binds nothing but its parameters (no inner functions, no
+  // link to its caller), and the `return` of a body that is a block of only that statement with a value.
+  bool binds_only_parameters_ = false;
+  const Node* returned_ = nullptr;
   Ref<CallScope> spare_;  // vacated
 };
 // What every call costs, besides its nodes.

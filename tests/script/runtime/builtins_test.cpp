@@ -102,6 +102,15 @@ TEST(Builtins, Arrays) {
        "out(e.message, e.stack.length); }",
        "[3, 2, 1, 0] [1, 2, 3] 1 Cannot compare two elements of the array: Attempt to access property of null or "
        "undefined object. 1"},
+      // A named inner comparer finds its caller's names, one with an inner function binds it at each call, and an
+      // error in a body of only a `return` is placed within its call.
+      {"function rank(list, key) { function by(x, y) { return x[key] - y[key]; } list.sort(by); return list; }"
+       "var d = rank([{s: 3}, {s: 1}, {s: 2}], 's'), e = [3, 1, 2];"
+       "e.sort(function (x, y) { function twice(v) { return v * 2; } return twice(x) - twice(y); });"
+       "try { [1, 2].sort(function (x, y) { return x.f.g; }); } catch (err) {"
+       "out(d[0].s, d[2].s, e, err.message, err.stack.length); }",
+       "1 3 [1, 2, 3] Cannot compare two elements of the array: Attempt to access property of null or undefined "
+       "object. 1"},
   });
   // A comparer costs its steps as every other call does, so the budget stops sorting at the same place. The budget
   // pays for the collections of the heap too, so the heap starts from the same state whatever ran before.

@@ -45,6 +45,16 @@ TEST(Language, TextsJoinedPartByPart) {
       {"var a = 'n' + 1, b = a + 2, c = (a + 3) + 4, d = ('x'.repeat(70) + 5) + 6 + null + -7 + 0.5, e = b;"
        "e = e + 'e'; var s = 'q' + 1; s = s + s + s; out(a, b, c, d.substr(68), e, s, 8 + 'x' + 1000 + 99 + (-0));",
        "n1 n12 n134 xx56-70.5 n12e q1q1q1 8x1000990"},
+      // A short text takes parts in place up to the length at which texts get room, and not once it is a name.
+      {"var k = 'k' + 1, o = {}; o[k] = 1; var m = k + 2; var n = 'p' + 'q';"
+       "for (var i = 0; i < 70; i++) n = n + i % 10; out(o.k1, m, k, n.length, n.substr(60, 8));",
+       "1 k12 k1 72 89012345"},
+      // Whole numbers of every length, as parts of texts and as texts of their own.
+      {"var n = [7, -7, 10, -99, 100, 1234, -56789, 100000, 999999999999999, -123456789012345, 1000000000000000, 0, "
+       "-0.5], s = '';"
+       "for (var i = 0; i < n.length; i++) s = s + n[i] + ' '; out(s + String(-1000) + n.join(','));",
+       "7 -7 10 -99 100 1234 -56789 100000 999999999999999 -123456789012345 1E+15 0 -0.5 "
+       "-10007,-7,10,-99,100,1234,-56789,100000,999999999999999,-123456789012345,1E+15,0,-0.5"},
   });
 }
 
@@ -350,7 +360,6 @@ TEST(Language, WaitsOnlyInTheAwaitingForm) {
   });
 }
 
-// A loop runs without a frame until one of its parts waits, and goes on from that part.
 // A long chain of operators runs in a loop, in the order of the short ones, whatever may wait inside it.
 TEST(Language, LongChainsOfOperators) {
   const auto repeat = [](const std::string& text, int times) {

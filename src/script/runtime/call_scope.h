@@ -1,0 +1,360 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "script/runtime/functions.h"
+#include "script/runtime/run_limits.h"
+
+namespace quorvel::script {
+
+// One call of a script function, or the body of a tag. A call of a script function keeps its own names in places of
+// the same block, one for each name of its layout (`FunctionInfo::Places`), and the values passed to it beside them.
+// Such a call is no cell that the collector sees until something may keep it past its end (`Keep`); until then the
+// call stack ends it at once when nothing else holds it.
+class CallScope final : public Cell {
+ public:
+  // Without a function it is the entry scope of a context. Such a scope, and a tag's, keeps every name by name.
+  CallScope(Value this_object, AbstractFunctionObject* function)
+      : ThisObject(std::move(this_object)),
+        CurrentFunction(function),
+        Outer(function ? function->OuterCallScope() : nullptr) {}
+  CallScope(const CallScope&) = delete;
+  // Inline, so that the call stack ends an unlisted call without a call of its own.
+  [[gnu::always_inline]] ~CallScope() override {
+    std::destroy_n(places_, count_ + passed_count_);
+    if (variables_) [[unlikely]]
+      DropVariables();
+  }
+
+  // A call of `function` at `depth` of its context's call stack, with room for `passed` arguments, which `Pass` then
+  // gives it in turn. Without `listed`, its "__args__" is null. It most often takes the block of a call like it that
+  // has ended (`Spare`), which the meter counts as made anew.
+  [[gnu::always_inline]] static Ref<CallScope> ForCall(Value this_object, FunctionObject& function, std::size_t passed,
+                                                       std::size_t depth, bool listed = true) {
+    const FunctionInfo& info = *function.Info;
+    const std::uint32_t count = info.Places.size();
+    const std::size_t values = count + passed;
+    const std::size_t state_bytes = StateBytes(count);
+    const std::size_t extra = values * sizeof(Value) + state_bytes;
+    const std::uint8_t slot = SpareSlot(info, depth);
+    if constexpr (Meter::kPooling) {
+      CallScope* spare = spares_[slot];
+      if (spare && spare->layout_ == &info && spare->count_ == count && spare->BlockSize() == BlockBytes(extra))
+          [[likely]] {
+        spares_[slot] = nullptr;
+        Meter::CountAllocation(BlockBytes(extra));
+        spare->Restart(std::move(this_object), function, listed);
+        return Ref<CallScope>(spare);
+      }
+      if (!spares_watched_) [[unlikely]]
+        WatchSpares();
+    }
+    void* block = Allocate(sizeof(CallScope), extra);
+    auto* scope = ::new (block) CallScope(std::move(this_object), &function, function.Closure.get());
+    scope->layout_ = &info;
+    scope->names_ = info.Places.data();
+    scope->filter_ = info.Places.Filter();
+    scope->count_ = count;
+    scope->listed_ = listed;
+    scope->slot_ = slot;
+    auto* places = reinterpret_cast<Value*>(scope + 1);
+    scope->places_ = places;
+    scope->states_ = reinterpret_cast<State*>(places + values);
+    scope->ClearPlaces(state_bytes);
+    return scope;
+  }
+
+  // A call that has ended, which nothing but its caller holds and which has no table of names, can serve the next call
+  // of the same function with as many values, as a comparer's serves each comparison. `Vacate` ends its values as its
+  // end would, and `Reopen` starts it as `ForCall` starts a call; the meter counts them as a block given back and made
+  // anew. `Discard` ends one that has been vacated.
+  bool Vacate() noexcept {
+    if (Shared() || Listed() || variables_) return false;
+    EmptyPlaces();
+    Meter::CountFree(BlockSize());
+    return true;
+  }
+  void Reopen() noexcept {
+    Meter::CountAllocation(BlockSize());
+    Line = CharIndex = 0;
+  }
+  static void Discard(Ref<CallScope> vacated) noexcept {
+    // Its end counts the block as given back once more.
+    Meter::bytes += vacated->BlockSize();
+  }
+
+  static void* operator new(std::size_t size) { return Allocate(size, 0); }
+  static void operator delete(void* scope) noexcept {
+    void* block = static_cast<std::byte*>(scope) - kBlockHeader;
+    Meter::Free(block, *static_cast<std::size_t*>(block));
+  }
+
+  void PointAt(const Node* node) {
+    if (node) PointAt(node->line, node->column);
+  }
+  void PointAt(int line, int column) {
+    Line = line;
+    CharIndex = column;
+  }
+  // "at name(file) (line:char)"
+  std::string ToString() const;
+
+  void VisitReferences(ReferenceVisitor& visit) override;
+
+  // Makes the call an ordinary cell, for what may keep it past its end: a closure made in it, a frame of an error's
+  // stack, a body that waits.
+  void Keep() noexcept {
+    if (!Listed()) List();
+  }
+  // Ends the call stack's reference.
+  [[gnu::always_inline]] void Leave() noexcept {
+    if (Shared() || Listed()) return Release();
+    if constexpr (Meter::kPooling) {
+      if (!variables_) [[likely]]
+        return Spare();
+    }
+    // Ends it where it is: the class is final, so this is all that `delete` would do.
+    this->CallScope::~CallScope();
+    operator delete(this);
+  }
+
+  // Makes the next value passed to the call in its room, from what `make` gives, before the call starts. A value that
+  // `make` fails to give leaves the call with those passed before it.
+  template <typename Make>
+  [[gnu::always_inline]] void Pass(Make make) {
+    ::new (static_cast<void*>(places_ + count_ + passed_count_)) Value(make());
+    ++passed_count_;
+  }
+  // Binds the parameters to the values passed, keeping those aside for "__args__".
+  [[gnu::always_inline]] void BindParameters(const FunctionInfo& info) {
+    const std::size_t bound = std::min<std::size_t>(passed_count_, info.Args.size());
+    Meter::Charge(bound);
+    if (info.PlainParameters) [[likely]] {
+      // An empty place holds null, which needs no ending.
+      for (std::size_t i = 0; i < bound; ++i) {
+        std::construct_at(&places_[i], places_[count_ + i]);
+        states_[i] = State::Bound;
+      }
+      states_[info.ArgumentsPlace] = listed_ ? State::ArgumentsKept : State::NoArguments;
+      return;
+    }
+    for (std::size_t i = 0; i < bound; ++i) {
+      const std::uint32_t place = info.ParameterPlaces[i];
+      if (states_[place] != State::Empty) {
+        Bind(place, places_[count_ + i]);
+        continue;
+      }
+      // An empty place holds null, which needs no ending.
+      std::construct_at(&places_[place], places_[count_ + i]);
+      states_[place] = State::Bound;
+    }
+    // "__args__" is bound last, so that it wins over a parameter or inner function of that name. Its place is the
+    // last one, unless such a name or a variable of that name took one before it.
+    std::uint32_t arguments = count_ - 1;
+    if (!(names_[arguments] == KEY_ARGS)) [[unlikely]]
+      arguments = layout_->Places.Find(KEY_ARGS);
+    if (states_[arguments] != State::Empty) places_[arguments] = {};
+    states_[arguments] = listed_ ? State::ArgumentsKept : State::NoArguments;
+  }
+  void Bind(std::uint32_t place, Value value) {
+    places_[place] = std::move(value);
+    states_[place] = State::Bound;
+  }
+
+  // A variable of this scope, or null when it has none of that name. `hint` is tried first, as a place or a member
+  // of `Variables()`, and learns where the name was found.
+  Value* Find(const Name& name, std::uint32_t& hint) {
+    if (AtPlace(name, hint)) return Bound(hint);
+    if (!(filter_ & NamePlaces::FilterBit(name))) return variables_ ? variables_->Find(name, hint) : nullptr;
+    return FindFurther(name, hint);
+  }
+  Value* Find(const Name& name) {
+    std::uint32_t hint = NamePlaces::kNone;
+    return Find(name, hint);
+  }
+  // Only what `hint` names, without a search: the fast way to a function's own name.
+  [[gnu::always_inline]] const Value* FindAt(const Name& name, std::uint32_t hint) {
+    if (hint < count_ && names_[hint] == name && states_[hint] == State::Bound) return &places_[hint];
+    return variables_ ? variables_->FindAt(name, hint) : nullptr;
+  }
+  // Whether this scope has no variable of that name. A name that shares its filter bit with a place's is searched
+  // for, so that such a name is not slowed down by a chance of addresses.
+  bool Lacks(const Name& name) const {
+    if (variables_) return false;
+    return !(filter_ & NamePlaces::FilterBit(name)) || !layout_ || layout_->Places.Find(name) == NamePlaces::kNone;
+  }
+  // Whether `Find` would give null at once: the name is not at `hint`, has no place here and there is no table.
+  bool SurelyLacks(const Name& name, std::uint32_t hint) const {
+    return !variables_ && !AtPlace(name, hint) && !(filter_ & NamePlaces::FilterBit(name));
+  }
+  // Whether `hint` is the place of `name` in this call, which `Set` then binds without a search.
+  bool HasPlace(const Name& name, std::uint32_t hint) const { return AtPlace(name, hint); }
+  // Only a place of a call that `hint` names and that holds a value, without a search.
+  Value* FindBoundAt(const Name& name, std::uint32_t hint) {
+    return AtPlace(name, hint) && states_[hint] == State::Bound ? &places_[hint] : nullptr;
+  }
+  // A closure's name is most often a place of the call that made it, where `hint` found it last: that place, when
+  // this call surely lacks the name, without a search.
+  [[gnu::always_inline]] Value* FindOuterAt(const Name& name, std::uint32_t hint) {
+    CallScope* outer = Outer.get();
+    return outer && SurelyLacks(name, hint) ? outer->FindBoundAt(name, hint) : nullptr;
+  }
+  [[gnu::always_inline]] void Set(const Name& name, Value value, std::uint32_t& hint) {
+    if (AtPlace(name, hint)) return Bind(hint, std::move(value));
+    SetFurther(name, std::move(value), hint);
+  }
+  void Remove(const Name& name);
+
+  // The names that have no place of their own: all of a tag's, and those that `eval` or an odd assignment adds.
+  MemberTable& Variables() {
+    if (!variables_) variables_ = new MemberTable();
+    return *variables_;
+  }
+
+  Value ThisObject;
+  Ref<AbstractFunctionObject> CurrentFunction;
+  // Where name lookup goes on: an anonymous function's closure, or the caller of a named inner function.
+  Ref<CallScope> Outer;
+  // Of the last call made from here, or of the error raised here.
+  int Line = 0;
+  int CharIndex = 0;
+
+ private:
+  // "__args__" waits in its place until something looks for it: the values passed make its list only then.
+  enum class State : std::uint8_t { Empty, Bound, ArgumentsKept, NoArguments };
+
+  CallScope(Value this_object, AbstractFunctionObject* function, CallScope* outer)
+      : Cell(Unlisted{}), ThisObject(std::move(this_object)), CurrentFunction(function), Outer(outer) {}
+
+  // A block starts with its size, since a scope's size depends on its function.
+  static constexpr std::size_t kBlockHeader = sizeof(std::size_t);
+  static constexpr std::size_t kStateWord = sizeof(std::uint64_t);
+  static void* Allocate(std::size_t size, std::size_t extra) {
+    const std::size_t total = kBlockHeader + size + extra;
+    void* block = Meter::Allocate(total);
+    *static_cast<std::size_t*>(block) = total;
+    return static_cast<std::byte*>(block) + kBlockHeader;
+  }
+  // The states take whole words, so that most calls clear them with one store.
+  static constexpr std::size_t StateBytes(std::uint32_t count) {
+    return (count * sizeof(State) + kStateWord - 1) / kStateWord * kStateWord;
+  }
+  std::size_t BlockSize() const {
+    return *reinterpret_cast<const std::size_t*>(reinterpret_cast<const std::byte*>(this) - kBlockHeader);
+  }
+  // The block of a call that has ended, which nothing holds, waits in `spares_` for the next call of a function with
+  // the same places and as many values at about the same depth, so that most calls make no block: a loop's calls
+  // and a recursion's alike. What it held ends as the call's end would end it, and the meter counts it as given back.
+  static constexpr std::size_t kSpares = 128;
+  static std::uint8_t SpareSlot(const FunctionInfo& info, std::size_t depth) {
+    return static_cast<std::uint8_t>(((reinterpret_cast<std::uintptr_t>(&info) >> 5) + depth) % kSpares);
+  }
+  static constexpr std::size_t BlockBytes(std::size_t extra) { return kBlockHeader + sizeof(CallScope) + extra; }
+  [[gnu::always_inline]] void Spare() noexcept {
+    EmptyPlaces();
+    Outer = {};
+    CurrentFunction = {};
+    ThisObject = {};
+    Meter::CountFree(BlockSize());
+    Disown();
+    CallScope*& spare = spares_[slot_];
+    if (spare) [[unlikely]]
+      DropSpare(spare);
+    spare = this;
+  }
+  // A spare's start as a new call, as `ForCall` starts one.
+  [[gnu::always_inline]] void Restart(Value this_object, FunctionObject& function, bool listed) {
+    // What these held has ended with the call before.
+    ::new (static_cast<void*>(&ThisObject)) Value(std::move(this_object));
+    ::new (static_cast<void*>(&CurrentFunction)) Ref<AbstractFunctionObject>(&function);
+    ::new (static_cast<void*>(&Outer)) Ref<CallScope>(function.Closure.get());
+    // A layout that has ended may have left its address to another one.
+    names_ = layout_->Places.data();
+    filter_ = layout_->Places.Filter();
+    listed_ = listed;
+    Line = CharIndex = 0;
+  }
+  static void DropSpare(CallScope* spare) noexcept;
+  // Frees the thread's spares when it ends.
+  static void WatchSpares();
+  static inline constinit thread_local CallScope* spares_[kSpares] = {};
+  static inline constinit thread_local bool spares_watched_ = false;
+
+  // The places hold null and are empty; the values passed are made in their room as they come.
+  [[gnu::always_inline]] void ClearPlaces(std::size_t state_bytes) {
+    std::uninitialized_value_construct_n(places_, count_);
+    ClearStates(state_bytes);
+  }
+  [[gnu::always_inline]] void ClearStates(std::size_t state_bytes) {
+    static_assert(State::Empty == State{});
+    if (state_bytes == kStateWord) {
+      std::memset(states_, 0, kStateWord);
+    } else {
+      std::memset(states_, 0, state_bytes);
+    }
+  }
+
+  // Ends what a call that has ended holds in its places, which are left as `ClearPlaces` leaves them, in one pass.
+  [[gnu::always_inline]] void EmptyPlaces() noexcept {
+    for (Value *place = places_, *end = places_ + count_; place != end; ++place) {
+      place->~Value();
+      ::new (static_cast<void*>(place)) Value();
+    }
+    std::destroy_n(places_ + count_, std::exchange(passed_count_, 0));
+    ClearStates(StateBytes(count_));
+  }
+
+  bool AtPlace(const Name& name, std::uint32_t hint) const { return hint < count_ && names_[hint] == name; }
+  // The name's place, found by name, or `kNone`.
+  std::uint32_t PlaceOf(const Name& name, std::uint32_t& hint) const;
+  Value* FindFurther(const Name& name, std::uint32_t& hint);
+  void SetFurther(const Name& name, Value value, std::uint32_t& hint);
+  Value* Bound(std::uint32_t place) {
+    if (states_[place] == State::Bound) return &places_[place];
+    if (states_[place] == State::Empty) return nullptr;
+    return MakeArguments(place);
+  }
+  Value* MakeArguments(std::uint32_t place);
+  void DropVariables() noexcept;
+
+  // Owned, and made when the first such name is set. Most calls have none, and end without a call for it.
+  MemberTable* variables_ = nullptr;
+  const FunctionInfo* layout_ = nullptr;  // kept by `CurrentFunction`
+  const Name* names_ = nullptr;           // of the places
+  std::uint64_t filter_ = 0;              // of the places' names
+  std::uint32_t count_ = 0;               // of places
+  std::uint32_t passed_count_ = 0;
+  bool listed_ = false;    // whether the caller gave a list of arguments at all
+  std::uint8_t slot_ = 0;  // in `spares_`
+  Value* places_ = nullptr;
+  State* states_ = nullptr;
+};
+
+static_assert(alignof(CallScope) <= sizeof(std::size_t));
+// A call's block is charged by its size, so a field more must not make it larger.
+static_assert(sizeof(CallScope) == 136);
+
+// A frame of an error's "stack".
+class CallScopeObject final : public ObjectValue {
+ public:
+  explicit CallScopeObject(Ref<CallScope> scope) : scope_(std::move(scope)) { scope_->Keep(); }
+
+  Text ToString() override { return Text(scope_->ToString()); }
+  void VisitReferences(ReferenceVisitor& visit) override;
+
+ private:
+  Ref<CallScope> scope_;
+};
+
+// A variable: the scope that holds its name, or the global object when none does.
+struct VariablePlace {
+  CallScope* scope;  // null for a global
+  Value* value;      // null when it is not set; good until the scope's or the global object's names change
+};
+
+}  // namespace quorvel::script
