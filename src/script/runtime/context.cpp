@@ -149,15 +149,10 @@ Ref<ScriptContext> ScriptContext::CreateNested() {
 }
 
 Value ScriptContext::CreateNewObject(AbstractFunctionObject& constructor, bool invoke_constructor,
-                                     OptionalArguments args, std::uint32_t members) {
+                                     OptionalArguments args) {
   Meter::Charge(kStepsPerObject);
   Value instance = constructor.CreateObject(*this, args ? Arguments(*args) : Arguments());
-  if (instance.IsNull()) {
-    const Ref<ObjectValue> object = MakeRef<ObjectValue>();
-    // With its prototype's slot.
-    if (members != 0) object->Members.Presize(members + 1);
-    instance = object;
-  }
+  if (instance.IsNull()) instance = MakeRef<ObjectValue>();
   if (auto* object = instance.As<ObjectValue>()) {
     object->Constructor = &constructor;
     object->Members.Set(KEY_PROTO, constructor.GetOwnProperty(KEY_PROTOTYPE));

@@ -191,9 +191,9 @@ class ScriptContext final : public Cell {
   Value BoundGlobal(const Value& property) const;
 
   // Every object that `new`, a literal or a built-in makes comes from here. The constructor always runs blocking.
-  // `members` is how many members a plain object will be given, which it makes room for at once.
   Value CreateNewObject(AbstractFunctionObject& constructor, bool invoke_constructor = true,
-                        OptionalArguments args = {}, std::uint32_t members = 0);
+                        OptionalArguments args = {});
+  // A plain object; `members` is how many members it will be given, which it makes room for at once.
   Ref<ObjectValue> CreateNewObject(std::uint32_t members = 0);
   Ref<ArrayObject> CreateNewArray(Arguments elements = {});
 
