@@ -136,6 +136,7 @@ namespace {}  // namespace
 #include "script/runtime/evaluator_list.inc"
 
 #include "script/runtime/calls.inc"
+#include "script/runtime/calls_awaited.inc"
 #include "script/runtime/construction.inc"
 #include "script/runtime/dispatch.inc"
 #include "script/runtime/expressions.inc"
