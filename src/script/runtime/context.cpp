@@ -104,6 +104,22 @@ void CallScopeObject::VisitReferences(ReferenceVisitor& visit) {
   visit(scope_);
 }
 
+ScopeStack::~ScopeStack() {
+  std::destroy_n(scopes_, size_);
+  if (scopes_) Meter::Free(scopes_, capacity_ * sizeof(Ref<CallScope>));
+}
+
+void ScopeStack::Grow() {
+  // As a vector grows when it is full: twice as large, and counted as a block made and one given back.
+  const std::size_t capacity = capacity_ == 0 ? 1 : 2 * capacity_;
+  auto* scopes = static_cast<Ref<CallScope>*>(Meter::Allocate(capacity * sizeof(Ref<CallScope>)));
+  std::uninitialized_move_n(scopes_, size_, scopes);
+  std::destroy_n(scopes_, size_);
+  if (scopes_) Meter::Free(scopes_, capacity_ * sizeof(Ref<CallScope>));
+  scopes_ = scopes;
+  capacity_ = capacity;
+}
+
 VariablePlace ScriptContext::FindVariableFurther(const Name& name, std::uint32_t& hint) const {
   // A closure's name is most often a place of the call that made it, where `hint` found it last. The walk below
   // would pass over the current call and find it there, at the cost of a step for each.
@@ -138,7 +154,7 @@ Value ScriptContext::BoundGlobal(const Value& property) const {
 
 ScriptContext::ScriptContext(ScriptRunningMachine& srm)
     : srm_(srm), machine_life_(srm.Life()), global_(&srm.GlobalObject()) {
-  call_stack_.push_back(MakeRef<CallScope>(global_, nullptr));
+  call_stack_.Push(MakeRef<CallScope>(global_, nullptr));
 }
 
 Ref<ScriptContext> ScriptContext::CreateNested() {
@@ -238,8 +254,8 @@ void ScriptContext::Place(ErrorObject& error, int line, int column) {
   error.CallStack = MakeRef<HostList>();
   ChargeError(call_stack_.size());
   TopScope().PointAt(line, column);
-  for (auto scope = call_stack_.rbegin(); scope != call_stack_.rend(); ++scope) {
-    error.CallStack->Elements.push_back(MakeRef<CallScopeObject>(*scope));
+  for (std::size_t i = call_stack_.size(); i-- > 0;) {
+    error.CallStack->Elements.push_back(MakeRef<CallScopeObject>(call_stack_[i]));
   }
 }
 

@@ -215,15 +215,7 @@ Value InvokeWithCopies(ScriptContext& context, Value owner, const Value& functio
 
 RepeatedCall::RepeatedCall(ScriptContext& context, Value function) : context_(context), function_(std::move(function)) {
   auto* script = function_.As<FunctionObject>();
-  if (!script || !script->Info) return;
-  script_ = script;
-  const FunctionInfo& info = *script->Info;
-  binds_only_parameters_ = !info.IsInner && (!info.InnerScope || info.InnerScope->Functions.empty());
-  const Node& body = *info.BodyTree;
-  if (body.kind != NodeKind::BLOCK || body.children.size() != 1) return;
-  const Node& statement = *body.children.front();
-  if (statement.kind == NodeKind::RETURN && statement.shape == Shape::Placed && !statement.children.empty())
-    returned_ = &statement;
+  if (script && script->Info) script_ = script;
 }
 
 RepeatedCall::~RepeatedCall() {
