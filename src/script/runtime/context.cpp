@@ -200,9 +200,10 @@ void Introduce(const ScriptRunningMachine& srm, ObjectValue& object, AbstractFun
 
 }  // namespace
 
-// The bodies of the built-in constructors do nothing to an instance, so the next three do not run them. A plain object
-// and an array are made as the general `CreateNewObject` makes them, without asking their constructors what they make:
-// the Object constructor makes nothing of its own, and the Array constructor an empty array before the elements.
+// The bodies of the built-in constructors do nothing to an instance, so the next four do not run them. A plain object,
+// an array and a function are made as the general `CreateNewObject` makes them, without asking their constructors
+// what they make: the Object constructor makes nothing of its own, the Array constructor an empty array before the
+// elements, and the Function constructor a function without its record.
 Ref<ObjectValue> ScriptContext::CreateNewObject(std::uint32_t members) {
   Meter::Charge(kStepsPerObject);
   Ref object = MakeRef<ObjectValue>();
@@ -220,6 +221,16 @@ Ref<ArrayObject> ScriptContext::CreateNewArray(Arguments elements) {
   Introduce(srm_, *array, *srm_.Builtins().ArrayFunction, prototype_hint);
   array->Splice(0, 0, elements);
   return array;
+}
+
+Ref<FunctionObject> ScriptContext::CreateNewFunction() {
+  Meter::Charge(kStepsPerObject);
+  Ref function = MakeRef<FunctionObject>();
+  // Room for its prototype's link and its own prototype, which every script function is given at once.
+  function->Members.Presize(2);
+  static std::uint32_t prototype_hint = 0;
+  Introduce(srm_, *function, *srm_.Builtins().FunctionFunction, prototype_hint);
+  return function;
 }
 
 Ref<ErrorObject> ScriptContext::CreateErrorObject(int line, int column, Text message) {
