@@ -158,6 +158,11 @@ struct FunctionInfo {
   // True when each parameter's place is its position and no inner function or "__args__" shares one, so that a call
   // finds all of them empty as it binds them.
   bool PlainParameters = false;
+  // True when a call binds nothing but its parameters: the function links to no caller and has no inner function.
+  bool BindsOnlyParameters = false;
+  // The `return` of a body that is a block of only that statement with a value, which every call then runs without
+  // looking for what the body may be; null for any other body.
+  const Node* Returned = nullptr;
   // True when the body writes no names but its own, names that `WrittenNames` holds and members by such names, and
   // calls only functions named by plain names that are none of its own, or by parameters that it never writes;
   // `NamedCalls` then lists those names, each with the fewest arguments that a call of it passes. What such a call

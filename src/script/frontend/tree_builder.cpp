@@ -333,11 +333,23 @@ class TreeBuilder {
     return function;
   }
 
+  // What every call of the function can know before it starts, once the function is whole.
+  static void NoteCallShape(FunctionInfo& function) {
+    function.BindsOnlyParameters =
+        !function.IsInner && (!function.InnerScope || function.InnerScope->Functions.empty());
+    const Node& body = *function.BodyTree;
+    if (body.kind != BLOCK || body.children.size() != 1) return;
+    const Node& statement = *body.children.front();
+    if (statement.kind == RETURN && statement.shape == Shape::Placed && !statement.children.empty())
+      function.Returned = &statement;
+  }
+
   NodePtr DefineLocalFunction(Source source) {
     const Source first_token = source[0][0];
     const auto function = ReadFunction(first_token, source[2], source[3]);
     function->Name = source[1].GetText();
     function->IsInner = scopes_.size() > 1;
+    NoteCallShape(*function);
     function->ScopeModifier = GetScopeModifier(first_token.Kind());
     auto node = MakeNode<FunctionDefineNode>(FUNCTION_DEFINE);
     node->Function = function;
@@ -350,6 +362,7 @@ class TreeBuilder {
     const auto function = ReadFunction(source[0], source[1], source[2]);
     function->Name = "<anonymous>";
     function->IsAnonymous = true;
+    NoteCallShape(*function);
     auto node = MakeNode<FunctionDefineNode>(ANONYMOUS_FUNCTION);
     node->Function = function;
     // Also the place of a call that it stands first in, such as `(() => 1)()`.

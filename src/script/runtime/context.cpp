@@ -104,6 +104,22 @@ void CallScopeObject::VisitReferences(ReferenceVisitor& visit) {
   visit(scope_);
 }
 
+ScopeStack::~ScopeStack() {
+  std::destroy_n(scopes_, size_);
+  if (scopes_) Meter::Free(scopes_, capacity_ * sizeof(Ref<CallScope>));
+}
+
+void ScopeStack::Grow() {
+  // As a vector grows when it is full: twice as large, and counted as a block made and one given back.
+  const std::size_t capacity = capacity_ == 0 ? 1 : 2 * capacity_;
+  auto* scopes = static_cast<Ref<CallScope>*>(Meter::Allocate(capacity * sizeof(Ref<CallScope>)));
+  std::uninitialized_move_n(scopes_, size_, scopes);
+  std::destroy_n(scopes_, size_);
+  if (scopes_) Meter::Free(scopes_, capacity_ * sizeof(Ref<CallScope>));
+  scopes_ = scopes;
+  capacity_ = capacity;
+}
+
 VariablePlace ScriptContext::FindVariableFurther(const Name& name, std::uint32_t& hint) const {
   // A closure's name is most often a place of the call that made it, where `hint` found it last. The walk below
   // would pass over the current call and find it there, at the cost of a step for each.
@@ -138,7 +154,7 @@ Value ScriptContext::BoundGlobal(const Value& property) const {
 
 ScriptContext::ScriptContext(ScriptRunningMachine& srm)
     : srm_(srm), machine_life_(srm.Life()), global_(&srm.GlobalObject()) {
-  call_stack_.push_back(MakeRef<CallScope>(global_, nullptr));
+  call_stack_.Push(MakeRef<CallScope>(global_, nullptr));
 }
 
 Ref<ScriptContext> ScriptContext::CreateNested() {
@@ -184,9 +200,10 @@ void Introduce(const ScriptRunningMachine& srm, ObjectValue& object, AbstractFun
 
 }  // namespace
 
-// The bodies of the built-in constructors do nothing to an instance, so the next three do not run them. A plain object
-// and an array are made as the general `CreateNewObject` makes them, without asking their constructors what they make:
-// the Object constructor makes nothing of its own, and the Array constructor an empty array before the elements.
+// The bodies of the built-in constructors do nothing to an instance, so the next four do not run them. A plain object,
+// an array and a function are made as the general `CreateNewObject` makes them, without asking their constructors
+// what they make: the Object constructor makes nothing of its own, the Array constructor an empty array before the
+// elements, and the Function constructor a function without its record.
 Ref<ObjectValue> ScriptContext::CreateNewObject(std::uint32_t members) {
   Meter::Charge(kStepsPerObject);
   Ref object = MakeRef<ObjectValue>();
@@ -204,6 +221,16 @@ Ref<ArrayObject> ScriptContext::CreateNewArray(Arguments elements) {
   Introduce(srm_, *array, *srm_.Builtins().ArrayFunction, prototype_hint);
   array->Splice(0, 0, elements);
   return array;
+}
+
+Ref<FunctionObject> ScriptContext::CreateNewFunction() {
+  Meter::Charge(kStepsPerObject);
+  Ref function = MakeRef<FunctionObject>();
+  // Room for its prototype's link and its own prototype, which every script function is given at once.
+  function->Members.Presize(2);
+  static std::uint32_t prototype_hint = 0;
+  Introduce(srm_, *function, *srm_.Builtins().FunctionFunction, prototype_hint);
+  return function;
 }
 
 Ref<ErrorObject> ScriptContext::CreateErrorObject(int line, int column, Text message) {
@@ -227,8 +254,8 @@ void ScriptContext::Place(ErrorObject& error, int line, int column) {
   error.CallStack = MakeRef<HostList>();
   ChargeError(call_stack_.size());
   TopScope().PointAt(line, column);
-  for (auto scope = call_stack_.rbegin(); scope != call_stack_.rend(); ++scope) {
-    error.CallStack->Elements.push_back(MakeRef<CallScopeObject>(*scope));
+  for (std::size_t i = call_stack_.size(); i-- > 0;) {
+    error.CallStack->Elements.push_back(MakeRef<CallScopeObject>(call_stack_[i]));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,42 @@
 namespace quorvel::script {
 
 class ScriptRunningMachine;
+
+// The scopes of the calls running in a context, the entry scope first. Its block grows as a metered vector's does and
+// is counted as that is, while a call pushes and pops its scope inline.
+class ScopeStack {
+ public:
+  ScopeStack() = default;
+  ScopeStack(const ScopeStack&) = delete;
+  ~ScopeStack();
+
+  [[gnu::always_inline]] void Push(Ref<CallScope>&& scope) {
+    if (size_ == capacity_) [[unlikely]]
+      Grow();
+    ::new (static_cast<void*>(scopes_ + size_)) Ref<CallScope>(std::move(scope));
+    ++size_;
+  }
+  // Takes the top scope off, leaving it to the caller to end the stack's reference.
+  [[gnu::always_inline]] [[nodiscard]] CallScope* Pop() noexcept {
+    Ref<CallScope>& top = scopes_[--size_];
+    CallScope* scope = top.Detach();
+    top.~Ref();
+    return scope;
+  }
+
+  std::size_t size() const { return size_; }
+  Ref<CallScope>& operator[](std::size_t index) const { return scopes_[index]; }
+  Ref<CallScope>& back() const { return scopes_[size_ - 1]; }
+  Ref<CallScope>* begin() const { return scopes_; }
+  Ref<CallScope>* end() const { return scopes_ + size_; }
+
+ private:
+  void Grow();
+
+  Ref<CallScope>* scopes_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
 
 // The state of one evaluation: its machine, its global object and its stack of calls.
 class ScriptContext final : public Cell {
@@ -29,7 +66,7 @@ class ScriptContext final : public Cell {
         : context_(context), scope_(scope.get()), link_ends_(link_ends) {
       if (context.call_stack_.size() >= MAX_STACK) throw CallStackOverflowException();
       CheckNativeStack();
-      context.call_stack_.push_back(std::move(scope));
+      context.call_stack_.Push(std::move(scope));
       context.current_ = scope_;
     }
     // A call that waits hands its activation to the coroutine that waits for it.
@@ -40,9 +77,8 @@ class ScriptContext final : public Cell {
       if (!scope_) return;
       // Before the stack lets go of the scope, which may be its last holder.
       if (link_ends_) scope_->Outer = {};
-      auto& stack = context_.call_stack_;
-      CallScope* ending = stack.back().Detach();
-      stack.pop_back();
+      ScopeStack& stack = context_.call_stack_;
+      CallScope* ending = stack.Pop();
       context_.current_ = stack.size() > 1 ? stack.back().get() : nullptr;
       ending->Leave();
     }
@@ -101,7 +137,7 @@ class ScriptContext final : public Cell {
   // Null at the top level, where only the entry scope is on the stack.
   CallScope* CurrentCallScope() const { return current_; }
   CallScope& TopScope() const { return *call_stack_.back(); }
-  const MeteredVector<Ref<CallScope>>& CallStack() const { return call_stack_; }
+  const ScopeStack& CallStack() const { return call_stack_; }
   std::size_t Depth() const { return call_stack_.size(); }
   Value ThisObject() const { return current_ ? current_->ThisObject : Value(global_); }
 
@@ -196,6 +232,8 @@ class ScriptContext final : public Cell {
   // A plain object; `members` is how many members it will be given, which it makes room for at once.
   Ref<ObjectValue> CreateNewObject(std::uint32_t members = 0);
   Ref<ArrayObject> CreateNewArray(Arguments elements = {});
+  // A script function without its record, as the Function constructor makes one.
+  Ref<FunctionObject> CreateNewFunction();
 
   // Notes where evaluation has got to, for an error that its thrower cannot place.
   void Reached(const Node& node) {
@@ -228,7 +266,7 @@ class ScriptContext final : public Cell {
   ScriptRunningMachine& srm_;
   std::weak_ptr<const void> machine_life_;
   Ref<ObjectValue> global_;
-  MeteredVector<Ref<CallScope>> call_stack_;
+  ScopeStack call_stack_;
   CallScope* current_ = nullptr;
   const CallScope* loops_as_awaiting_ = nullptr;
   std::size_t nesting_ = 0;
@@ -248,8 +286,10 @@ void BindInnerFunctions(CallScope& scope, ScriptContext& context, const Function
   Budget::Spend(kStepsPerCall);
   const FunctionInfo& info = *static_cast<FunctionObject&>(*scope.CurrentFunction).Info;
   context.TopScope().PointAt(call);
-  if (info.IsInner) scope.Outer = context.CurrentCallScope();
-  if (info.InnerScope && !info.InnerScope->Functions.empty()) BindInnerFunctions(scope, context, info);
+  if (!info.BindsOnlyParameters) [[unlikely]] {
+    if (info.IsInner) scope.Outer = context.CurrentCallScope();
+    if (info.InnerScope && !info.InnerScope->Functions.empty()) BindInnerFunctions(scope, context, info);
+  }
   scope.BindParameters(info);
   return info;
 }

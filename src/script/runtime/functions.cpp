@@ -108,8 +108,11 @@ Value FunctionObject::MakePrototype() {
 Ref<FunctionObject> CreateAndInitFunction(ScriptContext& context, std::shared_ptr<const FunctionInfo> info) {
   Meter::Charge(kStepsPerFunctionObject + kStepsPerPrototype);
   const BuiltinConstructors& builtins = context.Srm().Builtins();
-  Ref function = context.CreateNewObject(*builtins.FunctionFunction, false).As<FunctionObject>();
-  function->DeferPrototype(*builtins.ObjectFunction, function->GetOwnProperty(KEY_PROTO));
+  Ref function = context.CreateNewFunction();
+  // The link just given, at its first slot, unless it is a property object.
+  const Value* link = function->Members.FindAt(KEY_PROTO, 0);
+  function->DeferPrototype(*builtins.ObjectFunction,
+                           link && !link->As<ExternalProperty>() ? *link : function->GetOwnProperty(KEY_PROTO));
   if (!info->IsAnonymous) function->FunName = info->Name;
   function->Info = std::move(info);
   return function;
@@ -212,15 +215,7 @@ Value InvokeWithCopies(ScriptContext& context, Value owner, const Value& functio
 
 RepeatedCall::RepeatedCall(ScriptContext& context, Value function) : context_(context), function_(std::move(function)) {
   auto* script = function_.As<FunctionObject>();
-  if (!script || !script->Info) return;
-  script_ = script;
-  const FunctionInfo& info = *script->Info;
-  binds_only_parameters_ = !info.IsInner && (!info.InnerScope || info.InnerScope->Functions.empty());
-  const Node& body = *info.BodyTree;
-  if (body.kind != NodeKind::BLOCK || body.children.size() != 1) return;
-  const Node& statement = *body.children.front();
-  if (statement.kind == NodeKind::RETURN && statement.shape == Shape::Placed && !statement.children.empty())
-    returned_ = &statement;
+  if (script && script->Info) script_ = script;
 }
 
 RepeatedCall::~RepeatedCall() {

@@ -184,11 +184,7 @@ class RepeatedCall {
   ScriptContext& context_;
   Value function_;
   FunctionObject* script_ = nullptr;  // what `function_` holds, if that is a script function with a body
-  // What a call of it starts with, found once: whether it binds nothing but its parameters (no inner functions, no
-  // link to its caller), and the `return` of a body that is a block of only that statement with a value.
-  bool binds_only_parameters_ = false;
-  const Node* returned_ = nullptr;
-  Ref<CallScope> spare_;  // vacated
+  Ref<CallScope> spare_;              // vacated
 };
 // What every call costs, besides its nodes.
 inline constexpr int kStepsPerCall = 8;
