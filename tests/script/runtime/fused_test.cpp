@@ -217,5 +217,61 @@ TEST(FusedSubtrees, LeaveOddOperandsToTheTree) {
       records);
 }
 
+// Chains of `+` that build texts, which run in a loop of their own, with parts of every kind: constants, numbers
+// whole and not, texts and other values held by names or computed, null, an object, and a fused part.
+const char* const kTextChains =
+    "function f(list) {\n"
+    "  var text = '', n = 0;\n"
+    "  for (;;) {\n"
+    "    var item = list[n % 4];\n"
+    "    var part = 'officer ' + n + ': ' + (n * 7) % 47 + '/' + item + n / 4 + null + list[1] + '.';\n"
+    "    text = text + ',' + part + item;\n"
+    "    n = n + 1;\n"
+    "    if (n % 25 == 0) out(part + ' ' + text.length);\n"
+    "  }\n"
+    "}\n"
+    "f(['a', 2.5, true, {b: 1}]);";
+
+TEST(FusedSubtrees, TextChainsStopWhereTheTreeStops) {
+  Scheduler scheduler;
+  std::set<std::string> places;
+  for (int shift = 0; shift < 100; ++shift) {
+    std::string source;
+    for (int i = 0; i < shift; ++i) source += "0;";
+    source += kTextChains;
+    if (shift == 0) RunOnce(source, Form::Blocking, false, {.steps = 200});
+    for (const Form form : {Form::Blocking, Form::Awaiting}) {
+      const Outcome tree = RunOnce(source, form, false, {.steps = 200});
+      EXPECT_EQ(RunOnce(source, form, true, {.steps = 200}), tree)
+          << "shift " << shift << (form == Form::Blocking ? ", blocking" : ", awaiting");
+      places.insert(tree.shown.substr(tree.shown.rfind(" at ")));
+    }
+  }
+  EXPECT_GE(places.size(), 12u);
+}
+
+TEST(FusedSubtrees, TextChainsChargeAndFailAsTheTree) {
+  // The steps are pinned: a change of them is a change of where every story stops.
+  Scheduler scheduler;
+  std::string source = kTextChains;
+  source.replace(source.find("for (;;)"), 8, "for (; n < 60;)");
+  for (const Form form : {Form::Blocking, Form::Awaiting}) {
+    const Outcome tree = RunOnce(source, form, false);
+    EXPECT_EQ(tree.shown, "officer 24: 27/a62.5. 835 officer 49: 14/2.512.252.5. 1697");
+    EXPECT_EQ(RunOnce(source, form, true), tree);
+    EXPECT_EQ(tree.steps, 13013u);
+  }
+  // A text too long, in the middle of a chain, fails at the same step; a conversion that fails leaves at its node.
+  ExpectAsTree(
+      "var s = 'ab', n = 0;\n"
+      "for (var i = 0; i < 21; i++) s = s + s;\n"
+      "try { var t = 'x' + (n * 7) % 5 + s + s + s; } catch (e) { out(e.message + ' ' + (n * 2) % 3); }\n"
+      "var o = {toString: 1};\n"
+      "out('a' + n + o.b + (n * 3) % 4 + 'b' + s.length);\n"
+      "out('c' + o.toString + (n * 3) % 4 + o.c.d + 'e');",
+      "Text is too long. 0 a00b4194304 !Attempt to access property of null or undefined object.\n"
+      "    at __entry__(unknown) (6:37)\n at 6:37");
+}
+
 }  // namespace
 }  // namespace quorvel::script
