@@ -11,7 +11,10 @@
 namespace quorvel::script {
 
 // Copies `units` to `to` and gives their end there. Most parts of a text are short, and a call to copy them costs
-// more than the copy: up to 16 units take two moves of a fixed size, which may overlap.
+// more than the copy: up to 32 units take two moves of a fixed size, which may overlap.
+#pragma GCC diagnostic push
+// Where the units come from a buffer of a fixed size, the compiler warns of the longer copies that it cannot rule out.
+#pragma GCC diagnostic ignored "-Wstringop-overread"
 [[gnu::always_inline]] inline char16_t* CopyUnits(std::u16string_view units, char16_t* to) {
   const std::size_t size = units.size();
   const char16_t* from = units.data();
@@ -22,7 +25,9 @@ namespace quorvel::script {
     std::memcpy(to, first, kBytes);
     std::memcpy(to + size - kBytes / 2, last, kBytes);
   };
-  if (size >= 16 / 2 && size <= 32 / 2) {
+  if (size > 32 / 2 && size <= 64 / 2) {
+    both_ends.template operator()<32>();
+  } else if (size >= 16 / 2 && size <= 32 / 2) {
     both_ends.template operator()<16>();
   } else if (size >= 8 / 2 && size < 16 / 2) {
     both_ends.template operator()<8>();
@@ -35,6 +40,7 @@ namespace quorvel::script {
   }
   return to + size;
 }
+#pragma GCC diagnostic pop
 
 // Malformed bytes and unpaired surrogates become U+FFFD.
 std::u16string ToUtf16(std::string_view utf8);
@@ -59,19 +65,12 @@ class Text {
   // The same, for a `first` that the caller gives up. Held nowhere else, it takes the part in place where its block
   // or its room has space for it, and is charged as the new text that it stands for.
   [[gnu::always_inline]] static Text Join(Text&& first, std::u16string_view second, std::size_t longest) {
-    Data* const data = first.data_;
-    // A short text's block has spare units; where the part fits there, the block stands for the new text, and is
-    // charged as a new block of its size in place of the old one.
-    if (data && data->references == 1 && !data->interned && second.size() - 1 < data->spare) {
-      const std::size_t size = data->size + second.size();
-      Meter::bytes += BlockSize(size) - BlockSize(data->size);
-      Meter::ChargeUnmade(BlockSize(size));
-      CopyUnits(second, reinterpret_cast<char16_t*>(data + 1) + data->size);
-      data->size = static_cast<std::uint32_t>(size);
-      data->spare = static_cast<std::uint8_t>(data->spare - second.size());
-      return std::move(first);
-    }
+    if (first.AppendInPlace(second)) return std::move(first);
     return JoinGivenUp(std::move(first), second, longest);
+  }
+  // The same as `*this = Join(std::move(*this), part, longest)`.
+  [[gnu::always_inline]] void Append(std::u16string_view part, std::size_t longest) {
+    if (!AppendInPlace(part)) *this = JoinGivenUp(std::move(*this), part, longest);
   }
   // Charges what a text of `size` units costs to make and free, for one that is used at once and so never made.
   static void ChargeUnmade(std::size_t size) {
@@ -135,6 +134,20 @@ class Text {
   };
 
   explicit Text(Data* data) : data_(data) { Retain(data_); }
+
+  // A short text's block has spare units; where the part fits there, the block stands for the new text, and is
+  // charged as a new block of its size in place of the old one. False, with nothing done, where it does not.
+  [[gnu::always_inline]] bool AppendInPlace(std::u16string_view part) {
+    Data* const data = data_;
+    if (!data || data->references != 1 || data->interned || part.size() - 1 >= data->spare) return false;
+    const std::size_t size = data->size + part.size();
+    Meter::bytes += BlockSize(size) - BlockSize(data->size);
+    Meter::ChargeUnmade(BlockSize(size));
+    CopyUnits(part, reinterpret_cast<char16_t*>(data + 1) + data->size);
+    data->size = static_cast<std::uint32_t>(size);
+    data->spare = static_cast<std::uint8_t>(data->spare - part.size());
+    return true;
+  }
 
   // Shorter texts are joined by copying both parts, without room to grow.
   static constexpr std::size_t kShortestWithRoom = 64;

@@ -23,6 +23,14 @@ struct PropertyAccessHelper {
     }
     return FindProperty(context, target, name, hint);
   }
+  // What `GetProperty` reads where `hint` says, in the object or in its prototype, if it is read as it is stored,
+  // charged as `GetProperty` charges it; null otherwise, and then nothing has been charged. Nothing runs.
+  [[gnu::always_inline]] static const Value* StoredAt(const Value& target, const Name& name, std::uint32_t hint) {
+    ObjectValue* object = target.As<ObjectValue>();
+    if (!object || object->ComputesMembers()) return nullptr;
+    if (const Value* stored = object->Members.FindAt(name, hint)) return IsPlain(*stored) ? stored : nullptr;
+    return InheritedAt(*object, name, hint);
+  }
   // The object's own member where `hint` says, if it is read as it is stored; null otherwise. Nothing runs.
   [[gnu::always_inline]] static const Value* PlainMemberAt(const Value& target, const Name& name, std::uint32_t hint) {
     ObjectValue* object = target.As<ObjectValue>();

@@ -14,6 +14,7 @@ namespace {
 
 // Room for a host function or two between each pair of the 50 scopes.
 constexpr int kStepsPerObject = 8;
+constexpr std::uint32_t kFirstRoom = 4;
 
 std::string GetFunctionNameAndFile(AbstractFunctionObject* function) {
   if (!function) return "__entry__(unknown)";
@@ -164,20 +165,6 @@ Ref<ScriptContext> ScriptContext::CreateNested() {
   return nested;
 }
 
-Value ScriptContext::CreateNewObject(AbstractFunctionObject& constructor, bool invoke_constructor,
-                                     OptionalArguments args) {
-  Meter::Charge(kStepsPerObject);
-  Value instance = constructor.CreateObject(*this, args ? Arguments(*args) : Arguments());
-  if (instance.IsNull()) instance = MakeRef<ObjectValue>();
-  if (auto* object = instance.As<ObjectValue>()) {
-    object->Constructor = &constructor;
-    object->Members.Set(KEY_PROTO, constructor.GetOwnProperty(KEY_PROTOTYPE));
-  }
-  if (invoke_constructor) Invoke(*this, instance, &constructor, std::move(args), Form::Blocking).Finish();
-  for (const auto& listener : srm_.NewObjectCreated) listener(instance, constructor);
-  return instance;
-}
-
 namespace {
 
 // The constructor's prototype, as `GetOwnProperty` reads it, found first where it was found the last time.
@@ -186,6 +173,31 @@ Value PrototypeOf(AbstractFunctionObject& constructor, std::uint32_t& hint) {
   if (prototype && !prototype->As<ExternalProperty>()) return *prototype;
   return constructor.GetOwnProperty(KEY_PROTOTYPE);
 }
+
+}  // namespace
+
+Value ScriptContext::CreateNewObject(AbstractFunctionObject& constructor, bool invoke_constructor,
+                                     OptionalArguments args) {
+  Meter::Charge(kStepsPerObject);
+  Value instance = constructor.CreateObject(*this, args ? Arguments(*args) : Arguments());
+  if (instance.IsNull()) {
+    Ref object = MakeRef<ObjectValue>();
+    // The room that its first member gives a table, which the budget sees only as it grows.
+    object->Members.Presize(kFirstRoom);
+    instance = std::move(object);
+  }
+  if (auto* object = instance.As<ObjectValue>()) {
+    object->Constructor = &constructor;
+    // Where constructors keep their prototype; most often the same slot.
+    static std::uint32_t prototype_hint = 0;
+    object->Members.Set(KEY_PROTO, PrototypeOf(constructor, prototype_hint));
+  }
+  if (invoke_constructor) Invoke(*this, instance, &constructor, std::move(args), Form::Blocking).Finish();
+  for (const auto& listener : srm_.NewObjectCreated) listener(instance, constructor);
+  return instance;
+}
+
+namespace {
 
 // Gives a new object its constructor and prototype, as `CreateNewObject` does, and shows it to the listeners.
 void Introduce(const ScriptRunningMachine& srm, ObjectValue& object, AbstractFunctionObject& constructor,
@@ -200,9 +212,10 @@ void Introduce(const ScriptRunningMachine& srm, ObjectValue& object, AbstractFun
 
 }  // namespace
 
-// The bodies of the built-in constructors do nothing to an instance, so the next three do not run them. A plain object
-// and an array are made as the general `CreateNewObject` makes them, without asking their constructors what they make:
-// the Object constructor makes nothing of its own, and the Array constructor an empty array before the elements.
+// The bodies of the built-in constructors do nothing to an instance, so the next four do not run them. A plain object,
+// an array and a function are made as the general `CreateNewObject` makes them, without asking their constructors
+// what they make: the Object constructor makes nothing of its own, the Array constructor an empty array before the
+// elements, and the Function constructor a function without its record.
 Ref<ObjectValue> ScriptContext::CreateNewObject(std::uint32_t members) {
   Meter::Charge(kStepsPerObject);
   Ref object = MakeRef<ObjectValue>();
@@ -220,6 +233,16 @@ Ref<ArrayObject> ScriptContext::CreateNewArray(Arguments elements) {
   Introduce(srm_, *array, *srm_.Builtins().ArrayFunction, prototype_hint);
   array->Splice(0, 0, elements);
   return array;
+}
+
+Ref<FunctionObject> ScriptContext::CreateNewFunction() {
+  Meter::Charge(kStepsPerObject);
+  Ref function = MakeRef<FunctionObject>();
+  // Room for its prototype's link and its own prototype, which every script function is given at once.
+  function->Members.Presize(2);
+  static std::uint32_t prototype_hint = 0;
+  Introduce(srm_, *function, *srm_.Builtins().FunctionFunction, prototype_hint);
+  return function;
 }
 
 Ref<ErrorObject> ScriptContext::CreateErrorObject(int line, int column, Text message) {

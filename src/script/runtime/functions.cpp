@@ -108,8 +108,11 @@ Value FunctionObject::MakePrototype() {
 Ref<FunctionObject> CreateAndInitFunction(ScriptContext& context, std::shared_ptr<const FunctionInfo> info) {
   Meter::Charge(kStepsPerFunctionObject + kStepsPerPrototype);
   const BuiltinConstructors& builtins = context.Srm().Builtins();
-  Ref function = context.CreateNewObject(*builtins.FunctionFunction, false).As<FunctionObject>();
-  function->DeferPrototype(*builtins.ObjectFunction, function->GetOwnProperty(KEY_PROTO));
+  Ref function = context.CreateNewFunction();
+  // The link just given, at its first slot, unless it is a property object.
+  const Value* link = function->Members.FindAt(KEY_PROTO, 0);
+  function->DeferPrototype(*builtins.ObjectFunction,
+                           link && !link->As<ExternalProperty>() ? *link : function->GetOwnProperty(KEY_PROTO));
   if (!info->IsAnonymous) function->FunName = info->Name;
   function->Info = std::move(info);
   return function;

@@ -246,24 +246,11 @@ Value CalcAny(NodeKind operation, const Value& left, const Value& right, ScriptC
 
 Value JoinToText(Value&& left, const Value& right) {
   // A text or a number on the right, the common parts of a text built up, is joined without a text of its own.
-  switch (right.kind()) {
-    case Kind::Text: {
-      const std::u16string_view second = right.View();
-      CheckTextLength(left.View().size() + second.size());
-      return Text::Join(std::move(left).TakeText(), second, kMaxTextLength);
-    }
-    case Kind::Number: {
-      char16_t units[kLongestNumberText];
-      const std::size_t size = NumberUnits(right.Number(), units);
-      Text::ChargeUnmade(size);
-      CheckTextLength(left.View().size() + size);
-      return Text::Join(std::move(left).TakeText(), std::u16string_view(units, size), kMaxTextLength);
-    }
-    case Kind::Null:
-      return std::move(left);
-    default:
-      return Concatenation(left, right);
-  }
+  const Value::Kind kind = right.kind();
+  if (kind != Kind::Text && kind != Kind::Number && kind != Kind::Null) return Concatenation(left, right);
+  Text text = std::move(left).TakeText();
+  AppendValue(text, right);
+  return text;
 }
 
 Value CalcUnary(NodeKind operation, const Value& operand) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "script/runtime/context.h"
+#include "script/runtime/conversions.h"
 
 // What the operators make of values that have been evaluated already.
 namespace quorvel::script {
@@ -71,6 +72,34 @@ constexpr bool HasNumberRule(NodeKind operation) {
   if (HasNumberRule(operation) && left.kind() == Value::Kind::Number && right.kind() == Value::Kind::Number)
     return CalcNumbers(operation, left.Number(), right.Number());
   return CalcAny(operation, left, right, context);
+}
+// `text + part` for a text part, as `+` joins it, into `text`.
+[[gnu::always_inline]] inline void AppendText(Text& text, std::u16string_view part) {
+  CheckTextLength(text.size() + part.size());
+  text.Append(part, kMaxTextLength);
+}
+// The same for a number, written into the join without a text of its own, but charged as one.
+[[gnu::always_inline]] inline void AppendNumber(Text& text, double number) {
+  char16_t units[kLongestNumberText];
+  const std::size_t size = NumberUnits(number, units);
+  Text::ChargeUnmade(size);
+  AppendText(text, std::u16string_view(units, size));
+}
+// The same for a text, a number or null, the common parts of a text built up. False, with nothing done, for a value
+// of another kind.
+[[gnu::always_inline]] inline bool AppendValue(Text& text, const Value& part) {
+  switch (part.kind()) {
+    case Value::Kind::Text:
+      AppendText(text, part.View());
+      return true;
+    case Value::Kind::Number:
+      AppendNumber(text, part.Number());
+      return true;
+    case Value::Kind::Null:
+      return true;
+    default:
+      return false;
+  }
 }
 // `+` with a text on the left, as `CalcAny` gives it, for a text that the caller gives up.
 Value JoinToText(Value&& left, const Value& right);

@@ -175,6 +175,21 @@ TEST(Language, MemberReadsFollowChangingObjects) {
        "  if (i == 4) a.__proto__ = {m: function () { return 'other'; }};"
        "  r.push(a.m()); } out(r);",
        "[p, own, p, new, other]"},
+      // A method call remembers where it found its method too: in the object, or in its prototype.
+      {"function A() {} A.prototype.m = function () { return 'p' + this.k; }; var a = new A(), r = [];"
+       "for (var i = 0; i < 7; i++) { a.k = i;"
+       "  if (i == 1) a.m = function () { return 'own' + this.k; }; if (i == 2) delete a.m;"
+       "  if (i == 3) A.prototype.m = function () { return 'new' + this.k; };"
+       "  if (i == 4) a.__proto__ = {m: function () { return 'other' + this.k; }}; if (i == 5) a.m = String;"
+       "  if (i == 6) { a.m = null; a.__proto__ = {}; out(r); } r.push(a.m(i, 9)); }",
+       "[p0, own1, p2, new3, other4, 5] ![object A] has no method 'm'"},
+      {"var p = {indexOf: function (x) { return 'p' + x; }}; function F() {} F.prototype = p;"
+       "var list = [new F(), {indexOf: function (x) { return 'own' + x; }}, {__proto__: p}, {__proto__: {__proto__: "
+       "p}},"
+       "  [7, 8], 'abc8', {indexOf: null, __proto__: p}, new F(), new F()], r = [];"
+       "list[7].indexOf = function (x) { return 'shadow' + x; }; p.indexOf = function (x) { return 'q' + x; };"
+       "for (var i = 0; i < list.length; i++) r.push(list[i].indexOf(8)); out(r);",
+       "[q8, own8, q8, q8, 1, 3, q8, shadow8, q8]"},
       {"var p = {x: 'p'}, r = [], list = [{x: 1}, {y: 2, x: 3}, {__proto__: p}, {x: null, __proto__: p}, [], "
        "{__proto__: {__proto__: p}}, 'text', {__proto__: {}}];"
        "for (var i = 0; i < list.length; i++) r.push(list[i].x); out(r);",
