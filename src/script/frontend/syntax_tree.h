@@ -253,6 +253,9 @@ bool CanWait(const Node& node);
 bool CanFuse(const Node& node);
 // Marks a `for` loop's step as such a subtree even when it is smaller, as `k++` is.
 void FuseLoopStep(Node& node);
+// Whether a test that is no such subtree only because it is smaller, as `k < list.length` is, could be one: a loop
+// that runs its rounds as one list of steps may run it as one.
+bool CanFuseSmall(const Node& node);
 
 // Sets `CallsOnlyByName`, `WritesOnlyOwnNames`, `NamedCalls` and the filters of the names that it calls and writes,
 // for a function whose body has been built and whose names have their places.
