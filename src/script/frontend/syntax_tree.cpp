@@ -227,13 +227,14 @@ int FusedWeight(const Node& node) {
 }  // namespace
 
 bool CanFuse(const Node& node) { return !node.IsLeaf() && FusedWeight(node) >= kFusedWeight; }
+bool CanFuseSmall(const Node& node) { return !node.IsLeaf() && FusedWeight(node) >= 1; }
 
 void FuseLoopStep(Node& node) {
   if (node.kind != NodeKind::FOR_STATEMENT || node.children.size() != 4) return;
   const Node& step = node.Child(2);
   if (step.children.size() != 1) return;
   // The loop runs its step without the statements around it, which pays even for a single node such as `k++`.
-  if (const Node& only = step.Child(0); only.shape == Shape::Placed && FusedWeight(only) >= 1)
+  if (const Node& only = step.Child(0); only.shape == Shape::Placed && CanFuseSmall(only))
     const_cast<Node&>(only).shape = Shape::Fused;
 }
 

@@ -160,6 +160,8 @@ struct FunctionInfo {
   bool PlainParameters = false;
   // True when a call binds nothing but its parameters: the function links to no caller and has no inner function.
   bool BindsOnlyParameters = false;
+  // Both this and `PlainParameters`: a call can bind each parameter as its value is passed.
+  bool BindsWhilePassing = false;
   // The `return` of a body that is a block of only that statement with a value, which every call then runs without
   // looking for what the body may be; null for any other body.
   const Node* Returned = nullptr;
@@ -253,6 +255,9 @@ bool CanWait(const Node& node);
 bool CanFuse(const Node& node);
 // Marks a `for` loop's step as such a subtree even when it is smaller, as `k++` is.
 void FuseLoopStep(Node& node);
+// Whether a test that is no such subtree only because it is smaller, as `k < list.length` is, could be one: a loop
+// that runs its rounds as one list of steps may run it as one.
+bool CanFuseSmall(const Node& node);
 
 // Sets `CallsOnlyByName`, `WritesOnlyOwnNames`, `NamedCalls` and the filters of the names that it calls and writes,
 // for a function whose body has been built and whose names have their places.

@@ -81,10 +81,13 @@ void PropertyAccessHelper::SetProperty(ScriptContext& context, const Value& targ
     Value* member = object->Members.Find(name, hint);
     if (auto* property = member ? member->As<ExternalProperty>() : nullptr)
       return property->SetNativeValue(object, value);
-    if (member && !object->ComputesMembers()) {
+    if (object->ComputesMembers()) {
+      object->SetOwnProperty(name, value);
+    } else if (member) {
       *member = value;
     } else {
-      object->SetOwnProperty(name, value);
+      // As `SetOwnProperty` adds it, which only an object that computes its members overrides.
+      object->Members.AddMissing(name, value);
     }
   } else if (auto* dictionary = target.As<HostDictionary>()) {
     dictionary->Entries.Set(name, value);

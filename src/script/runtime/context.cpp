@@ -14,6 +14,7 @@ namespace {
 
 // Room for a host function or two between each pair of the 50 scopes.
 constexpr int kStepsPerObject = 8;
+constexpr std::uint32_t kFirstRoom = 4;
 
 std::string GetFunctionNameAndFile(AbstractFunctionObject* function) {
   if (!function) return "__entry__(unknown)";
@@ -164,20 +165,6 @@ Ref<ScriptContext> ScriptContext::CreateNested() {
   return nested;
 }
 
-Value ScriptContext::CreateNewObject(AbstractFunctionObject& constructor, bool invoke_constructor,
-                                     OptionalArguments args) {
-  Meter::Charge(kStepsPerObject);
-  Value instance = constructor.CreateObject(*this, args ? Arguments(*args) : Arguments());
-  if (instance.IsNull()) instance = MakeRef<ObjectValue>();
-  if (auto* object = instance.As<ObjectValue>()) {
-    object->Constructor = &constructor;
-    object->Members.Set(KEY_PROTO, constructor.GetOwnProperty(KEY_PROTOTYPE));
-  }
-  if (invoke_constructor) Invoke(*this, instance, &constructor, std::move(args), Form::Blocking).Finish();
-  for (const auto& listener : srm_.NewObjectCreated) listener(instance, constructor);
-  return instance;
-}
-
 namespace {
 
 // The constructor's prototype, as `GetOwnProperty` reads it, found first where it was found the last time.
@@ -186,6 +173,31 @@ Value PrototypeOf(AbstractFunctionObject& constructor, std::uint32_t& hint) {
   if (prototype && !prototype->As<ExternalProperty>()) return *prototype;
   return constructor.GetOwnProperty(KEY_PROTOTYPE);
 }
+
+}  // namespace
+
+Value ScriptContext::CreateNewObject(AbstractFunctionObject& constructor, bool invoke_constructor,
+                                     OptionalArguments args) {
+  Meter::Charge(kStepsPerObject);
+  Value instance = constructor.CreateObject(*this, args ? Arguments(*args) : Arguments());
+  if (instance.IsNull()) {
+    Ref object = MakeRef<ObjectValue>();
+    // The room that its first member gives a table, which the budget sees only as it grows.
+    object->Members.Presize(kFirstRoom);
+    instance = std::move(object);
+  }
+  if (auto* object = instance.As<ObjectValue>()) {
+    object->Constructor = &constructor;
+    // Where constructors keep their prototype; most often the same slot.
+    static std::uint32_t prototype_hint = 0;
+    object->Members.Set(KEY_PROTO, PrototypeOf(constructor, prototype_hint));
+  }
+  if (invoke_constructor) Invoke(*this, instance, &constructor, std::move(args), Form::Blocking).Finish();
+  for (const auto& listener : srm_.NewObjectCreated) listener(instance, constructor);
+  return instance;
+}
+
+namespace {
 
 // Gives a new object its constructor and prototype, as `CreateNewObject` does, and shows it to the listeners.
 void Introduce(const ScriptRunningMachine& srm, ObjectValue& object, AbstractFunctionObject& constructor,

@@ -21,6 +21,12 @@ bool EnterWhenDue(const Node& node, ScriptContext& context) {
   return !context.Srm().IsForceStop();
 }
 
+bool TestHoldsOther(const Node& loop, ScriptContext& context, const Value& test) {
+  if (context.Srm().IsForceStop()) return false;
+  if (const auto* object = test.As<BooleanObject>()) return object->Boolean;
+  throw context.CreateRuntimeError(loop, "only boolean expression can be used as test condition.");
+}
+
 Value AnonymousFunctionNodeParser(const Node& node, ScriptContext& context) {
   const Ref<FunctionObject> function =
       CreateAndInitFunction(context, static_cast<const FunctionDefineNode&>(node).Function);

@@ -110,6 +110,30 @@ bool EnterWhenDue(const Node& node, ScriptContext& context);
   return true;
 }
 
+// A sequence's last value gives way to the next statement's. A value that holds a text or a cell lives until the next
+// statement has given its own, and any other has nothing to let go of, so the next takes its place without the swap
+// of an assignment.
+[[gnu::always_inline]] inline void TakeNext(Value& last, Value&& next) {
+  if (last.kind() < Value::Kind::Text) {
+    ::new (&last) Value(std::move(next));
+  } else {
+    last = std::move(next);
+  }
+}
+
+// Whether a loop goes on, by its test's value. It is nearly always a plain truth value, which takes no call; for any
+// other, a Boolean object holds, and anything else is an error at the loop.
+bool TestHoldsOther(const Node& loop, ScriptContext& context, const Value& test);
+[[gnu::always_inline]] inline bool TestHolds(const Node& loop, ScriptContext& context, const Value& test) {
+  return test.IsBoolean() ? test.IsTrue() : TestHoldsOther(loop, context, test);
+}
+// Which child of an `if` a condition's value chooses: 1 or 2 for a truth value, and 0 for anything else, after which
+// the statement gives false.
+[[gnu::always_inline]] inline std::size_t BranchChosen(const Value& condition) {
+  if (!condition.IsBoolean()) return 0;
+  return condition.IsTrue() ? 1 : 2;
+}
+
 namespace blocking {
 // Enters a subtree of the shape `Shape::Fused` and gives its value (fused.cpp).
 Value EvaluateFused(const Node& node, ScriptContext& context);
@@ -117,6 +141,9 @@ Value EvaluateFused(const Node& node, ScriptContext& context);
 // `other`.
 enum class Truth : std::uint8_t { False, True, Other };
 Truth EvaluateFusedTest(const Node& node, ScriptContext& context, Value& other);
+// Runs a `for` loop whose start has run, its rounds laid out as one list of items (fused_rounds.cpp), and gives its
+// value in `result`; false when the loop is left to the tree.
+bool RunRounds(const Node& loop, ScriptContext& context, Value& result);
 }  // namespace blocking
 
 // Enters a node and gives its value: a leaf's at once, any other's by the evaluator that `evaluators` has for its kind.

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <set>
+#include <tuple>
 
 #include "script/runtime/evaluators.h"
 #include "script/runtime/test_machine.h"
@@ -94,6 +95,8 @@ Outcome RunOnce(const std::string& source, Form form, bool as_compiled, RunLimit
 void ExpectAsTree(const std::string& source, const std::string& expected, const Prepare& prepare = {}) {
   Scheduler scheduler;
   EXPECT_GT(CountFused(ScriptRunningMachine::Compile(source, "fused.js")), 0) << source;
+  // What the first run makes, such as a name that it meets first, later ones share.
+  RunOnce(source, Form::Blocking, false, {}, nullptr, prepare);
   for (const Form form : {Form::Blocking, Form::Awaiting}) {
     const Outcome tree = RunOnce(source, form, false, {}, nullptr, prepare);
     EXPECT_EQ(tree.shown, expected) << source;
@@ -120,18 +123,49 @@ std::string Loop(const std::string& rounds) {
          "f({k: 0}, [{a: 1, b: 2}, {a: 3, b: 4}, {a: 5, b: 6}]);";
 }
 
+// A loop whose rounds are laid out as one list: blocks of one and of several statements, `if`s with and without a
+// second branch, `continue`, a test that is no truth value, and statements that only the tree evaluates.
+std::string Branching(const std::string& rounds) {
+  return "function f(o, list) {\n"
+         "  var total = 0, limit = 1000000;\n"
+         "  for (" +
+         rounds +
+         ") {\n"
+         "    var item = list[o.k % 3];\n"
+         "    if (item.a < 4) {\n"
+         "      total += item.a;\n"
+         "      item.b = item.b + 1;\n"
+         "    } else if (item.b > limit) break;\n"
+         "    else {\n"
+         "      list[0].a++;\n"
+         "      { total -= 1; o.k = o.k + 1; }\n"
+         "    }\n"
+         "    if (o.k % 2) out(0);\n"
+         "    if (o.k % 4 == 0) { o.k++; continue; }\n"
+         "    o.k = o.k + 1;\n"
+         "    if (total != limit) { out(total); }\n"
+         "  }\n"
+         "}\n"
+         "f({k: 0}, [{a: 1, b: 2}, {a: 3, b: 4}, {a: 5, b: 6}]);";
+}
+
 TEST(FusedSubtrees, StopAtEachOfTheirNodesWhereTheTreeStops) {
   Scheduler scheduler;
   // Each run stops at the first check of the budget, some four thousand steps in. Each `0;` before the loop moves
   // that check one step on, through every node of a round (a hundred steps at most). The second loop's test and step
   // are fused too, and the loop runs them without the statements around them.
-  const std::pair<const char*, int> loops[] = {{";;", 5}, {"var n = 0; n < list.length * 1000; n++", 7}};
-  for (const auto& [rounds, fused_at_least] : loops) {
+  const std::tuple<std::string (*)(const std::string&), const char*, int> loops[] = {
+      {Loop, ";;", 5},
+      {Loop, "var n = 0; n < list.length * 1000; n++", 7},
+      {Branching, ";;", 7},
+      {Branching, "var n = 0; n < list.length * 1000; n++", 8},
+  };
+  for (const auto& [body, rounds, fused_at_least] : loops) {
     std::set<std::string> places;
     for (int shift = 0; shift < 100; ++shift) {
       std::string source;
       for (int i = 0; i < shift; ++i) source += "0;";
-      source += Loop(rounds);
+      source += body(rounds);
       // What the first run of these makes, later ones share.
       if (shift == 0) RunOnce(source, Form::Blocking, false, {.steps = 200});
       for (const Form form : {Form::Blocking, Form::Awaiting}) {
@@ -149,6 +183,29 @@ TEST(FusedSubtrees, StopAtEachOfTheirNodesWhereTheTreeStops) {
   }
 }
 
+// A loop's rounds laid out as one list end, go on and give their values as the tree's do, in a function and at the
+// top level, where the names are globals.
+TEST(FusedSubtrees, EndRoundsWhereTheTreeEndsThem) {
+  ExpectAsTree(
+      "function f(list) {\n"
+      "  var total = 0;\n"
+      "  for (var i = 0; i < list.length; i++) {\n"
+      "    var r = list[i];\n"
+      "    if (r.a == 3) continue;\n"
+      "    if (r.a > 5) { if (r.b > 0) { total = total + r.b; break; } else return total * 2; }\n"
+      "    total += r.a * 2;\n"
+      "  }\n"
+      "  return total;\n"
+      "}\n"
+      "out(f([{a: 1, b: 1}, {a: 3, b: 1}, {a: 2, b: 1}, {a: 7, b: 5}, {a: 1, b: 1}]));\n"
+      "out(f([{a: 1, b: 1}, {a: 9, b: -1}]));\n"
+      "out(f([{a: 'x', b: 1}, {a: 2, b: 1}]));\n"
+      "var t = 0;\n"
+      "for (var i = 0; i < 6; i++) { if (i % 2 == 0) t += i; else { t -= 1; t = t * 2; } }\n"
+      "out(t);",
+      "11 4 4 2");
+}
+
 TEST(FusedSubtrees, ChargeWhatTheTreeCharges) {
   ExpectAsTree(Loop("var n = 0; n < 3; n++"), "4 14 29");
   // The steps are pinned: a change of them is a change of where every story stops.
@@ -160,6 +217,28 @@ TEST(FusedSubtrees, ChargeWhatTheTreeCharges) {
     EXPECT_EQ(RunOnce(source, form, true).steps, 938u);
     EXPECT_EQ(RunOnce(source, form, false).steps, 938u);
   }
+}
+
+// Members that a prototype holds are read as the tree reads them, with the step of the link that leads there.
+TEST(FusedSubtrees, ReadMembersOfPrototypes) {
+  ExpectAsTree(
+      "function P(base) { this.base = base; } P.prototype.rate = 3; P.prototype.worth = function () {"
+      "  return this.rate * 2 + this.base; };\n"
+      "function f(list) {\n"
+      "  var shown = [];\n"
+      "  for (var i = 0; i < list.length; i++) {\n"
+      "    var r = list[i];\n"
+      "    var t = r.rate * 2 + r.base;\n"
+      "    shown.push(t, r.worth());\n"
+      "    if (i == 2) P.prototype.rate = 5;\n"
+      "    if (i == 4) P.prototype = {rate: 7, worth: P.prototype.worth};\n"
+      "  }\n"
+      "  return shown;\n"
+      "}\n"
+      "var p = new P(1), q = new P(2), s = new P(3); q.rate = 10; s.rate = null;\n"
+      "out(f([p, q, s, p, s, new P(4), p, {__proto__: p, base: 6}, {__proto__: {rate: 'x'}, base: 1, worth: p.worth}"
+      "]).join(' '));",
+      "7 7 22 22 9 9 11 11 13 13 14 14 11 11 16 16 1 1");
 }
 
 // Each site runs fused for its first operands, then meets one that only the tree handles.

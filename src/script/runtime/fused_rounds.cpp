@@ -1,0 +1,278 @@
+// The rounds of a `for` loop as one list of items: the body's blocks and `if`s are laid out flat, its fused
+// statements and comparisons run their steps inline, and every other statement is evaluated by the tree.
+//
+// The tree's evaluation is the reference, item by item. A block or an `if` is entered as the tree enters it, so the
+// budget is checked at its node and a stop skips it as the tree's evaluation would; a fused statement or test
+// charges its nodes at once and is handed to the tree whenever the budget would be due inside it or an operand is
+// odd; a statement that the tree evaluates gives a signal (`break`, `continue`, `return`) that ends the blocks
+// around it. Each block of several statements holds its last statement's value until the next one has given its
+// own, as the tree's sequence does, so that every value lives as long as it does in the tree.
+
+#include <algorithm>
+
+#include "script/runtime/fused_steps.h"
+
+namespace quorvel::script::blocking {
+namespace fused {
+namespace {
+
+using enum NodeKind;
+
+// Of the blocks of several statements nested in a body, and of the items of a body; a loop that needs more is left
+// to the tree.
+constexpr std::uint8_t kLevels = 4;
+constexpr std::size_t kMostItems = 64;
+
+enum class Do : std::uint8_t {
+  Enter,  // a block or `if`: its node is entered, or the construct skipped, as the tree's evaluation would
+  Fused,  // a fused statement
+  Tree,   // a statement that the tree evaluates
+  Test,   // an `if`'s test, which goes on to its first branch or to `to`
+  Jump,   // to `to`, past an `if`'s second branch
+  Close,  // a block of several statements ends, and its last value becomes that of the statement that it is
+};
+
+struct Item {
+  Do what;
+  std::uint8_t level;  // the block whose last value the item's value replaces
+  const Node* node;
+  const Program* program = nullptr;  // of a fused statement or test, if it has one
+  std::uint32_t to = 0;              // past the construct entered, the second branch, or the jump's end
+  std::uint32_t end = 0;             // past the `if` of a test
+};
+
+struct Rounds final : NodeCache {
+  std::vector<Item> items;
+  const Program* test = nullptr;  // the loop's own, if it can run as a fused comparison
+  const Program* step = nullptr;  // of the loop's step, if it is one fused statement
+  const Node* fused_step = nullptr;
+  std::vector<std::unique_ptr<Program>> tests;  // those that are not the programs of fused nodes
+};
+
+// Lays out a loop's body. A body that it cannot lay out gives no rounds.
+class Layout {
+ public:
+  explicit Layout(Rounds& rounds) : rounds_(rounds) {}
+
+  bool Statement(const Node& node, std::uint8_t level) {
+    if (rounds_.items.size() >= kMostItems) return false;
+    if (node.shape == Shape::Fused) {
+      if (const Program* program = node.fused_misses < Node::kMostFusedMisses ? ProgramOf(node) : nullptr) {
+        Add({Do::Fused, level, &node, program});
+        return true;
+      }
+    } else if (node.kind == BLOCK && !node.IsLeaf() && !node.children.empty() &&
+               (node.children.size() == 1 || level + 1 < kLevels)) {
+      return Block(node, level);
+    } else if (node.kind == IF_STATEMENT && !node.IsLeaf() &&
+               (node.children.size() == 2 || node.children.size() == 3)) {
+      return If(node, level);
+    }
+    Add({Do::Tree, level, &node});
+    return true;
+  }
+
+  // A comparison's program, if it has one.
+  const Program* Test(const Node& test) {
+    if (test.shape == Shape::Fused) {
+      const Program* program = ProgramOf(test);
+      return program && Compares(*program) ? program : nullptr;
+    }
+    std::unique_ptr<Program> program = LowerTest(test);
+    if (!program) return nullptr;
+    return rounds_.tests.emplace_back(std::move(program)).get();
+  }
+
+  static const Program* ProgramOf(const Node& node) {
+    if (const auto* program = static_cast<const Program*>(node.cache.get())) return program;
+    return Lower(node);
+  }
+
+ private:
+  std::uint32_t Add(Item item) {
+    rounds_.items.push_back(item);
+    return static_cast<std::uint32_t>(rounds_.items.size() - 1);
+  }
+  std::uint32_t Here() const { return static_cast<std::uint32_t>(rounds_.items.size()); }
+
+  bool Block(const Node& node, std::uint8_t level) {
+    const std::uint32_t enter = Add({Do::Enter, level, &node});
+    if (node.children.size() == 1) {
+      if (!Statement(node.Child(0), level)) return false;
+    } else {
+      for (const NodePtr& statement : node.children) {
+        if (!Statement(*statement, level + 1)) return false;
+      }
+      Add({Do::Close, level, &node});
+    }
+    rounds_.items[enter].to = Here();
+    return true;
+  }
+
+  bool If(const Node& node, std::uint8_t level) {
+    const std::uint32_t enter = Add({Do::Enter, level, &node});
+    const std::uint32_t test = Add({Do::Test, level, &node.Child(0), Test(node.Child(0))});
+    if (!Statement(node.Child(1), level)) return false;
+    if (node.children.size() == 3) {
+      const std::uint32_t jump = Add({Do::Jump, level, &node});
+      rounds_.items[test].to = Here();
+      if (!Statement(node.Child(2), level)) return false;
+      rounds_.items[jump].to = Here();
+    } else {
+      rounds_.items[test].to = Here();
+    }
+    rounds_.items[test].end = rounds_.items[enter].to = Here();
+    return true;
+  }
+
+  Rounds& rounds_;
+};
+
+[[gnu::noinline]] const Rounds* LayOut(const Node& loop) {
+  auto rounds = std::make_unique<Rounds>();
+  Layout layout(*rounds);
+  const Node& step = loop.Child(2);
+  if (step.kind != DECLARATION && step.children.size() == 1 && step.Child(0).shape == Shape::Fused) {
+    rounds->fused_step = &step.Child(0);
+    if (rounds->fused_step->fused_misses < Node::kMostFusedMisses) rounds->step = Layout::ProgramOf(step.Child(0));
+  }
+  if (const Node* condition = loop.Child(1).ChildOrNull(0)) rounds->test = layout.Test(*condition);
+  // A body that the tree evaluates statement by statement gains nothing from being laid out.
+  if (!layout.Statement(loop.Child(3).Child(0), 0) || std::ranges::none_of(rounds->items, [](const Item& item) {
+        return item.what == Do::Fused || item.what == Do::Test;
+      })) {
+    loop.fused_misses = Node::kMostFusedMisses;
+    return nullptr;
+  }
+  const Rounds* laid_out = rounds.get();
+  loop.cache.Keep(std::move(rounds));
+  return laid_out;
+}
+
+// Whether a loop goes on, as `LoopTestHolds` decides.
+[[gnu::always_inline]] inline bool Holds(const Node& loop, const Node& test, const Program* program,
+                                         ScriptContext& context) {
+  Value other;
+  if (program && test.fused_misses < Node::kMostFusedMisses) [[likely]] {
+    const Truth truth = TestLowered(test, *program, context, other);
+    if (truth != Truth::Other) [[likely]]
+      return truth == Truth::True;
+  } else {
+    other = test.shape == Shape::Fused ? EvaluateFused(test, context) : EvaluateTest(test, context);
+  }
+  return TestHolds(loop, context, other);
+}
+
+// The child of an `if` that its test chooses, as `IfStatementNodeParser` chooses it.
+[[gnu::always_inline]] inline std::size_t Chosen(const Item& item, ScriptContext& context) {
+  const Node& test = *item.node;
+  if (item.program && test.fused_misses < Node::kMostFusedMisses) [[likely]] {
+    Value other;
+    const Truth truth = TestLowered(test, *item.program, context, other);
+    if (truth != Truth::Other) [[likely]]
+      return truth == Truth::True ? 1 : 2;
+    return BranchChosen(other);
+  }
+  return BranchChosen(EvaluateTest(test, context));
+}
+
+// Runs a round's items, each block's last value in `last`, the round's own in `last[0]`. Gives the signal of a
+// statement that ends the round early, once the blocks around it have given it on as their value.
+[[gnu::always_inline]] inline Signal RunRound(const Rounds& rounds, ScriptContext& context, Value* last) {
+  const Item* const first = rounds.items.data();
+  const Item* const end = first + rounds.items.size();
+  for (const Item* item = first; item != end;) {
+    switch (item->what) {
+      case Do::Enter:
+        if (!Enter(*item->node, context)) [[unlikely]] {
+          // A stopped machine skips the construct, which gives no value.
+          TakeNext(last[item->level], Value());
+          item = first + item->to;
+          continue;
+        }
+        break;
+      case Do::Fused: {
+        const Node& node = *item->node;
+        TakeNext(last[item->level], node.fused_misses < Node::kMostFusedMisses
+                                        ? RunLowered(node, *item->program, context)
+                                        : EvaluateAsTree(node, context));
+        break;
+      }
+      case Do::Tree: {
+        Value& value = last[item->level];
+        TakeNext(value, Evaluate(*item->node, context));
+        if (const Signal signal = value.signal(); signal != Signal::None) [[unlikely]] {
+          for (std::uint8_t level = item->level; level > 0; --level) TakeNext(last[level - 1], std::move(last[level]));
+          return signal;
+        }
+        break;
+      }
+      case Do::Test:
+        switch (Chosen(*item, context)) {
+          case 1:
+            break;
+          case 2:
+            // The second branch, or none, which gives no value.
+            if (item->to == item->end) TakeNext(last[item->level], Value());
+            item = first + item->to;
+            continue;
+          default:
+            // A test that is no truth value makes the `if` give false.
+            TakeNext(last[item->level], Value(false));
+            item = first + item->end;
+            continue;
+        }
+        break;
+      case Do::Jump:
+        item = first + item->to;
+        continue;
+      case Do::Close:
+        TakeNext(last[item->level], std::move(last[item->level + 1]));
+        break;
+    }
+    ++item;
+  }
+  return Signal::None;
+}
+
+}  // namespace
+}  // namespace fused
+
+using namespace fused;
+
+bool RunRounds(const Node& loop, ScriptContext& context, Value& result) {
+  if (loop.fused_misses >= Node::kMostFusedMisses) return false;
+  const auto* rounds = static_cast<const Rounds*>(loop.cache.get());
+  if (!rounds) [[unlikely]] {
+    rounds = LayOut(loop);
+    if (!rounds) return false;
+  }
+  const Node* condition = loop.Child(1).ChildOrNull(0);
+  const Node& step = loop.Child(2);
+  Value last[kLevels];
+  while (!context.Srm().IsForceStop()) {
+    if (condition && !Holds(loop, *condition, rounds->test, context)) break;
+    if (const Signal signal = RunRound(*rounds, context, last); signal != Signal::None) [[unlikely]] {
+      if (signal == Signal::Break) break;
+      if (signal == Signal::Return) {
+        result = std::move(last[0]);
+        return true;
+      }
+    }
+    if (const Node* fused = rounds->fused_step) {
+      if (rounds->step && fused->fused_misses < Node::kMostFusedMisses) [[likely]] {
+        RunLowered(*fused, *rounds->step, context);
+      } else {
+        EvaluateFused(*fused, context);
+      }
+    } else {
+      ParseChildNodes(step, context);
+    }
+    // The round's value ends with the round.
+    TakeNext(last[0], Value());
+  }
+  result = Value();
+  return true;
+}
+
+}  // namespace quorvel::script::blocking

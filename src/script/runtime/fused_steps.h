@@ -1,0 +1,376 @@
+// The steps that a fused subtree is lowered to, and how they run (fused.cpp lowers them; fused_rounds.cpp runs
+// them inline in a loop's rounds).
+
+#pragma once
+
+#include <cmath>
+#include <vector>
+
+#include "script/runtime/access.h"
+#include "script/runtime/evaluators.h"
+#include "script/runtime/operators.h"
+
+namespace quorvel::script::blocking::fused {
+
+using Kind = Value::Kind;
+
+// Of the numbers and of the values that wait for their operator at once, and of the steps; a subtree that needs
+// more is left to the tree.
+constexpr int kDeepest = 8;
+constexpr std::size_t kMostSteps = 40;
+
+enum class Op : std::uint8_t {
+  // Each pushes a number, or a value where it is held.
+  NameNumber,
+  NameValue,
+  ThisValue,
+  Constant,
+  NameMemberNumber,  // a member of a name's value
+  NameMemberValue,
+  MemberNumber,  // a member of the value on top
+  MemberValue,
+  ElementNumber,  // an element of the value below the number on top
+  ElementValue,
+  // Each takes two numbers, or one and the constant of its step, and pushes a number or a truth value.
+  Plus,
+  Minus,
+  Mul,
+  Div,
+  Mod,
+  Equal,
+  NotEqual,
+  Less,
+  LessEqual,
+  Greater,
+  GreaterEqual,
+  PlusConstant,
+  MinusConstant,
+  MulConstant,
+  DivConstant,
+  ModConstant,
+  EqualConstant,
+  NotEqualConstant,
+  LessConstant,
+  LessEqualConstant,
+  GreaterConstant,
+  GreaterEqualConstant,
+};
+constexpr int kOperators = static_cast<int>(Op::PlusConstant) - static_cast<int>(Op::Plus);
+
+struct Step {
+  Op op;
+  const Node* node;             // the name, member or element read
+  const Node* owner = nullptr;  // the name whose member is read
+  double number = 0;
+};
+
+// What the whole subtree gives: a number, a truth value, or a value held somewhere.
+enum class Result : std::uint8_t { Number, Truth, Value };
+// What it writes at its end.
+enum class Write : std::uint8_t { None, Local, Member, StepLocal, StepMember, Declare };
+
+struct Program final : NodeCache {
+  std::vector<Step> steps;
+  std::uint64_t entered = 0;   // nodes, each charged a step
+  const Node* last = nullptr;  // the node entered last
+  Result result = Result::Value;
+  Write write = Write::None;
+  const Node* target = nullptr;  // the name, member, step or declaration written
+};
+
+// A variable of the current call, or of the call that made its closure, as `FindVariable` finds it first, charging
+// the same; null for any other, which only the tree finds.
+[[gnu::always_inline]] inline Value* FindLocal(const Node& name, ScriptContext& context) {
+  CallScope* scope = context.CurrentCallScope();
+  if (!scope) return nullptr;
+  if (Value* value = scope->FindBoundAt(name.text, name.slot_hint)) {
+    Meter::Charge(1);
+    return value;
+  }
+  Value* value = scope->FindOuterAt(name.text, name.slot_hint);
+  if (value) Meter::Charge(2);
+  return value;
+}
+
+// A member as the tree reads it where its node found it last: a plain member of the owner or of its prototype, or
+// the length of a list or a text.
+[[gnu::always_inline]] inline bool MemberNumber(const Value& owner, const Node& member, double& number) {
+  const Name& name = member.Child(1).text;
+  if (const Value* stored = PropertyAccessHelper::StoredAt(owner, name, member.slot_hint)) {
+    number = stored->Number();
+    return stored->kind() == Kind::Number;
+  }
+  int length = PropertyAccessHelper::ArrayLengthAt(owner, name, member.slot_hint);
+  if (length < 0 && owner.IsText() && name == KEY_LENGTH) length = static_cast<int>(owner.View().size());
+  number = length;
+  return length >= 0;
+}
+[[gnu::always_inline]] inline const Value* MemberValue(const Value& owner, const Node& member) {
+  return PropertyAccessHelper::StoredAt(owner, member.Child(1).text, member.slot_hint);
+}
+// An element of a list at a number inside it.
+[[gnu::always_inline]] inline const Value* Element(const Value& target, double position) {
+  const auto* array = target.As<ArrayObject>();
+  if (!array || !(position >= 0 && position < array->Length())) return nullptr;
+  return &array->List()[static_cast<int>(position)];
+}
+
+// A product or quotient that is not a number is the NaN value, which only the tree computes with.
+[[gnu::always_inline]] inline bool Product(double result, double& number) {
+  number = result;
+  return !std::isnan(result);
+}
+
+enum class Outcome { Done, Odd, Due };
+
+// Runs the steps, leaving the subtree's value on top of `numbers` or `values`.
+[[gnu::always_inline]] inline Outcome Run(const Program& program, ScriptContext& context, double* numbers,
+                                          const Value** values, int& top_number, int& top_value) {
+  int n = 0, v = 0;
+  for (const Step& step : program.steps) {
+    switch (step.op) {
+      case Op::NameNumber: {
+        const Value* value = context.LookUpAt(step.node->text, step.node->slot_hint);
+        if (!value || value->kind() != Kind::Number) return Outcome::Odd;
+        numbers[n++] = value->Number();
+        break;
+      }
+      case Op::NameValue:
+        values[v] = context.LookUpAt(step.node->text, step.node->slot_hint);
+        if (!values[v++]) return Outcome::Odd;
+        break;
+      case Op::ThisValue: {
+        // At the top level `this` is the global object, which no variable holds.
+        CallScope* scope = context.CurrentCallScope();
+        if (!scope) return Outcome::Odd;
+        values[v++] = &scope->ThisObject;
+        break;
+      }
+      case Op::Constant:
+        numbers[n++] = step.number;
+        break;
+      case Op::NameMemberNumber: {
+        const Value* owner = context.LookUpAt(step.owner->text, step.owner->slot_hint);
+        if (!owner || !MemberNumber(*owner, *step.node, numbers[n++])) return Outcome::Odd;
+        break;
+      }
+      case Op::NameMemberValue: {
+        const Value* owner = context.LookUpAt(step.owner->text, step.owner->slot_hint);
+        if (!owner || !(values[v++] = MemberValue(*owner, *step.node))) return Outcome::Odd;
+        break;
+      }
+      case Op::MemberNumber:
+        if (!MemberNumber(*values[--v], *step.node, numbers[n++])) return Outcome::Odd;
+        break;
+      case Op::MemberValue:
+        if (!(values[v - 1] = MemberValue(*values[v - 1], *step.node))) return Outcome::Odd;
+        break;
+      case Op::ElementNumber: {
+        const Value* element = Element(*values[--v], numbers[n - 1]);
+        if (!element || element->kind() != Kind::Number) return Outcome::Odd;
+        numbers[n - 1] = element->Number();
+        break;
+      }
+      case Op::ElementValue:
+        if (!(values[v - 1] = Element(*values[v - 1], numbers[--n]))) return Outcome::Odd;
+        break;
+      case Op::Plus:
+        --n;
+        numbers[n - 1] += numbers[n];
+        break;
+      case Op::Minus:
+        --n;
+        numbers[n - 1] -= numbers[n];
+        break;
+      case Op::Mul:
+        --n;
+        if (!Product(numbers[n - 1] * numbers[n], numbers[n - 1])) return Outcome::Odd;
+        break;
+      case Op::Div:
+        --n;
+        if (!Product(numbers[n - 1] / numbers[n], numbers[n - 1])) return Outcome::Odd;
+        break;
+      case Op::Mod:
+        --n;
+        numbers[n - 1] = Remainder(numbers[n - 1], numbers[n]);
+        break;
+      case Op::Equal:
+        --n;
+        numbers[n - 1] = numbers[n - 1] == numbers[n];
+        break;
+      case Op::NotEqual:
+        --n;
+        numbers[n - 1] = numbers[n - 1] != numbers[n];
+        break;
+      case Op::Less:
+        --n;
+        numbers[n - 1] = numbers[n - 1] < numbers[n];
+        break;
+      case Op::LessEqual:
+        --n;
+        numbers[n - 1] = numbers[n - 1] <= numbers[n];
+        break;
+      case Op::Greater:
+        --n;
+        numbers[n - 1] = numbers[n - 1] > numbers[n];
+        break;
+      case Op::GreaterEqual:
+        --n;
+        numbers[n - 1] = numbers[n - 1] >= numbers[n];
+        break;
+      case Op::PlusConstant:
+        numbers[n - 1] += step.number;
+        break;
+      case Op::MinusConstant:
+        numbers[n - 1] -= step.number;
+        break;
+      case Op::MulConstant:
+        if (!Product(numbers[n - 1] * step.number, numbers[n - 1])) return Outcome::Odd;
+        break;
+      case Op::DivConstant:
+        if (!Product(numbers[n - 1] / step.number, numbers[n - 1])) return Outcome::Odd;
+        break;
+      case Op::ModConstant:
+        numbers[n - 1] = Remainder(numbers[n - 1], step.number);
+        break;
+      case Op::EqualConstant:
+        numbers[n - 1] = numbers[n - 1] == step.number;
+        break;
+      case Op::NotEqualConstant:
+        numbers[n - 1] = numbers[n - 1] != step.number;
+        break;
+      case Op::LessConstant:
+        numbers[n - 1] = numbers[n - 1] < step.number;
+        break;
+      case Op::LessEqualConstant:
+        numbers[n - 1] = numbers[n - 1] <= step.number;
+        break;
+      case Op::GreaterConstant:
+        numbers[n - 1] = numbers[n - 1] > step.number;
+        break;
+      case Op::GreaterEqualConstant:
+        numbers[n - 1] = numbers[n - 1] >= step.number;
+        break;
+    }
+  }
+  top_number = n - 1;
+  top_value = v - 1;
+  return Outcome::Done;
+}
+
+// Charges the nodes entered and notes the last place, unless the budget would be due inside the subtree.
+[[gnu::always_inline]] inline bool Settle(const Program& program, ScriptContext& context) {
+  Meter::Charge(program.entered);
+  if (Budget::Due()) return false;
+  context.Reached(*program.last);
+  return true;
+}
+
+[[gnu::always_inline]] inline Outcome Perform(const Program& program, ScriptContext& context, Value& result) {
+  double numbers[kDeepest];
+  const Value* values[kDeepest];
+  int top_number = -1, top_value = -1;
+  if (const Outcome run = Run(program, context, numbers, values, top_number, top_value); run != Outcome::Done)
+    return run;
+  const auto value = [&] {
+    if (program.result == Result::Value) return Value(*values[top_value]);
+    if (program.result == Result::Truth) return Value(numbers[top_number] != 0);
+    return Value(numbers[top_number]);
+  };
+  switch (program.write) {
+    case Write::None:
+      if (!Settle(program, context)) return Outcome::Due;
+      result = value();
+      return Outcome::Done;
+    case Write::Local: {
+      Value* slot = FindLocal(*program.target, context);
+      // A global that is a property object has a setter of its own.
+      if (!slot || slot->kind() == Kind::Property) return Outcome::Odd;
+      if (!Settle(program, context)) return Outcome::Due;
+      result = value();
+      *slot = result;
+      return Outcome::Done;
+    }
+    case Write::Member: {
+      const Value& owner = *values[0];
+      if (owner.kind() != Kind::Object) return Outcome::Odd;
+      Value* slot = PropertyAccessHelper::WritableAt(owner, program.target->Child(1).text, program.target->slot_hint);
+      if (!slot) return Outcome::Odd;
+      if (!Settle(program, context)) return Outcome::Due;
+      result = value();
+      *slot = result;
+      return Outcome::Done;
+    }
+    case Write::StepLocal:
+    case Write::StepMember: {
+      const Node& step = *program.target;
+      Value* slot = nullptr;
+      if (program.write == Write::StepLocal) {
+        slot = FindLocal(step.Child(0), context);
+      } else if (values[0]->kind() == Kind::Object) {
+        // The step's own node remembers where the member was found.
+        slot = PropertyAccessHelper::WritableAt(*values[0], step.Child(0).Child(1).text, step.slot_hint);
+      }
+      if (!slot || slot->kind() != Kind::Number) return Outcome::Odd;
+      if (!Settle(program, context)) return Outcome::Due;
+      const double old = slot->Number();
+      const double stepped = old + (step.Child(1).kind == NodeKind::INCREMENT ? 1 : -1);
+      *slot = stepped;
+      result = step.kind == NodeKind::PRE_UNARY_STEP ? stepped : old;
+      return Outcome::Done;
+    }
+    case Write::Declare: {
+      const Node& declaration = *program.target;
+      const Name& name = static_cast<const VariableDefineNode&>(declaration).Variable->Name;
+      CallScope* scope = context.CurrentCallScope();
+      if (!scope || !scope->HasPlace(name, declaration.slot_hint)) return Outcome::Odd;
+      if (!Settle(program, context)) return Outcome::Due;
+      result = value();
+      scope->Set(name, result, declaration.slot_hint);
+      return Outcome::Done;
+    }
+  }
+  return Outcome::Odd;
+}
+
+// The program of a fused subtree, lowered on its first run; null when it cannot be lowered, which leaves the node to
+// the tree for good.
+const Program* Lower(const Node& node);
+// The program of a comparison too small to be fused on its own (`CanFuseSmall`), or null.
+std::unique_ptr<Program> LowerTest(const Node& test);
+// The tree's evaluation of a fused subtree, once it has been left to the tree; or of any other node.
+Value EvaluateAsTree(const Node& node, ScriptContext& context);
+
+// A subtree's value by its program, or by the tree where its operands or the budget ask for it.
+[[gnu::always_inline]] inline Value RunLowered(const Node& node, const Program& program, ScriptContext& context) {
+  const std::uint64_t start = Meter::steps;
+  Value result;
+  const Outcome outcome = Perform(program, context, result);
+  if (outcome == Outcome::Done) [[likely]]
+    return result;
+  // What finding the names charged is taken back with the nodes.
+  Meter::steps = start;
+  if (outcome == Outcome::Odd) ++node.fused_misses;
+  return EvaluateAsTree(node, context);
+}
+
+// Whether a program gives a truth value and writes nothing, as a comparison does.
+inline bool Compares(const Program& program) { return program.result == Result::Truth && program.write == Write::None; }
+// A comparison's truth value by its program, without a value around it; `Other` where the tree has evaluated it
+// instead, with the value that it gave in `other`.
+[[gnu::always_inline]] inline Truth TestLowered(const Node& node, const Program& program, ScriptContext& context,
+                                                Value& other) {
+  const std::uint64_t start = Meter::steps;
+  double numbers[kDeepest];
+  const Value* values[kDeepest];
+  int top_number = -1, top_value = -1;
+  const Outcome run = Run(program, context, numbers, values, top_number, top_value);
+  if (run == Outcome::Done && Settle(program, context)) [[likely]]
+    return numbers[top_number] != 0 ? Truth::True : Truth::False;
+  Meter::steps = start;
+  if (run == Outcome::Odd) ++node.fused_misses;
+  other = EvaluateAsTree(node, context);
+  return Truth::Other;
+}
+
+}  // namespace quorvel::script::blocking::fused
