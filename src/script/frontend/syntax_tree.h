@@ -160,6 +160,8 @@ struct FunctionInfo {
   bool PlainParameters = false;
   // True when a call binds nothing but its parameters: the function links to no caller and has no inner function.
   bool BindsOnlyParameters = false;
+  // Both this and `PlainParameters`: a call can bind each parameter as its value is passed.
+  bool BindsWhilePassing = false;
   // The `return` of a body that is a block of only that statement with a value, which every call then runs without
   // looking for what the body may be; null for any other body.
   const Node* Returned = nullptr;

@@ -337,6 +337,7 @@ class TreeBuilder {
   static void NoteCallShape(FunctionInfo& function) {
     function.BindsOnlyParameters =
         !function.IsInner && (!function.InnerScope || function.InnerScope->Functions.empty());
+    function.BindsWhilePassing = function.BindsOnlyParameters && function.PlainParameters;
     const Node& body = *function.BodyTree;
     if (body.kind != BLOCK || body.children.size() != 1) return;
     const Node& statement = *body.children.front();

@@ -130,6 +130,21 @@ class CallScope final : public Cell {
     ::new (static_cast<void*>(places_ + count_ + passed_count_)) Value(make());
     ++passed_count_;
   }
+  // The same for a call of a function with plain parameters, no more values than parameters, and nothing else to
+  // bind: the value is also bound to the parameter of its position as it is made, so that `FinishBinding` is all
+  // that `BindParameters` has left to do.
+  template <typename Make>
+  [[gnu::always_inline]] void PassBound(Make make) {
+    const Value& passed = *::new (static_cast<void*>(places_ + count_ + passed_count_)) Value(make());
+    // An empty place holds null, which needs no ending.
+    std::construct_at(&places_[passed_count_], passed);
+    states_[passed_count_] = State::Bound;
+    ++passed_count_;
+  }
+  [[gnu::always_inline]] void FinishBinding(const FunctionInfo& info) {
+    Meter::Charge(passed_count_);
+    states_[info.ArgumentsPlace] = listed_ ? State::ArgumentsKept : State::NoArguments;
+  }
   // Binds the parameters to the values passed, keeping those aside for "__args__".
   [[gnu::always_inline]] void BindParameters(const FunctionInfo& info) {
     const std::size_t bound = std::min<std::size_t>(passed_count_, info.Args.size());

@@ -92,10 +92,11 @@ struct Program final : NodeCache {
   return value;
 }
 
-// A member as the tree reads it where its node found it last: a plain member, or the length of a list or a text.
+// A member as the tree reads it where its node found it last: a plain member of the owner or of its prototype, or
+// the length of a list or a text.
 [[gnu::always_inline]] inline bool MemberNumber(const Value& owner, const Node& member, double& number) {
   const Name& name = member.Child(1).text;
-  if (const Value* stored = PropertyAccessHelper::PlainMemberAt(owner, name, member.slot_hint)) {
+  if (const Value* stored = PropertyAccessHelper::StoredAt(owner, name, member.slot_hint)) {
     number = stored->Number();
     return stored->kind() == Kind::Number;
   }
@@ -105,7 +106,7 @@ struct Program final : NodeCache {
   return length >= 0;
 }
 [[gnu::always_inline]] inline const Value* MemberValue(const Value& owner, const Node& member) {
-  return PropertyAccessHelper::PlainMemberAt(owner, member.Child(1).text, member.slot_hint);
+  return PropertyAccessHelper::StoredAt(owner, member.Child(1).text, member.slot_hint);
 }
 // An element of a list at a number inside it.
 [[gnu::always_inline]] inline const Value* Element(const Value& target, double position) {

@@ -219,6 +219,28 @@ TEST(FusedSubtrees, ChargeWhatTheTreeCharges) {
   }
 }
 
+// Members that a prototype holds are read as the tree reads them, with the step of the link that leads there.
+TEST(FusedSubtrees, ReadMembersOfPrototypes) {
+  ExpectAsTree(
+      "function P(base) { this.base = base; } P.prototype.rate = 3; P.prototype.worth = function () {"
+      "  return this.rate * 2 + this.base; };\n"
+      "function f(list) {\n"
+      "  var shown = [];\n"
+      "  for (var i = 0; i < list.length; i++) {\n"
+      "    var r = list[i];\n"
+      "    var t = r.rate * 2 + r.base;\n"
+      "    shown.push(t, r.worth());\n"
+      "    if (i == 2) P.prototype.rate = 5;\n"
+      "    if (i == 4) P.prototype = {rate: 7, worth: P.prototype.worth};\n"
+      "  }\n"
+      "  return shown;\n"
+      "}\n"
+      "var p = new P(1), q = new P(2), s = new P(3); q.rate = 10; s.rate = null;\n"
+      "out(f([p, q, s, p, s, new P(4), p, {__proto__: p, base: 6}, {__proto__: {rate: 'x'}, base: 1, worth: p.worth}"
+      "]).join(' '));",
+      "7 7 22 22 9 9 11 11 13 13 14 14 11 11 16 16 1 1");
+}
+
 // Each site runs fused for its first operands, then meets one that only the tree handles.
 TEST(FusedSubtrees, FailWhereTheTreeFails) {
   const std::string at = "\n    at f(fused.js) (3:";
