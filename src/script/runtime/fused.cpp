@@ -243,7 +243,11 @@ Value EvaluateFused(const Node& node, ScriptContext& context) {
     const auto* program = static_cast<const Program*>(node.cache.get());
     if (!program) [[unlikely]]
       program = Lower(node);
-    if (program) return RunLowered(node, *program, context);
+    if (program) {
+      Value result;
+      RunLowered(node, *program, context, result);
+      return result;
+    }
   }
   return EvaluateAsTree(node, context);
 }

@@ -193,9 +193,11 @@ class Layout {
         break;
       case Do::Fused: {
         const Node& node = *item->node;
-        TakeNext(last[item->level], node.fused_misses < Node::kMostFusedMisses
-                                        ? RunLowered(node, *item->program, context)
-                                        : EvaluateAsTree(node, context));
+        if (node.fused_misses < Node::kMostFusedMisses) [[likely]] {
+          RunLowered(node, *item->program, context, last[item->level]);
+        } else {
+          TakeNext(last[item->level], EvaluateAsTree(node, context));
+        }
         break;
       }
       case Do::Tree: {
@@ -261,7 +263,8 @@ bool RunRounds(const Node& loop, ScriptContext& context, Value& result) {
     }
     if (const Node* fused = rounds->fused_step) {
       if (rounds->step && fused->fused_misses < Node::kMostFusedMisses) [[likely]] {
-        RunLowered(*fused, *rounds->step, context);
+        Value stepped;
+        RunLowered(*fused, *rounds->step, context, stepped);
       } else {
         EvaluateFused(*fused, context);
       }

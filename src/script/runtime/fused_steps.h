@@ -266,7 +266,9 @@ enum class Outcome { Done, Odd, Due };
   return true;
 }
 
-[[gnu::always_inline]] inline Outcome Perform(const Program& program, ScriptContext& context, Value& result) {
+// Runs a program and, once it is done, gives its value in `last`, which holds the value that it replaces: that one
+// ends after the write, as it would after the tree's.
+[[gnu::always_inline]] inline Outcome Perform(const Program& program, ScriptContext& context, Value& last) {
   double numbers[kDeepest];
   const Value* values[kDeepest];
   int top_number = -1, top_value = -1;
@@ -280,15 +282,15 @@ enum class Outcome { Done, Odd, Due };
   switch (program.write) {
     case Write::None:
       if (!Settle(program, context)) return Outcome::Due;
-      result = value();
+      TakeNext(last, value());
       return Outcome::Done;
     case Write::Local: {
       Value* slot = FindLocal(*program.target, context);
       // A global that is a property object has a setter of its own.
       if (!slot || slot->kind() == Kind::Property) return Outcome::Odd;
       if (!Settle(program, context)) return Outcome::Due;
-      result = value();
-      *slot = result;
+      *slot = value();
+      TakeNext(last, Value(*slot));
       return Outcome::Done;
     }
     case Write::Member: {
@@ -297,8 +299,8 @@ enum class Outcome { Done, Odd, Due };
       Value* slot = PropertyAccessHelper::WritableAt(owner, program.target->Child(1).text, program.target->slot_hint);
       if (!slot) return Outcome::Odd;
       if (!Settle(program, context)) return Outcome::Due;
-      result = value();
-      *slot = result;
+      *slot = value();
+      TakeNext(last, Value(*slot));
       return Outcome::Done;
     }
     case Write::StepLocal:
@@ -316,7 +318,7 @@ enum class Outcome { Done, Odd, Due };
       const double old = slot->Number();
       const double stepped = old + (step.Child(1).kind == NodeKind::INCREMENT ? 1 : -1);
       *slot = stepped;
-      result = step.kind == NodeKind::PRE_UNARY_STEP ? stepped : old;
+      TakeNext(last, Value(step.kind == NodeKind::PRE_UNARY_STEP ? stepped : old));
       return Outcome::Done;
     }
     case Write::Declare: {
@@ -325,8 +327,9 @@ enum class Outcome { Done, Odd, Due };
       CallScope* scope = context.CurrentCallScope();
       if (!scope || !scope->HasPlace(name, declaration.slot_hint)) return Outcome::Odd;
       if (!Settle(program, context)) return Outcome::Due;
-      result = value();
+      Value result = value();
       scope->Set(name, result, declaration.slot_hint);
+      TakeNext(last, std::move(result));
       return Outcome::Done;
     }
   }
@@ -341,17 +344,17 @@ std::unique_ptr<Program> LowerTest(const Node& test);
 // The tree's evaluation of a fused subtree, once it has been left to the tree; or of any other node.
 Value EvaluateAsTree(const Node& node, ScriptContext& context);
 
-// A subtree's value by its program, or by the tree where its operands or the budget ask for it.
-[[gnu::always_inline]] inline Value RunLowered(const Node& node, const Program& program, ScriptContext& context) {
+// A subtree's value in `last`, by its program, or by the tree where its operands or the budget ask for it.
+[[gnu::always_inline]] inline void RunLowered(const Node& node, const Program& program, ScriptContext& context,
+                                              Value& last) {
   const std::uint64_t start = Meter::steps;
-  Value result;
-  const Outcome outcome = Perform(program, context, result);
+  const Outcome outcome = Perform(program, context, last);
   if (outcome == Outcome::Done) [[likely]]
-    return result;
+    return;
   // What finding the names charged is taken back with the nodes.
   Meter::steps = start;
   if (outcome == Outcome::Odd) ++node.fused_misses;
-  return EvaluateAsTree(node, context);
+  TakeNext(last, EvaluateAsTree(node, context));
 }
 
 // Whether a program gives a truth value and writes nothing, as a comparison does.
