@@ -144,6 +144,14 @@ Truth EvaluateFusedTest(const Node& node, ScriptContext& context, Value& other);
 // Runs a `for` loop whose start has run, its rounds laid out as one list of items (fused_rounds.cpp), and gives its
 // value in `result`; false when the loop is left to the tree.
 bool RunRounds(const Node& loop, ScriptContext& context, Value& result);
+// The same for a `for`-`in` loop, whose variable its evaluator binds: its body laid out, or null when the loop is
+// left to the tree; and one round of it, which gives the signal that ended it early, if any, with the round's value
+// in `last[0]` of `kRoundLevels` values, which hold the values of the blocks in it and which the round leaves empty
+// but for that one.
+struct Rounds;
+inline constexpr std::uint8_t kRoundLevels = 4;
+const Rounds* RoundsOfEach(const Node& loop);
+Signal RunEachRound(const Rounds& rounds, ScriptContext& context, Value* last);
 }  // namespace blocking
 
 // Enters a node and gives its value: a leaf's at once, any other's by the evaluator that `evaluators` has for its kind.

@@ -14,14 +14,6 @@
 
 namespace quorvel::script::blocking {
 namespace fused {
-namespace {
-
-using enum NodeKind;
-
-// Of the blocks of several statements nested in a body, and of the items of a body; a loop that needs more is left
-// to the tree.
-constexpr std::uint8_t kLevels = 4;
-constexpr std::size_t kMostItems = 64;
 
 enum class Do : std::uint8_t {
   Enter,  // a block or `if`: its node is entered, or the construct skipped, as the tree's evaluation would
@@ -41,13 +33,25 @@ struct Item {
   std::uint32_t end = 0;             // past the `if` of a test
 };
 
+}  // namespace fused
+
 struct Rounds final : NodeCache {
-  std::vector<Item> items;
-  const Program* test = nullptr;  // the loop's own, if it can run as a fused comparison
-  const Program* step = nullptr;  // of the loop's step, if it is one fused statement
+  std::vector<fused::Item> items;
+  const fused::Program* test = nullptr;  // the loop's own, if it can run as a fused comparison
+  const fused::Program* step = nullptr;  // of the loop's step, if it is one fused statement
   const Node* fused_step = nullptr;
-  std::vector<std::unique_ptr<Program>> tests;  // those that are not the programs of fused nodes
+  std::vector<std::unique_ptr<fused::Program>> tests;  // those that are not the programs of fused nodes
 };
+
+namespace fused {
+namespace {
+
+using enum NodeKind;
+
+// Of the blocks of several statements nested in a body, and of the items of a body; a loop that needs more is left
+// to the tree.
+constexpr std::uint8_t kLevels = kRoundLevels;
+constexpr std::size_t kMostItems = 64;
 
 // Lays out a loop's body. A body that it cannot lay out gives no rounds.
 class Layout {
@@ -132,17 +136,21 @@ class Layout {
   Rounds& rounds_;
 };
 
-[[gnu::noinline]] const Rounds* LayOut(const Node& loop) {
+// Lays out a `for` loop's rounds, or with `body` a `for`-`in` loop's.
+[[gnu::noinline]] const Rounds* LayOut(const Node& loop, const Node* body = nullptr) {
   auto rounds = std::make_unique<Rounds>();
   Layout layout(*rounds);
-  const Node& step = loop.Child(2);
-  if (step.kind != DECLARATION && step.children.size() == 1 && step.Child(0).shape == Shape::Fused) {
-    rounds->fused_step = &step.Child(0);
-    if (rounds->fused_step->fused_misses < Node::kMostFusedMisses) rounds->step = Layout::ProgramOf(step.Child(0));
+  if (!body) {
+    const Node& step = loop.Child(2);
+    if (step.kind != DECLARATION && step.children.size() == 1 && step.Child(0).shape == Shape::Fused) {
+      rounds->fused_step = &step.Child(0);
+      if (rounds->fused_step->fused_misses < Node::kMostFusedMisses) rounds->step = Layout::ProgramOf(step.Child(0));
+    }
+    if (const Node* condition = loop.Child(1).ChildOrNull(0)) rounds->test = layout.Test(*condition);
+    body = &loop.Child(3).Child(0);
   }
-  if (const Node* condition = loop.Child(1).ChildOrNull(0)) rounds->test = layout.Test(*condition);
   // A body that the tree evaluates statement by statement gains nothing from being laid out.
-  if (!layout.Statement(loop.Child(3).Child(0), 0) || std::ranges::none_of(rounds->items, [](const Item& item) {
+  if (!layout.Statement(*body, 0) || std::ranges::none_of(rounds->items, [](const Item& item) {
         return item.what == Do::Fused || item.what == Do::Test;
       })) {
     loop.fused_misses = Node::kMostFusedMisses;
@@ -280,6 +288,16 @@ bool RunRounds(const Node& loop, ScriptContext& context, Value& result) {
   }
   result = Value();
   return true;
+}
+
+const Rounds* RoundsOfEach(const Node& loop) {
+  if (loop.fused_misses >= Node::kMostFusedMisses) return nullptr;
+  if (const auto* rounds = static_cast<const Rounds*>(loop.cache.get())) return rounds;
+  return LayOut(loop, &loop.Child(2));
+}
+
+Signal RunEachRound(const Rounds& rounds, ScriptContext& context, Value* last) {
+  return RunRound(rounds, context, last);
 }
 
 }  // namespace quorvel::script::blocking

@@ -106,12 +106,12 @@ void ExpectAsTree(const std::string& source, const std::string& expected, const 
 }
 
 // The statements of a loop, each fused: a local and a member written, a declaration, an element and a step.
-std::string Loop(const std::string& rounds) {
+std::string Loop(const std::string& head) {
   return "function f(o, list) {\n"
          "  var total = 0, limit = 1000000;\n"
-         "  for (" +
-         rounds +
-         ") {\n"
+         "  " +
+         head +
+         " {\n"
          "    var item = list[o.k % 3];\n"
          "    total += item.a + item.b * 2 - o.k;\n"
          "    item.b = item.b + 1;\n"
@@ -124,13 +124,14 @@ std::string Loop(const std::string& rounds) {
 }
 
 // A loop whose rounds are laid out as one list: blocks of one and of several statements, `if`s with and without a
-// second branch, `continue`, a test that is no truth value, and statements that only the tree evaluates.
-std::string Branching(const std::string& rounds) {
+// second branch, `continue`, a test that is no truth value, and statements that only the tree evaluates. `head` is
+// the loop's own head, a `for` or a `for`-`in`.
+std::string Branching(const std::string& head) {
   return "function f(o, list) {\n"
          "  var total = 0, limit = 1000000;\n"
-         "  for (" +
-         rounds +
-         ") {\n"
+         "  " +
+         head +
+         " {\n"
          "    var item = list[o.k % 3];\n"
          "    if (item.a < 4) {\n"
          "      total += item.a;\n"
@@ -155,10 +156,11 @@ TEST(FusedSubtrees, StopAtEachOfTheirNodesWhereTheTreeStops) {
   // that check one step on, through every node of a round (a hundred steps at most). The second loop's test and step
   // are fused too, and the loop runs them without the statements around them.
   const std::tuple<std::string (*)(const std::string&), const char*, int> loops[] = {
-      {Loop, ";;", 5},
-      {Loop, "var n = 0; n < list.length * 1000; n++", 7},
-      {Branching, ";;", 7},
-      {Branching, "var n = 0; n < list.length * 1000; n++", 8},
+      {Loop, "for (;;)", 5},
+      {Loop, "for (var n = 0; n < list.length * 1000; n++)", 7},
+      {Branching, "for (;;)", 7},
+      {Branching, "for (var n = 0; n < list.length * 1000; n++)", 8},
+      {Branching, "for (;;) for (var n in list)", 7},
   };
   for (const auto& [body, rounds, fused_at_least] : loops) {
     std::set<std::string> places;
@@ -184,7 +186,7 @@ TEST(FusedSubtrees, StopAtEachOfTheirNodesWhereTheTreeStops) {
 }
 
 // A loop's rounds laid out as one list end, go on and give their values as the tree's do, in a function and at the
-// top level, where the names are globals.
+// top level, where the names are globals, and in a `for`-`in`.
 TEST(FusedSubtrees, EndRoundsWhereTheTreeEndsThem) {
   ExpectAsTree(
       "function f(list) {\n"
@@ -200,14 +202,27 @@ TEST(FusedSubtrees, EndRoundsWhereTheTreeEndsThem) {
       "out(f([{a: 1, b: 1}, {a: 3, b: 1}, {a: 2, b: 1}, {a: 7, b: 5}, {a: 1, b: 1}]));\n"
       "out(f([{a: 1, b: 1}, {a: 9, b: -1}]));\n"
       "out(f([{a: 'x', b: 1}, {a: 2, b: 1}]));\n"
+      // The positions are the items, which the awaiting form's variable takes.
+      "function g(list, positions) {\n"
+      "  var total = 0;\n"
+      "  for (var k in positions) {\n"
+      "    var r = list[k];\n"
+      "    if (r.a == 3) continue;\n"
+      "    if (r.a > 5) { if (r.b > 0) { total = total + r.b; break; } else return total * 2; }\n"
+      "    total += r.a * 2;\n"
+      "  }\n"
+      "  return total;\n"
+      "}\n"
+      "out(g([{a: 1, b: 1}, {a: 3, b: 1}, {a: 2, b: 1}, {a: 7, b: 5}, {a: 1, b: 1}], [0, 1, 2, 3, 4]));\n"
+      "out(g([{a: 1, b: 1}, {a: 9, b: -1}], [0, 1]));\n"
       "var t = 0;\n"
       "for (var i = 0; i < 6; i++) { if (i % 2 == 0) t += i; else { t -= 1; t = t * 2; } }\n"
       "out(t);",
-      "11 4 4 2");
+      "11 4 4 11 4 2");
 }
 
 TEST(FusedSubtrees, ChargeWhatTheTreeCharges) {
-  ExpectAsTree(Loop("var n = 0; n < 3; n++"), "4 14 29");
+  ExpectAsTree(Loop("for (var n = 0; n < 3; n++)"), "4 14 29");
   // The steps are pinned: a change of them is a change of where every story stops.
   Scheduler scheduler;
   const std::string source =
