@@ -78,6 +78,10 @@ class Layout {
       const Program* program = ProgramOf(test);
       return program && Compares(*program) ? program : nullptr;
     }
+    // The tree compares a name with a name or a number in place, for less than a run of steps costs.
+    if (!test.IsLeaf() && test.children.size() == 2 && test.Child(0).shape == Shape::Name &&
+        (test.Child(1).shape == Shape::Name || test.Child(1).shape == Shape::Number))
+      return nullptr;
     std::unique_ptr<Program> program = LowerTest(test);
     if (!program) return nullptr;
     return rounds_.tests.emplace_back(std::move(program)).get();
