@@ -25,17 +25,18 @@ namespace quorvel::script {
     std::memcpy(to, first, kBytes);
     std::memcpy(to + size - kBytes / 2, last, kBytes);
   };
-  if (size > 32 / 2 && size <= 64 / 2) {
-    both_ends.template operator()<32>();
-  } else if (size >= 16 / 2 && size <= 32 / 2) {
-    both_ends.template operator()<16>();
-  } else if (size >= 8 / 2 && size < 16 / 2) {
-    both_ends.template operator()<8>();
-  } else if (size >= 4 / 2 && size < 8 / 2) {
+  // The shortest parts, such as ", " or a number, are the most common.
+  if (size < 4 / 2) {
+    if (size == 1) *to = *from;
+  } else if (size < 8 / 2) {
     both_ends.template operator()<4>();
-  } else if (size == 1) {
-    *to = *from;
-  } else if (size > 0) {
+  } else if (size < 16 / 2) {
+    both_ends.template operator()<8>();
+  } else if (size <= 32 / 2) {
+    both_ends.template operator()<16>();
+  } else if (size <= 64 / 2) {
+    both_ends.template operator()<32>();
+  } else {
     std::memcpy(to, from, size * sizeof(char16_t));
   }
   return to + size;

@@ -203,6 +203,14 @@ static_assert(kOperators == 11);
 
 }  // namespace
 
+[[gnu::noinline]] Outcome RunInherited(const Program& program, ScriptContext& context, double* numbers,
+                                       const Value** values, int& top_number, int& top_value) {
+  return Run<true>(program, context, numbers, values, top_number, top_value);
+}
+[[gnu::noinline]] Outcome PerformInherited(const Program& program, ScriptContext& context, Value& last) {
+  return Perform<true>(program, context, last);
+}
+
 [[gnu::noinline]] const Program* Lower(const Node& node) {
   auto program = std::make_unique<Program>();
   if (!Lowering(*program).Root(node) || !program->last) {
@@ -243,7 +251,11 @@ Value EvaluateFused(const Node& node, ScriptContext& context) {
     const auto* program = static_cast<const Program*>(node.cache.get());
     if (!program) [[unlikely]]
       program = Lower(node);
-    if (program) return RunLowered(node, *program, context);
+    if (program) {
+      Value result;
+      RunLowered(node, *program, context, result);
+      return result;
+    }
   }
   return EvaluateAsTree(node, context);
 }

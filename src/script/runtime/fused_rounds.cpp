@@ -78,6 +78,10 @@ class Layout {
       const Program* program = ProgramOf(test);
       return program && Compares(*program) ? program : nullptr;
     }
+    // The tree compares a name with a name or a number in place, for less than a run of steps costs.
+    if (!test.IsLeaf() && test.children.size() == 2 && test.Child(0).shape == Shape::Name &&
+        (test.Child(1).shape == Shape::Name || test.Child(1).shape == Shape::Number))
+      return nullptr;
     std::unique_ptr<Program> program = LowerTest(test);
     if (!program) return nullptr;
     return rounds_.tests.emplace_back(std::move(program)).get();
@@ -193,9 +197,11 @@ class Layout {
         break;
       case Do::Fused: {
         const Node& node = *item->node;
-        TakeNext(last[item->level], node.fused_misses < Node::kMostFusedMisses
-                                        ? RunLowered(node, *item->program, context)
-                                        : EvaluateAsTree(node, context));
+        if (node.fused_misses < Node::kMostFusedMisses) [[likely]] {
+          RunLowered(node, *item->program, context, last[item->level]);
+        } else {
+          TakeNext(last[item->level], EvaluateAsTree(node, context));
+        }
         break;
       }
       case Do::Tree: {
@@ -261,7 +267,8 @@ bool RunRounds(const Node& loop, ScriptContext& context, Value& result) {
     }
     if (const Node* fused = rounds->fused_step) {
       if (rounds->step && fused->fused_misses < Node::kMostFusedMisses) [[likely]] {
-        RunLowered(*fused, *rounds->step, context);
+        Value stepped;
+        RunLowered(*fused, *rounds->step, context, stepped);
       } else {
         EvaluateFused(*fused, context);
       }

@@ -92,11 +92,21 @@ struct Program final : NodeCache {
   return value;
 }
 
-// A member as the tree reads it where its node found it last: a plain member of the owner or of its prototype, or
-// the length of a list or a text.
+// A member as the tree reads it where its node found it last: a plain member of the owner (or, `inherited`, of its
+// prototype), or the length of a list or a text. Most are the owner's own: a program whose steps meet one that is
+// not runs again, out of line, looking in the prototype too, which keeps the loop of the first run small.
+template <bool inherited>
+[[gnu::always_inline]] inline const Value* Stored(const Value& owner, const Name& name, std::uint32_t hint) {
+  if constexpr (inherited) {
+    return PropertyAccessHelper::StoredAt(owner, name, hint);
+  } else {
+    return PropertyAccessHelper::PlainMemberAt(owner, name, hint);
+  }
+}
+template <bool inherited>
 [[gnu::always_inline]] inline bool MemberNumber(const Value& owner, const Node& member, double& number) {
   const Name& name = member.Child(1).text;
-  if (const Value* stored = PropertyAccessHelper::StoredAt(owner, name, member.slot_hint)) {
+  if (const Value* stored = Stored<inherited>(owner, name, member.slot_hint)) {
     number = stored->Number();
     return stored->kind() == Kind::Number;
   }
@@ -105,8 +115,9 @@ struct Program final : NodeCache {
   number = length;
   return length >= 0;
 }
+template <bool inherited>
 [[gnu::always_inline]] inline const Value* MemberValue(const Value& owner, const Node& member) {
-  return PropertyAccessHelper::StoredAt(owner, member.Child(1).text, member.slot_hint);
+  return Stored<inherited>(owner, member.Child(1).text, member.slot_hint);
 }
 // An element of a list at a number inside it.
 [[gnu::always_inline]] inline const Value* Element(const Value& target, double position) {
@@ -124,6 +135,7 @@ struct Program final : NodeCache {
 enum class Outcome { Done, Odd, Due };
 
 // Runs the steps, leaving the subtree's value on top of `numbers` or `values`.
+template <bool inherited = false>
 [[gnu::always_inline]] inline Outcome Run(const Program& program, ScriptContext& context, double* numbers,
                                           const Value** values, int& top_number, int& top_value) {
   int n = 0, v = 0;
@@ -151,19 +163,19 @@ enum class Outcome { Done, Odd, Due };
         break;
       case Op::NameMemberNumber: {
         const Value* owner = context.LookUpAt(step.owner->text, step.owner->slot_hint);
-        if (!owner || !MemberNumber(*owner, *step.node, numbers[n++])) return Outcome::Odd;
+        if (!owner || !MemberNumber<inherited>(*owner, *step.node, numbers[n++])) return Outcome::Odd;
         break;
       }
       case Op::NameMemberValue: {
         const Value* owner = context.LookUpAt(step.owner->text, step.owner->slot_hint);
-        if (!owner || !(values[v++] = MemberValue(*owner, *step.node))) return Outcome::Odd;
+        if (!owner || !(values[v++] = MemberValue<inherited>(*owner, *step.node))) return Outcome::Odd;
         break;
       }
       case Op::MemberNumber:
-        if (!MemberNumber(*values[--v], *step.node, numbers[n++])) return Outcome::Odd;
+        if (!MemberNumber<inherited>(*values[--v], *step.node, numbers[n++])) return Outcome::Odd;
         break;
       case Op::MemberValue:
-        if (!(values[v - 1] = MemberValue(*values[v - 1], *step.node))) return Outcome::Odd;
+        if (!(values[v - 1] = MemberValue<inherited>(*values[v - 1], *step.node))) return Outcome::Odd;
         break;
       case Op::ElementNumber: {
         const Value* element = Element(*values[--v], numbers[n - 1]);
@@ -266,11 +278,15 @@ enum class Outcome { Done, Odd, Due };
   return true;
 }
 
-[[gnu::always_inline]] inline Outcome Perform(const Program& program, ScriptContext& context, Value& result) {
+// Runs a program and, once it is done, gives its value in `last`, which holds the value that it replaces: that one
+// ends after the write, as it would after the tree's.
+template <bool inherited = false>
+[[gnu::always_inline]] inline Outcome Perform(const Program& program, ScriptContext& context, Value& last) {
   double numbers[kDeepest];
   const Value* values[kDeepest];
   int top_number = -1, top_value = -1;
-  if (const Outcome run = Run(program, context, numbers, values, top_number, top_value); run != Outcome::Done)
+  if (const Outcome run = Run<inherited>(program, context, numbers, values, top_number, top_value);
+      run != Outcome::Done)
     return run;
   const auto value = [&] {
     if (program.result == Result::Value) return Value(*values[top_value]);
@@ -280,15 +296,15 @@ enum class Outcome { Done, Odd, Due };
   switch (program.write) {
     case Write::None:
       if (!Settle(program, context)) return Outcome::Due;
-      result = value();
+      TakeNext(last, value());
       return Outcome::Done;
     case Write::Local: {
       Value* slot = FindLocal(*program.target, context);
       // A global that is a property object has a setter of its own.
       if (!slot || slot->kind() == Kind::Property) return Outcome::Odd;
       if (!Settle(program, context)) return Outcome::Due;
-      result = value();
-      *slot = result;
+      *slot = value();
+      TakeNext(last, Value(*slot));
       return Outcome::Done;
     }
     case Write::Member: {
@@ -297,8 +313,8 @@ enum class Outcome { Done, Odd, Due };
       Value* slot = PropertyAccessHelper::WritableAt(owner, program.target->Child(1).text, program.target->slot_hint);
       if (!slot) return Outcome::Odd;
       if (!Settle(program, context)) return Outcome::Due;
-      result = value();
-      *slot = result;
+      *slot = value();
+      TakeNext(last, Value(*slot));
       return Outcome::Done;
     }
     case Write::StepLocal:
@@ -316,7 +332,7 @@ enum class Outcome { Done, Odd, Due };
       const double old = slot->Number();
       const double stepped = old + (step.Child(1).kind == NodeKind::INCREMENT ? 1 : -1);
       *slot = stepped;
-      result = step.kind == NodeKind::PRE_UNARY_STEP ? stepped : old;
+      TakeNext(last, Value(step.kind == NodeKind::PRE_UNARY_STEP ? stepped : old));
       return Outcome::Done;
     }
     case Write::Declare: {
@@ -325,8 +341,9 @@ enum class Outcome { Done, Odd, Due };
       CallScope* scope = context.CurrentCallScope();
       if (!scope || !scope->HasPlace(name, declaration.slot_hint)) return Outcome::Odd;
       if (!Settle(program, context)) return Outcome::Due;
-      result = value();
+      Value result = value();
       scope->Set(name, result, declaration.slot_hint);
+      TakeNext(last, std::move(result));
       return Outcome::Done;
     }
   }
@@ -340,18 +357,26 @@ const Program* Lower(const Node& node);
 std::unique_ptr<Program> LowerTest(const Node& test);
 // The tree's evaluation of a fused subtree, once it has been left to the tree; or of any other node.
 Value EvaluateAsTree(const Node& node, ScriptContext& context);
+// `Run` and `Perform` again, where a member may be the prototype's.
+Outcome RunInherited(const Program& program, ScriptContext& context, double* numbers, const Value** values,
+                     int& top_number, int& top_value);
+Outcome PerformInherited(const Program& program, ScriptContext& context, Value& last);
 
-// A subtree's value by its program, or by the tree where its operands or the budget ask for it.
-[[gnu::always_inline]] inline Value RunLowered(const Node& node, const Program& program, ScriptContext& context) {
+// A subtree's value in `last`, by its program, or by the tree where its operands or the budget ask for it.
+[[gnu::always_inline]] inline void RunLowered(const Node& node, const Program& program, ScriptContext& context,
+                                              Value& last) {
   const std::uint64_t start = Meter::steps;
-  Value result;
-  const Outcome outcome = Perform(program, context, result);
+  Outcome outcome = Perform(program, context, last);
+  if (outcome == Outcome::Odd) [[unlikely]] {
+    Meter::steps = start;
+    outcome = PerformInherited(program, context, last);
+  }
   if (outcome == Outcome::Done) [[likely]]
-    return result;
+    return;
   // What finding the names charged is taken back with the nodes.
   Meter::steps = start;
   if (outcome == Outcome::Odd) ++node.fused_misses;
-  return EvaluateAsTree(node, context);
+  TakeNext(last, EvaluateAsTree(node, context));
 }
 
 // Whether a program gives a truth value and writes nothing, as a comparison does.
@@ -364,7 +389,11 @@ inline bool Compares(const Program& program) { return program.result == Result::
   double numbers[kDeepest];
   const Value* values[kDeepest];
   int top_number = -1, top_value = -1;
-  const Outcome run = Run(program, context, numbers, values, top_number, top_value);
+  Outcome run = Run(program, context, numbers, values, top_number, top_value);
+  if (run == Outcome::Odd) [[unlikely]] {
+    Meter::steps = start;
+    run = RunInherited(program, context, numbers, values, top_number, top_value);
+  }
   if (run == Outcome::Done && Settle(program, context)) [[likely]]
     return numbers[top_number] != 0 ? Truth::True : Truth::False;
   Meter::steps = start;
