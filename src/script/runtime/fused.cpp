@@ -191,6 +191,12 @@ class Lowering {
       Leaf(right);
       return Emit({static_cast<Op>(static_cast<int>(Op::PlusConstant) + index), &node, nullptr, NumberOf(right)}, 0, 0);
     }
+    if ((node.kind == PLUS || node.kind == LESS_THAN) && right.kind == PROPERTY_ACCESS && right.children.size() == 2 &&
+        right.Child(0).shape == Shape::Name) {
+      Enter(right);
+      Leaf(right.Child(0));
+      return Emit({node.kind == PLUS ? Op::PlusNameMember : Op::LessNameMember, &right, &right.Child(0)}, 0, 0);
+    }
     return Number(right) && Emit({static_cast<Op>(static_cast<int>(Op::Plus) + index), &node}, -1, 0);
   }
 

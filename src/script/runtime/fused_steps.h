@@ -54,6 +54,10 @@ enum class Op : std::uint8_t {
   LessEqualConstant,
   GreaterConstant,
   GreaterEqualConstant,
+  // `+` and `<` of the number on top and a member of a name's value, as in `total + officer.wu` and `k <
+  // list.length`, the most common, in one step.
+  PlusNameMember,
+  LessNameMember,
 };
 constexpr int kOperators = static_cast<int>(Op::PlusConstant) - static_cast<int>(Op::Plus);
 
@@ -263,6 +267,18 @@ template <bool inherited = false>
       case Op::GreaterEqualConstant:
         numbers[n - 1] = numbers[n - 1] >= step.number;
         break;
+      case Op::PlusNameMember:
+      case Op::LessNameMember: {
+        const Value* owner = context.LookUpAt(step.owner->text, step.owner->slot_hint);
+        double right = 0;
+        if (!owner || !MemberNumber<inherited>(*owner, *step.node, right)) return Outcome::Odd;
+        if (step.op == Op::PlusNameMember) {
+          numbers[n - 1] += right;
+        } else {
+          numbers[n - 1] = numbers[n - 1] < right;
+        }
+        break;
+      }
     }
   }
   top_number = n - 1;

@@ -279,7 +279,7 @@ TEST(FusedSubtrees, LeaveOddOperandsToTheTree) {
       "    var r = list[i];\n"
       "    var sum = r.a + r.b * 2 - 1;\n"
       "    var same = r.a * 1 == r.b * 1;\n"
-      "    shown.push(sum, same);\n"
+      "    shown.push(sum, same, sum - 5 < r.a, sum + r.b);\n"
       "  }\n"
       "  return shown;\n"
       "}\n"
@@ -292,7 +292,8 @@ TEST(FusedSubtrees, LeaveOddOperandsToTheTree) {
       "out(f([{a: 1, b: 2}, {a: 'x', b: 2}, {a: null, b: 1}, {b: 2}, {a: nan, b: 1}, {a: true, b: 1},"
       " {b: 3, a: 2}, {a: [1, 2], b: 'abc'}, {a: 0, b: 0 / 0}, new Record(), {a: 5 & 3, b: 1}]).join(' '));"
       "out(g(['ab', [1, 2, 3], {length: 2}, {length: 'x'}, {}, 'abcd']).join(' '));",
-      "4 False NaN False 1 False 3 False NaN False NaN False 7 False NaN True NaN False 7 False 2 True 5 8 5 NaN -1 11",
+      "4 False True 6 NaN False False NaN 1 False False 2 3 False False 5 NaN False False NaN NaN False False NaN "
+      "7 False False 10 NaN True False NaNabc NaN False False NaN 7 False True 7.5 2 True True 3 5 8 5 NaN -1 11",
       records);
 }
 
