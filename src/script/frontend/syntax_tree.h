@@ -162,9 +162,10 @@ struct FunctionInfo {
   bool BindsOnlyParameters = false;
   // Both this and `PlainParameters`: a call can bind each parameter as its value is passed.
   bool BindsWhilePassing = false;
-  // The `return` of a body that is a block of only that statement with a value, which every call then runs without
-  // looking for what the body may be; null for any other body.
-  const Node* Returned = nullptr;
+  // The `return` with a value that ends a body that is a block, which every call then runs without looking for what
+  // the body's statements may be; null for any other body.
+  const Node* FinalReturn = nullptr;
+  bool OnlyReturns = false;  // the body is that `return` alone
   // True when the body writes no names but its own, names that `WrittenNames` holds and members by such names, and
   // calls only functions named by plain names that are none of its own, or by parameters that it never writes;
   // `NamedCalls` then lists those names, each with the fewest arguments that a call of it passes. What such a call

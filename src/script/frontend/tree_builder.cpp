@@ -339,10 +339,12 @@ class TreeBuilder {
         !function.IsInner && (!function.InnerScope || function.InnerScope->Functions.empty());
     function.BindsWhilePassing = function.BindsOnlyParameters && function.PlainParameters;
     const Node& body = *function.BodyTree;
-    if (body.kind != BLOCK || body.children.size() != 1) return;
-    const Node& statement = *body.children.front();
-    if (statement.kind == RETURN && statement.shape == Shape::Placed && !statement.children.empty())
-      function.Returned = &statement;
+    if (body.kind != BLOCK || body.children.empty()) return;
+    const Node& statement = *body.children.back();
+    if (statement.kind == RETURN && statement.shape == Shape::Placed && !statement.children.empty()) {
+      function.FinalReturn = &statement;
+      function.OnlyReturns = body.children.size() == 1;
+    }
   }
 
   NodePtr DefineLocalFunction(Source source) {
