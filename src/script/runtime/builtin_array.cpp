@@ -120,9 +120,10 @@ Value Sort(ScriptContext& context, ArrayObject& array, Arguments args) {
 // Writes no separator until the first piece that is not empty.
 Value Join(ScriptContext&, ArrayObject& array, Arguments args) {
   const Text separator = args.empty() ? Text(u",") : ToText(args[0]);
+  const std::u16string_view between = separator.View();
   TextBuilder text;
   for (int i = 0; i < array.Length(); ++i) {
-    if (!text.empty()) text.Append(separator.View());
+    if (!text.empty()) text.Append(between);
     // Texts and numbers, the common pieces, are read in place; a number's text is charged, and held while its
     // piece is added, as if it had been made.
     const Value& piece = array.List()[i];

@@ -29,7 +29,6 @@ inline std::size_t NumberUnits(double number, char16_t (&units)[kLongestNumberTe
   const bool small = std::abs(number) < kWholeBelow && number != 0;
   const auto whole = small ? static_cast<std::int64_t>(number) : 0;
   if (!small || static_cast<double>(whole) != number) return OtherNumberUnits(number, units);
-  Meter::Charge(kStepsPerNumberText);
   constexpr std::uint64_t kBase = 10;
   const std::uint64_t magnitude = whole < 0 ? -whole : whole;
   std::size_t size = whole < 0 ? 2 : 1;
@@ -53,7 +52,8 @@ inline std::size_t NumberUnits(double number, char16_t (&units)[kLongestNumberTe
   } else {
     end[-1] = static_cast<char16_t>(u'0' + rest);
   }
-  Meter::Charge(size / kNumberUnitsPerStep);
+  // What the text of a number costs, charged at once: nothing here checks the budget.
+  Meter::Charge(kStepsPerNumberText + size / kNumberUnitsPerStep);
   return size;
 }
 
