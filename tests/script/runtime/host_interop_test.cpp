@@ -68,5 +68,26 @@ TEST(HostInterop, DirectAccessOpensMembersMethodsAndEvents) {
       "2 0 function !Cannot to create Vorkan instance with incorrect parameters.");
 }
 
+// A method that a getter gives is asked of the getter at every call, and called on the object that holds it.
+TEST(HostInterop, MethodsThatGettersGiveAreAskedForAtEachCall) {
+  TestMachine machine;
+  int asked = 0;
+  Ref record = MakeRef<ObjectValue>();
+  ObjectValue* holder = record.get();
+  Ref method = MakeRef<NativeFunctionObject>("m", [holder](ScriptContext&, const Value& owner, Arguments args) {
+    return Value(owner.As<ObjectValue>() == holder ? GetNumberValue(args[0]) : -1.0);
+  });
+  record->DefineProperty("m", [&asked, method] {
+    ++asked;
+    return Value(method);
+  });
+  machine.SetGlobalVariable("record", record);
+  for (const Form form : {Form::Blocking, Form::Awaiting}) {
+    asked = 0;
+    EXPECT_EQ(machine.Play("var r = []; for (var i = 0; i < 3; i++) r.push(record.m(i)); out(r);", form), "[0, 1, 2]");
+    EXPECT_EQ(asked, 3);
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::script
