@@ -260,6 +260,10 @@ TEST(Language, FunctionsAndClosures) {
        "49 Call stack overflow."},
       {"function f() { var x = 4; return eval('x * 2'); } out(f(), eval(), new Function()()); eval('1 +');",
        "8 false null !syntax error at char 3 on line 1, unexpected token <EOF>"},
+      // A body that ends in a return: a statement before it that leaves with a signal ends the call there.
+      {"function f(n) { if (n == 1) break; return 1; } function g(n) { for (var i = 0; i < 3; i++) { if (i == n) "
+       "return 'r' + i; } var k = n * 2; return k; } out(f(0), f(1), g(1), g(5));",
+       "1 null r1 10"},
       {"f(out('no'));", "!Function is not defined: f"},
       {"[1][5]();", "!Function is not defined: ARRAY_ACCESS"},
       {"(5)();", "!Object is not a function: 5"},
