@@ -19,7 +19,7 @@ enum class Do : std::uint8_t {
   Enter,  // a block or `if`: its node is entered, or the construct skipped, as the tree's evaluation would
   Fused,  // a fused statement
   Tree,   // a statement that the tree evaluates
-  Test,   // an `if`'s test, which goes on to its first branch or to `to`
+  If,     // an `if`, entered as `Enter` enters it, and its test, which goes on to its first branch or to `to`
   Jump,   // to `to`, past an `if`'s second branch
   Close,  // a block of several statements ends, and its last value becomes that of the statement that it is
 };
@@ -118,8 +118,7 @@ class Layout {
   }
 
   bool If(const Node& node, std::uint8_t level) {
-    const std::uint32_t enter = Add({Do::Enter, level, &node});
-    const std::uint32_t test = Add({Do::Test, level, &node.Child(0), Test(node.Child(0))});
+    const std::uint32_t test = Add({Do::If, level, &node, Test(node.Child(0))});
     if (!Statement(node.Child(1), level)) return false;
     if (node.children.size() == 3) {
       const std::uint32_t jump = Add({Do::Jump, level, &node});
@@ -129,7 +128,7 @@ class Layout {
     } else {
       rounds_.items[test].to = Here();
     }
-    rounds_.items[test].end = rounds_.items[enter].to = Here();
+    rounds_.items[test].end = Here();
     return true;
   }
 
@@ -151,7 +150,7 @@ class Layout {
   }
   // A body that the tree evaluates statement by statement gains nothing from being laid out.
   if (!layout.Statement(*body, 0) || std::ranges::none_of(rounds->items, [](const Item& item) {
-        return item.what == Do::Fused || item.what == Do::Test;
+        return item.what == Do::Fused || item.what == Do::If;
       })) {
     loop.fused_misses = Node::kMostFusedMisses;
     return nullptr;
@@ -177,7 +176,7 @@ class Layout {
 
 // The child of an `if` that its test chooses, as `IfStatementNodeParser` chooses it.
 [[gnu::always_inline]] inline std::size_t Chosen(const Item& item, ScriptContext& context) {
-  const Node& test = *item.node;
+  const Node& test = item.node->Child(0);
   if (item.program && test.fused_misses < Node::kMostFusedMisses) [[likely]] {
     Value other;
     const Truth truth = TestLowered(test, *item.program, context, other);
@@ -221,7 +220,12 @@ class Layout {
         }
         break;
       }
-      case Do::Test:
+      case Do::If:
+        if (!Enter(*item->node, context)) [[unlikely]] {
+          TakeNext(last[item->level], Value());
+          item = first + item->end;
+          continue;
+        }
         switch (Chosen(*item, context)) {
           case 1:
             break;
