@@ -178,8 +178,15 @@ Value PrototypeOf(AbstractFunctionObject& constructor, std::uint32_t& hint) {
 
 Value ScriptContext::CreateNewObject(AbstractFunctionObject& constructor, bool invoke_constructor,
                                      OptionalArguments args) {
+  Value instance = MakeInstance(constructor, args ? Arguments(*args) : Arguments());
+  if (invoke_constructor) Invoke(*this, instance, &constructor, std::move(args), Form::Blocking).Finish();
+  Announce(instance, constructor);
+  return instance;
+}
+
+Value ScriptContext::MakeInstance(AbstractFunctionObject& constructor, Arguments args) {
   Meter::Charge(kStepsPerObject);
-  Value instance = constructor.CreateObject(*this, args ? Arguments(*args) : Arguments());
+  Value instance = constructor.CreateObject(*this, args);
   if (instance.IsNull()) {
     Ref object = MakeRef<ObjectValue>();
     // The room that its first member gives a table, which the budget sees only as it grows.
@@ -192,9 +199,11 @@ Value ScriptContext::CreateNewObject(AbstractFunctionObject& constructor, bool i
     static std::uint32_t prototype_hint = 0;
     object->Members.Set(KEY_PROTO, PrototypeOf(constructor, prototype_hint));
   }
-  if (invoke_constructor) Invoke(*this, instance, &constructor, std::move(args), Form::Blocking).Finish();
-  for (const auto& listener : srm_.NewObjectCreated) listener(instance, constructor);
   return instance;
+}
+
+void ScriptContext::Announce(const Value& instance, AbstractFunctionObject& constructor) const {
+  for (const auto& listener : srm_.NewObjectCreated) listener(instance, constructor);
 }
 
 namespace {

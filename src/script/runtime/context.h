@@ -229,6 +229,10 @@ class ScriptContext final : public Cell {
   // Every object that `new`, a literal or a built-in makes comes from here. The constructor always runs blocking.
   Value CreateNewObject(AbstractFunctionObject& constructor, bool invoke_constructor = true,
                         OptionalArguments args = {});
+  // The two ends of `CreateNewObject`, for a `new` that runs its constructor itself between them: the object that
+  // `constructor` makes of `args`, given its constructor and prototype; and showing it to the listeners.
+  Value MakeInstance(AbstractFunctionObject& constructor, Arguments args);
+  void Announce(const Value& instance, AbstractFunctionObject& constructor) const;
   // A plain object; `members` is how many members it will be given, which it makes room for at once.
   Ref<ObjectValue> CreateNewObject(std::uint32_t members = 0);
   Ref<ArrayObject> CreateNewArray(Arguments elements = {});
