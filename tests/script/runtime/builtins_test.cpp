@@ -66,6 +66,63 @@ TEST(Builtins, ReplacedMethodsAreTheScripts) {
   });
 }
 
+// What `new` and `push` give, and the steps that they take, are those of every story that makes them: pinned, in
+// both forms. The steps are counted from the run's start, after the script is compiled.
+TEST(Builtins, NewAndPushKeepTheirResultsAndSteps) {
+  struct Case {
+    std::string source;
+    std::string shown;
+    std::uint64_t steps[2];  // blocking, awaiting
+  };
+  const std::string army = "function Army(id, n) { this.id = id; this.n = n; } ";
+  const Case cases[] = {
+      {army + "var a = []; for (var i = 0; i < 3; i++) a.push(new Army(i, i * 10)); out(a.length, a[2].n);",
+       "3 20",
+       {428, 428}},
+      {army + "var b = new Army, c = new Army(1, 2, 3, 4, 5); out(b.id, c.n, c instanceof Army);",
+       "null 2 true",
+       {261, 261}},
+      {"function Made(x) { this.x = x; return {y: x}; } var m = new Made(4); out(m.y, m.x);", "null 4", {199, 199}},
+      {"var d = new Array(3); out(d.length); new Date(2020, 1, 2);",
+       "1 !Cannot to create Vorkan instance with incorrect parameters. at 1:55",
+       {4481, 4881}},
+      {"var f = 5; new f(1);", "!Constructor is not of function: f at 1:15", {4413, 4813}},
+      {"new Missing(1);", "!Constructor not found: Missing at 1:4", {4404, 4804}},
+      {army + "new Army(1, q());", "!Function is not defined: q at 1:63", {4467, 5267}},
+      {"var a = [1]; a.push(2, 'x', [3]); out(a.length, a[3]);", "4 [3]", {153, 153}},
+      {"var s = 'ab', o = {push: [].push}; out(s.push, o.push(1)); o = {push: 1}; o.push(2);",
+       "null null !Object is not a function: 1 at 1:74",
+       {4537, 4537}},
+      {"Array.prototype.push = function (x, y) { return 'p' + x + y; }; out([].push(3, 4));", "p34", {183, 183}},
+  };
+  Scheduler scheduler;
+  for (const Case& test : cases) {
+    // What a first run makes, such as the layouts of an error's members, later runs share.
+    TestMachine().Play(test.source);
+    for (const Form form : {Form::Blocking, Form::Awaiting}) {
+      TestMachine machine;
+      CompiledScript script = ScriptRunningMachine::Compile(test.source, "test.js");
+      const std::uint64_t start = Meter::steps;
+      std::string ended;
+      try {
+        if (form == Form::Blocking) {
+          machine.RunCompiledScript(script);
+        } else {
+          Task<Value> run = machine.RunCompiledScriptAsync(script);
+          while (!run.Done()) Scheduler::Current().Advance(0.1f);
+          run.Result();
+        }
+      } catch (const QelScriptException& error) {
+        ended = "!" + std::string(error.what()) + " at " + std::to_string(error.Error->Line) + ":" +
+                std::to_string(error.Error->CharIndex);
+      }
+      const std::string notes = machine.TakeNotes();
+      EXPECT_EQ(notes.empty() || ended.empty() ? notes + ended : notes + " " + ended, test.shown) << test.source;
+      EXPECT_EQ(Meter::steps - start, test.steps[form == Form::Awaiting]) << test.source;
+    }
+  }
+}
+
 TEST(Builtins, Arrays) {
   ExpectOutputs({
       {"out(new Array(3), Array(1), [1, 2, 3].slice(1), [1, 2, 3].slice(1, 1), [1].slice(), [1].concat([2, 3], 4));",
