@@ -105,49 +105,45 @@ void ExpectAsTree(const std::string& source, const std::string& expected, const 
   }
 }
 
-// The statements of a loop, each fused: a local and a member written, a declaration, an element and a step.
-std::string Loop(const std::string& head) {
+// A function whose loop, of `head` (a `for` or a `for`-`in`), runs `body`, called with a counter and three records.
+std::string InLoop(const std::string& head, const std::string& body) {
   return "function f(o, list) {\n"
          "  var total = 0, limit = 1000000;\n"
          "  " +
-         head +
-         " {\n"
-         "    var item = list[o.k % 3];\n"
-         "    total += item.a + item.b * 2 - o.k;\n"
-         "    item.b = item.b + 1;\n"
-         "    list[0].a++;\n"
-         "    o.k = o.k + 1;\n"
-         "    if (total < limit) out(total - 1);\n"
+         head + " {\n" + body +
          "  }\n"
          "}\n"
          "f({k: 0}, [{a: 1, b: 2}, {a: 3, b: 4}, {a: 5, b: 6}]);";
 }
 
+// The statements of a loop, each fused: a local and a member written, a declaration, an element and a step.
+std::string Loop(const std::string& head) {
+  return InLoop(head,
+                "    var item = list[o.k % 3];\n"
+                "    total += item.a + item.b * 2 - o.k;\n"
+                "    item.b = item.b + 1;\n"
+                "    list[0].a++;\n"
+                "    o.k = o.k + 1;\n"
+                "    if (total < limit) out(total - 1);\n");
+}
+
 // A loop whose rounds are laid out as one list: blocks of one and of several statements, `if`s with and without a
-// second branch, `continue`, a test that is no truth value, and statements that only the tree evaluates. `head` is
-// the loop's own head, a `for` or a `for`-`in`.
+// second branch, `continue`, a test that is no truth value, and statements that only the tree evaluates.
 std::string Branching(const std::string& head) {
-  return "function f(o, list) {\n"
-         "  var total = 0, limit = 1000000;\n"
-         "  " +
-         head +
-         " {\n"
-         "    var item = list[o.k % 3];\n"
-         "    if (item.a < 4) {\n"
-         "      total += item.a;\n"
-         "      item.b = item.b + 1;\n"
-         "    } else if (item.b > limit) break;\n"
-         "    else {\n"
-         "      list[0].a++;\n"
-         "      { total -= 1; o.k = o.k + 1; }\n"
-         "    }\n"
-         "    if (o.k % 2) out(0);\n"
-         "    if (o.k % 4 == 0) { o.k++; continue; }\n"
-         "    o.k = o.k + 1;\n"
-         "    if (total != limit) { out(total); }\n"
-         "  }\n"
-         "}\n"
-         "f({k: 0}, [{a: 1, b: 2}, {a: 3, b: 4}, {a: 5, b: 6}]);";
+  return InLoop(head,
+                "    var item = list[o.k % 3];\n"
+                "    if (item.a < 4) {\n"
+                "      total += item.a;\n"
+                "      item.b = item.b + 1;\n"
+                "    } else if (item.b > limit) break;\n"
+                "    else {\n"
+                "      list[0].a++;\n"
+                "      { total -= 1; o.k = o.k + 1; }\n"
+                "    }\n"
+                "    if (o.k % 2) out(0);\n"
+                "    if (o.k % 4 == 0) { o.k++; continue; }\n"
+                "    o.k = o.k + 1;\n"
+                "    if (total != limit) { out(total); }\n");
 }
 
 TEST(FusedSubtrees, StopAtEachOfTheirNodesWhereTheTreeStops) {
