@@ -71,6 +71,9 @@ struct Node {
   bool may_wait = true;
   // For a call: false when neither what it calls nor its arguments can wait, though the call itself still may.
   bool parts_may_wait = true;
+  // For a name in a function's body: true when the function's calls have no place of that name, so that a call
+  // finds it only among the names that `eval` adds to it, or further out.
+  bool placeless = false;
   // Set by the tree builder, once the node has its place.
   Shape shape = Shape::Unplaced;
   // For a fused subtree, or an operator of two leaves: how often its operands were such that the tree had to

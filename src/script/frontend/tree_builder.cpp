@@ -107,6 +107,8 @@ class TreeBuilder {
   struct OpenFunction {
     std::vector<Node*> names;
     std::vector<Name> bound;
+    // Names evaluated in a scope other than this function's call: a template's, in the call that applies it.
+    std::vector<Node*> elsewhere;
   };
 
  public:
@@ -180,7 +182,12 @@ class TreeBuilder {
     if (kind == LOCAL_DECLARE_ASSIGNMENT) return DefineLocalVariable(source);
     if (kind == CONST_VALUE) return Imaginary(CONST_VALUE, {ConstLiteral(source[0])});
 
+    const std::size_t first_name = functions_.empty() ? 0 : functions_.back().names.size();
     MeteredVector<NodePtr> children = BuildChildren(source);
+    if (kind == TEMPLATE_DEFINE && !functions_.empty()) {
+      auto& open = functions_.back();
+      open.elsewhere.insert(open.elsewhere.end(), open.names.begin() + first_name, open.names.end());
+    }
     if (const auto operation = OperatorOfCompound(kind)) {
       return Imaginary(ASSIGNMENT, {children[0], Imaginary(*operation, children)});
     }
@@ -201,7 +208,7 @@ class TreeBuilder {
   }
 
   // Gives each of the function's own names a place in its calls, and starts each use of such a name at its place.
-  static void PlaceNames(FunctionInfo& function, const OpenFunction& body) {
+  static void PlaceNames(FunctionInfo& function, OpenFunction& body) {
     NamePlaces& places = function.Places;
     for (const Name& parameter : function.Args) function.ParameterPlaces.push_back(places.Add(parameter));
     if (function.InnerScope) {
@@ -217,8 +224,13 @@ class TreeBuilder {
     for (std::uint32_t i = 0; i < function.ParameterPlaces.size(); ++i)
       plain = plain && function.ParameterPlaces[i] == i;
     function.PlainParameters = plain && function.ArgumentsPlace >= function.Args.size();
+    std::ranges::sort(body.elsewhere);
     for (Node* use : body.names) {
-      if (const std::uint32_t place = places.Find(use->text); place != NamePlaces::kNone) use->slot_hint = place;
+      if (const std::uint32_t place = places.Find(use->text); place != NamePlaces::kNone) {
+        use->slot_hint = place;
+      } else if (!std::ranges::binary_search(body.elsewhere, use)) {
+        use->placeless = true;
+      }
     }
   }
 

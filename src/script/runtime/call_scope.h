@@ -203,6 +203,8 @@ class CallScope final : public Cell {
     if (variables_) return false;
     return !(filter_ & NamePlaces::FilterBit(name)) || !layout_ || layout_->Places.Find(name) == NamePlaces::kNone;
   }
+  // The same for a name that has no place here: whether no names have been added.
+  bool LacksAdded() const { return !variables_; }
   // Whether `Find` would give null at once: the name is not at `hint`, has no place here and there is no table.
   bool SurelyLacks(const Name& name, std::uint32_t hint) const {
     return !variables_ && !AtPlace(name, hint) && !(filter_ & NamePlaces::FilterBit(name));

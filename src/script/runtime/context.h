@@ -189,8 +189,11 @@ class ScriptContext final : public Cell {
     bool at_once;
     const Value* value;
   };
-  [[gnu::always_inline]] GlobalAtOnce FindGlobalAtOnce(const Name& name, std::uint32_t& hint) const {
-    if (!current_ || current_->Outer || !current_->Lacks(name)) return {false, nullptr};
+  // With `placeless`, the name is known to have no place in the current call (`Node::placeless`).
+  [[gnu::always_inline]] GlobalAtOnce FindGlobalAtOnce(const Name& name, std::uint32_t& hint,
+                                                       bool placeless = false) const {
+    if (!current_ || current_->Outer || !(placeless ? current_->LacksAdded() : current_->Lacks(name)))
+      return {false, nullptr};
     Meter::Charge(1);  // for the call passed over, as the full search charges it
     return {true, global_->Members.Find(name, hint)};
   }

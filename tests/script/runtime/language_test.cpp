@@ -350,6 +350,10 @@ TEST(Language, TagsAndTemplates) {
       {"x = <missing/>;", "!Class not found: Missing"},
       {panel + "template <Panel> <Card/>", "!Class not found: Panel"},
       {"template <Array> <List/> template <Array> <List/>", "!Class named 'List' has been defined."},
+      // A template's attributes are evaluated in the call that applies it, whose own functions they see first.
+      {"function g() { return 'global'; } function f() { template <Object> <Card w=g()/> } f();"
+       "function h() { function g() { return 'local'; } return <Card/>; } var c = <Card/>; out(h().w, c.w);",
+       "local global"},
   });
 }
 
