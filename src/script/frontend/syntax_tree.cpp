@@ -53,6 +53,7 @@ std::uint32_t NamePlaces::Add(const Name& name) {
   if (const std::uint32_t place = Find(name); place != kNone) return place;
   const auto place = size();
   names_.push_back(name);
+  ++count_;
   filter_ |= FilterBit(name);
   if (!index_.empty()) {
     index_.emplace(name.Identity(), place);

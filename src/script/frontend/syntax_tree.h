@@ -117,10 +117,12 @@ class NamePlaces {
   static std::uint64_t FilterBit(const Name& name) { return std::uint64_t{1} << name.FilterIndex(); }
   const Name& operator[](std::uint32_t place) const { return names_[place]; }
   const Name* data() const { return names_.data(); }
-  std::uint32_t size() const { return static_cast<std::uint32_t>(names_.size()); }
+  std::uint32_t size() const { return count_; }
 
  private:
   std::vector<Name> names_;
+  // The size of `names_`, kept beside it as each call reads it.
+  std::uint32_t count_ = 0;
   std::unordered_map<const void*, std::uint32_t> index_;  // only once there are too many to scan
   std::uint64_t filter_ = 0;
 };
