@@ -41,7 +41,8 @@ struct Rounds final : NodeCache {
   const fused::Program* step = nullptr;  // of the loop's step, if it is one fused statement
   const Node* fused_step = nullptr;
   std::vector<std::unique_ptr<fused::Program>> tests;  // those that are not the programs of fused nodes
-  std::vector<const Node*> names;  // read by the steps, one of each, entry 1 onwards of the table of `fused::Local`
+  // Read or written by the steps, one of each: entry 1 onwards of the table of `fused::Local`.
+  std::vector<const Name*> names;
 };
 
 namespace fused {
@@ -137,9 +138,9 @@ class Layout {
 };
 
 // The entry of a name in the rounds' table, added when it is new; 0 when the table is full.
-std::uint8_t Entry(Rounds& rounds, const Node& name) {
+std::uint8_t Entry(Rounds& rounds, const Name& name) {
   for (std::size_t i = 0; i < rounds.names.size(); ++i) {
-    if (rounds.names[i]->text == name.text) return static_cast<std::uint8_t>(i + 1);
+    if (*rounds.names[i] == name) return static_cast<std::uint8_t>(i + 1);
   }
   if (rounds.names.size() + 1 >= kMostLocals) return 0;
   rounds.names.push_back(&name);
@@ -153,20 +154,22 @@ void NumberNames(Rounds& rounds, const Program& program) {
     switch (step.op) {
       case Op::NameNumber:
       case Op::NameValue:
-        step.local = Entry(rounds, *step.node);
+        step.local = Entry(rounds, step.node->text);
         break;
       case Op::NameMemberNumber:
       case Op::NameMemberValue:
       case Op::PlusNameMember:
       case Op::LessNameMember:
-        step.local = Entry(rounds, *step.owner);
+        step.local = Entry(rounds, step.owner->text);
         break;
       default:
         break;
     }
   }
-  if (program.write == Write::Local) program.target_local = Entry(rounds, *program.target);
-  if (program.write == Write::StepLocal) program.target_local = Entry(rounds, program.target->Child(0));
+  if (program.write == Write::Local) program.target_local = Entry(rounds, program.target->text);
+  if (program.write == Write::StepLocal) program.target_local = Entry(rounds, program.target->Child(0).text);
+  if (program.write == Write::Declare)
+    program.target_local = Entry(rounds, static_cast<const VariableDefineNode&>(*program.target).Variable->Name);
 }
 
 // Lays out a `for` loop's rounds, or with `body` a `for`-`in` loop's.
@@ -312,7 +315,7 @@ bool RunRounds(const Node& loop, ScriptContext& context, Value& result) {
   locals.at[0] = kNoLocals.at[0];
   CallScope* scope = context.CurrentCallScope();
   for (std::size_t i = 0; i < rounds->names.size(); ++i) {
-    const CallScope::FixedPlace place = scope ? scope->PlaceOfName(rounds->names[i]->text) : CallScope::FixedPlace{};
+    const CallScope::FixedPlace place = scope ? scope->PlaceOfName(*rounds->names[i]) : CallScope::FixedPlace{};
     locals.at[i + 1] = place.value ? Local{place.value, place.state} : kNoLocals.at[0];
   }
   Value last[kLevels];

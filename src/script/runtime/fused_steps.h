@@ -91,10 +91,11 @@ struct Program final : NodeCache {
 // outside a loop's rounds, holds no place and leaves the name to `LookUpAt`.
 struct Local {
   Value* value;
-  const std::uint8_t* state;
+  std::uint8_t* state;
 };
 constexpr std::size_t kMostLocals = 16;
-inline constexpr std::uint8_t kNoPlace = 0;
+// Never written: only an entry that holds a place is.
+inline constinit std::uint8_t kNoPlace = 0;
 struct Locals {
   Local at[kMostLocals];
 };
@@ -396,6 +397,17 @@ template <bool inherited = false, bool resolved = true>
     }
     case Write::Declare: {
       const Node& declaration = *program.target;
+      if constexpr (resolved) {
+        // The place that `HasPlace` would find, which `Set` binds.
+        if (const Local& found = locals[program.target_local]; found.value) [[likely]] {
+          if (!Settle(program, context)) return Outcome::Due;
+          Value result = value();
+          *found.value = result;
+          CallScope::MarkHolding(found.state);
+          TakeNext(last, std::move(result));
+          return Outcome::Done;
+        }
+      }
       const Name& name = static_cast<const VariableDefineNode&>(declaration).Variable->Name;
       CallScope* scope = context.CurrentCallScope();
       if (!scope || !scope->HasPlace(name, declaration.slot_hint)) return Outcome::Odd;
