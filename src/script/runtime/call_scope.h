@@ -221,6 +221,22 @@ class CallScope final : public Cell {
     CallScope* outer = Outer.get();
     return outer && SurelyLacks(name, hint) ? outer->FindBoundAt(name, hint) : nullptr;
   }
+  // The place of `name` in this call and its state, which `HoldsValue` reads: a place stays where it is while the
+  // call lasts, so a loop's rounds find each name once and then only read its state. Null when it has no place here.
+  struct FixedPlace {
+    Value* value;
+    std::uint8_t* state;
+  };
+  FixedPlace PlaceOfName(const Name& name) const {
+    std::uint32_t hint = NamePlaces::kNone;
+    const std::uint32_t place = PlaceOf(name, hint);
+    if (place == NamePlaces::kNone) return {nullptr, nullptr};
+    return {places_ + place, reinterpret_cast<std::uint8_t*>(states_ + place)};
+  }
+  // Whether a place's state is that of a place that holds a value, as `FindBoundAt` asks.
+  static bool HoldsValue(const std::uint8_t* state) { return *state == static_cast<std::uint8_t>(State::Bound); }
+  // Marks a place as one that holds a value, once its value is written, as `Bind` does.
+  static void MarkHolding(std::uint8_t* state) { *state = static_cast<std::uint8_t>(State::Bound); }
   [[gnu::always_inline]] void Set(const Name& name, Value value, std::uint32_t& hint) {
     if (AtPlace(name, hint)) return Bind(hint, std::move(value));
     SetFurther(name, std::move(value), hint);

@@ -210,11 +210,12 @@ static_assert(kOperators == 11);
 }  // namespace
 
 [[gnu::noinline]] Outcome RunInherited(const Program& program, ScriptContext& context, double* numbers,
-                                       const Value** values, int& top_number, int& top_value) {
-  return Run<true>(program, context, numbers, values, top_number, top_value);
+                                       const Value** values, int& top_number, int& top_value, const Local* locals) {
+  return Run<true>(program, context, numbers, values, top_number, top_value, locals);
 }
-[[gnu::noinline]] Outcome PerformInherited(const Program& program, ScriptContext& context, Value& last) {
-  return Perform<true>(program, context, last);
+[[gnu::noinline]] Outcome PerformInherited(const Program& program, ScriptContext& context, Value& last,
+                                           const Local* locals) {
+  return Perform<true>(program, context, last, locals);
 }
 
 [[gnu::noinline]] const Program* Lower(const Node& node) {

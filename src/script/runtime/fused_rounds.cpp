@@ -41,6 +41,8 @@ struct Rounds final : NodeCache {
   const fused::Program* step = nullptr;  // of the loop's step, if it is one fused statement
   const Node* fused_step = nullptr;
   std::vector<std::unique_ptr<fused::Program>> tests;  // those that are not the programs of fused nodes
+  // Read or written by the steps, one of each: entry 1 onwards of the table of `fused::Local`.
+  std::vector<const Name*> names;
 };
 
 namespace fused {
@@ -135,6 +137,41 @@ class Layout {
   Rounds& rounds_;
 };
 
+// The entry of a name in the rounds' table, added when it is new; 0 when the table is full.
+std::uint8_t Entry(Rounds& rounds, const Name& name) {
+  for (std::size_t i = 0; i < rounds.names.size(); ++i) {
+    if (*rounds.names[i] == name) return static_cast<std::uint8_t>(i + 1);
+  }
+  if (rounds.names.size() + 1 >= kMostLocals) return 0;
+  rounds.names.push_back(&name);
+  return static_cast<std::uint8_t>(rounds.names.size());
+}
+
+// Gives each name that a program reads or writes its entry. A program belongs to one loop at most: the loop whose
+// body holds its node, or whose test it is.
+void NumberNames(Rounds& rounds, const Program& program) {
+  for (const Step& step : program.steps) {
+    switch (step.op) {
+      case Op::NameNumber:
+      case Op::NameValue:
+        step.local = Entry(rounds, step.node->text);
+        break;
+      case Op::NameMemberNumber:
+      case Op::NameMemberValue:
+      case Op::PlusNameMember:
+      case Op::LessNameMember:
+        step.local = Entry(rounds, step.owner->text);
+        break;
+      default:
+        break;
+    }
+  }
+  if (program.write == Write::Local) program.target_local = Entry(rounds, program.target->text);
+  if (program.write == Write::StepLocal) program.target_local = Entry(rounds, program.target->Child(0).text);
+  if (program.write == Write::Declare)
+    program.target_local = Entry(rounds, static_cast<const VariableDefineNode&>(*program.target).Variable->Name);
+}
+
 // Lays out a `for` loop's rounds, or with `body` a `for`-`in` loop's.
 [[gnu::noinline]] const Rounds* LayOut(const Node& loop, const Node* body = nullptr) {
   auto rounds = std::make_unique<Rounds>();
@@ -155,6 +192,11 @@ class Layout {
     loop.fused_misses = Node::kMostFusedMisses;
     return nullptr;
   }
+  for (const Item& item : rounds->items) {
+    if (item.program) NumberNames(*rounds, *item.program);
+  }
+  if (rounds->test) NumberNames(*rounds, *rounds->test);
+  if (rounds->step) NumberNames(*rounds, *rounds->step);
   const Rounds* laid_out = rounds.get();
   loop.cache.Keep(std::move(rounds));
   return laid_out;
@@ -162,10 +204,10 @@ class Layout {
 
 // Whether a loop goes on, as `LoopTestHolds` decides.
 [[gnu::always_inline]] inline bool Holds(const Node& loop, const Node& test, const Program* program,
-                                         ScriptContext& context) {
+                                         ScriptContext& context, const Local* locals) {
   Value other;
   if (program && test.fused_misses < Node::kMostFusedMisses) [[likely]] {
-    const Truth truth = TestLowered(test, *program, context, other);
+    const Truth truth = TestLowered<true>(test, *program, context, other, locals);
     if (truth != Truth::Other) [[likely]]
       return truth == Truth::True;
   } else {
@@ -175,11 +217,11 @@ class Layout {
 }
 
 // The child of an `if` that its test chooses, as `IfStatementNodeParser` chooses it.
-[[gnu::always_inline]] inline std::size_t Chosen(const Item& item, ScriptContext& context) {
+[[gnu::always_inline]] inline std::size_t Chosen(const Item& item, ScriptContext& context, const Local* locals) {
   const Node& test = item.node->Child(0);
   if (item.program && test.fused_misses < Node::kMostFusedMisses) [[likely]] {
     Value other;
-    const Truth truth = TestLowered(test, *item.program, context, other);
+    const Truth truth = TestLowered<true>(test, *item.program, context, other, locals);
     if (truth != Truth::Other) [[likely]]
       return truth == Truth::True ? 1 : 2;
     return BranchChosen(other);
@@ -189,7 +231,8 @@ class Layout {
 
 // Runs a round's items, each block's last value in `last`, the round's own in `last[0]`. Gives the signal of a
 // statement that ends the round early, once the blocks around it have given it on as their value.
-[[gnu::always_inline]] inline Signal RunRound(const Rounds& rounds, ScriptContext& context, Value* last) {
+[[gnu::always_inline]] inline Signal RunRound(const Rounds& rounds, ScriptContext& context, Value* last,
+                                              const Local* locals) {
   const Item* const first = rounds.items.data();
   const Item* const end = first + rounds.items.size();
   for (const Item* item = first; item != end;) {
@@ -205,7 +248,7 @@ class Layout {
       case Do::Fused: {
         const Node& node = *item->node;
         if (node.fused_misses < Node::kMostFusedMisses) [[likely]] {
-          RunLowered(node, *item->program, context, last[item->level]);
+          RunLowered<true>(node, *item->program, context, last[item->level], locals);
         } else {
           TakeNext(last[item->level], EvaluateAsTree(node, context));
         }
@@ -226,7 +269,7 @@ class Layout {
           item = first + item->end;
           continue;
         }
-        switch (Chosen(*item, context)) {
+        switch (Chosen(*item, context, locals)) {
           case 1:
             break;
           case 2:
@@ -267,10 +310,18 @@ bool RunRounds(const Node& loop, ScriptContext& context, Value& result) {
   }
   const Node* condition = loop.Child(1).ChildOrNull(0);
   const Node& step = loop.Child(2);
+  // The names of the current call, found once: its places stay where they are while the loop runs.
+  Locals locals;
+  locals.at[0] = kNoLocals.at[0];
+  CallScope* scope = context.CurrentCallScope();
+  for (std::size_t i = 0; i < rounds->names.size(); ++i) {
+    const CallScope::FixedPlace place = scope ? scope->PlaceOfName(*rounds->names[i]) : CallScope::FixedPlace{};
+    locals.at[i + 1] = place.value ? Local{place.value, place.state} : kNoLocals.at[0];
+  }
   Value last[kLevels];
   while (!context.Srm().IsForceStop()) {
-    if (condition && !Holds(loop, *condition, rounds->test, context)) break;
-    if (const Signal signal = RunRound(*rounds, context, last); signal != Signal::None) [[unlikely]] {
+    if (condition && !Holds(loop, *condition, rounds->test, context, locals.at)) break;
+    if (const Signal signal = RunRound(*rounds, context, last, locals.at); signal != Signal::None) [[unlikely]] {
       if (signal == Signal::Break) break;
       if (signal == Signal::Return) {
         result = std::move(last[0]);
@@ -280,7 +331,7 @@ bool RunRounds(const Node& loop, ScriptContext& context, Value& result) {
     if (const Node* fused = rounds->fused_step) {
       if (rounds->step && fused->fused_misses < Node::kMostFusedMisses) [[likely]] {
         Value stepped;
-        RunLowered(*fused, *rounds->step, context, stepped);
+        RunLowered<true>(*fused, *rounds->step, context, stepped, locals.at);
       } else {
         EvaluateFused(*fused, context);
       }
@@ -301,7 +352,7 @@ const Rounds* RoundsOfEach(const Node& loop) {
 }
 
 Signal RunEachRound(const Rounds& rounds, ScriptContext& context, Value* last) {
-  return RunRound(rounds, context, last);
+  return RunRound(rounds, context, last, kNoLocals.at);
 }
 
 }  // namespace quorvel::script::blocking

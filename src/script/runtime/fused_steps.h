@@ -66,6 +66,9 @@ struct Step {
   const Node* node;             // the name, member or element read
   const Node* owner = nullptr;  // the name whose member is read
   double number = 0;
+  // The name's entry in the table of names that a loop's rounds find once (`Local`); 0 for none. Set as the loop
+  // is laid out, which its program belongs to.
+  mutable std::uint8_t local = 0;
 };
 
 // What the whole subtree gives: a number, a truth value, or a value held somewhere.
@@ -79,12 +82,52 @@ struct Program final : NodeCache {
   const Node* last = nullptr;  // the node entered last
   Result result = Result::Value;
   Write write = Write::None;
-  const Node* target = nullptr;  // the name, member, step or declaration written
+  const Node* target = nullptr;           // the name, member, step or declaration written
+  mutable std::uint8_t target_local = 0;  // the entry of the name written, as `Step::local`
 };
+
+// A name of the current call, found as a loop's rounds start, for the steps that read it in every round: the call's
+// places stay where they are, so only whether its place holds a value is read each time. Entry 0, and every entry
+// outside a loop's rounds, holds no place and leaves the name to `LookUpAt`.
+struct Local {
+  Value* value;
+  std::uint8_t* state;
+};
+constexpr std::size_t kMostLocals = 16;
+// Never written: only an entry that holds a place is.
+inline constinit std::uint8_t kNoPlace = 0;
+struct Locals {
+  Local at[kMostLocals];
+};
+inline constexpr Locals kNoLocals = [] {
+  Locals none{};
+  for (Local& local : none.at) local = {nullptr, &kNoPlace};
+  return none;
+}();
+
+// A name's variable as `LookUpAt` finds it, charging the same, from its entry when its place holds a value. Outside
+// a loop's rounds (`!resolved`) no entry holds a place, and none is read.
+template <bool resolved>
+[[gnu::always_inline]] inline const Value* LookUp(const Node& name, std::uint8_t local, const Local* locals,
+                                                  ScriptContext& context) {
+  if constexpr (!resolved) return context.LookUpAt(name.text, name.slot_hint);
+  const Local& found = locals[local];
+  if (CallScope::HoldsValue(found.state)) [[likely]] {
+    if (found.value->kind() == Kind::Property) return nullptr;
+    Meter::Charge(1);
+    return found.value;
+  }
+  return context.LookUpAt(name.text, name.slot_hint);
+}
 
 // A variable of the current call, or of the call that made its closure, as `FindVariable` finds it first, charging
 // the same; null for any other, which only the tree finds.
-[[gnu::always_inline]] inline Value* FindLocal(const Node& name, ScriptContext& context) {
+template <bool resolved>
+[[gnu::always_inline]] inline Value* FindLocal(const Node& name, ScriptContext& context, const Local& found) {
+  if (resolved && CallScope::HoldsValue(found.state)) [[likely]] {
+    Meter::Charge(1);
+    return found.value;
+  }
   CallScope* scope = context.CurrentCallScope();
   if (!scope) return nullptr;
   if (Value* value = scope->FindBoundAt(name.text, name.slot_hint)) {
@@ -139,20 +182,20 @@ template <bool inherited>
 enum class Outcome { Done, Odd, Due };
 
 // Runs the steps, leaving the subtree's value on top of `numbers` or `values`.
-template <bool inherited = false>
+template <bool inherited = false, bool resolved = true>
 [[gnu::always_inline]] inline Outcome Run(const Program& program, ScriptContext& context, double* numbers,
-                                          const Value** values, int& top_number, int& top_value) {
+                                          const Value** values, int& top_number, int& top_value, const Local* locals) {
   int n = 0, v = 0;
   for (const Step& step : program.steps) {
     switch (step.op) {
       case Op::NameNumber: {
-        const Value* value = context.LookUpAt(step.node->text, step.node->slot_hint);
+        const Value* value = LookUp<resolved>(*step.node, step.local, locals, context);
         if (!value || value->kind() != Kind::Number) return Outcome::Odd;
         numbers[n++] = value->Number();
         break;
       }
       case Op::NameValue:
-        values[v] = context.LookUpAt(step.node->text, step.node->slot_hint);
+        values[v] = LookUp<resolved>(*step.node, step.local, locals, context);
         if (!values[v++]) return Outcome::Odd;
         break;
       case Op::ThisValue: {
@@ -166,12 +209,12 @@ template <bool inherited = false>
         numbers[n++] = step.number;
         break;
       case Op::NameMemberNumber: {
-        const Value* owner = context.LookUpAt(step.owner->text, step.owner->slot_hint);
+        const Value* owner = LookUp<resolved>(*step.owner, step.local, locals, context);
         if (!owner || !MemberNumber<inherited>(*owner, *step.node, numbers[n++])) return Outcome::Odd;
         break;
       }
       case Op::NameMemberValue: {
-        const Value* owner = context.LookUpAt(step.owner->text, step.owner->slot_hint);
+        const Value* owner = LookUp<resolved>(*step.owner, step.local, locals, context);
         if (!owner || !(values[v++] = MemberValue<inherited>(*owner, *step.node))) return Outcome::Odd;
         break;
       }
@@ -269,7 +312,7 @@ template <bool inherited = false>
         break;
       case Op::PlusNameMember:
       case Op::LessNameMember: {
-        const Value* owner = context.LookUpAt(step.owner->text, step.owner->slot_hint);
+        const Value* owner = LookUp<resolved>(*step.owner, step.local, locals, context);
         double right = 0;
         if (!owner || !MemberNumber<inherited>(*owner, *step.node, right)) return Outcome::Odd;
         if (step.op == Op::PlusNameMember) {
@@ -296,12 +339,13 @@ template <bool inherited = false>
 
 // Runs a program and, once it is done, gives its value in `last`, which holds the value that it replaces: that one
 // ends after the write, as it would after the tree's.
-template <bool inherited = false>
-[[gnu::always_inline]] inline Outcome Perform(const Program& program, ScriptContext& context, Value& last) {
+template <bool inherited = false, bool resolved = true>
+[[gnu::always_inline]] inline Outcome Perform(const Program& program, ScriptContext& context, Value& last,
+                                              const Local* locals) {
   double numbers[kDeepest];
   const Value* values[kDeepest];
   int top_number = -1, top_value = -1;
-  if (const Outcome run = Run<inherited>(program, context, numbers, values, top_number, top_value);
+  if (const Outcome run = Run<inherited, resolved>(program, context, numbers, values, top_number, top_value, locals);
       run != Outcome::Done)
     return run;
   const auto value = [&] {
@@ -315,7 +359,7 @@ template <bool inherited = false>
       TakeNext(last, value());
       return Outcome::Done;
     case Write::Local: {
-      Value* slot = FindLocal(*program.target, context);
+      Value* slot = FindLocal<resolved>(*program.target, context, locals[program.target_local]);
       // A global that is a property object has a setter of its own.
       if (!slot || slot->kind() == Kind::Property) return Outcome::Odd;
       if (!Settle(program, context)) return Outcome::Due;
@@ -338,7 +382,7 @@ template <bool inherited = false>
       const Node& step = *program.target;
       Value* slot = nullptr;
       if (program.write == Write::StepLocal) {
-        slot = FindLocal(step.Child(0), context);
+        slot = FindLocal<resolved>(step.Child(0), context, locals[program.target_local]);
       } else if (values[0]->kind() == Kind::Object) {
         // The step's own node remembers where the member was found.
         slot = PropertyAccessHelper::WritableAt(*values[0], step.Child(0).Child(1).text, step.slot_hint);
@@ -353,6 +397,17 @@ template <bool inherited = false>
     }
     case Write::Declare: {
       const Node& declaration = *program.target;
+      if constexpr (resolved) {
+        // The place that `HasPlace` would find, which `Set` binds.
+        if (const Local& found = locals[program.target_local]; found.value) [[likely]] {
+          if (!Settle(program, context)) return Outcome::Due;
+          Value result = value();
+          *found.value = result;
+          CallScope::MarkHolding(found.state);
+          TakeNext(last, std::move(result));
+          return Outcome::Done;
+        }
+      }
       const Name& name = static_cast<const VariableDefineNode&>(declaration).Variable->Name;
       CallScope* scope = context.CurrentCallScope();
       if (!scope || !scope->HasPlace(name, declaration.slot_hint)) return Outcome::Odd;
@@ -375,17 +430,19 @@ std::unique_ptr<Program> LowerTest(const Node& test);
 Value EvaluateAsTree(const Node& node, ScriptContext& context);
 // `Run` and `Perform` again, where a member may be the prototype's.
 Outcome RunInherited(const Program& program, ScriptContext& context, double* numbers, const Value** values,
-                     int& top_number, int& top_value);
-Outcome PerformInherited(const Program& program, ScriptContext& context, Value& last);
+                     int& top_number, int& top_value, const Local* locals);
+Outcome PerformInherited(const Program& program, ScriptContext& context, Value& last, const Local* locals);
 
-// A subtree's value in `last`, by its program, or by the tree where its operands or the budget ask for it.
+// A subtree's value in `last`, by its program, or by the tree where its operands or the budget ask for it; in a
+// loop's rounds (`resolved`), with the names that they found as they started.
+template <bool resolved = false>
 [[gnu::always_inline]] inline void RunLowered(const Node& node, const Program& program, ScriptContext& context,
-                                              Value& last) {
+                                              Value& last, const Local* locals = kNoLocals.at) {
   const std::uint64_t start = Meter::steps;
-  Outcome outcome = Perform(program, context, last);
+  Outcome outcome = Perform<false, resolved>(program, context, last, locals);
   if (outcome == Outcome::Odd) [[unlikely]] {
     Meter::steps = start;
-    outcome = PerformInherited(program, context, last);
+    outcome = PerformInherited(program, context, last, locals);
   }
   if (outcome == Outcome::Done) [[likely]]
     return;
@@ -399,16 +456,17 @@ Outcome PerformInherited(const Program& program, ScriptContext& context, Value& 
 inline bool Compares(const Program& program) { return program.result == Result::Truth && program.write == Write::None; }
 // A comparison's truth value by its program, without a value around it; `Other` where the tree has evaluated it
 // instead, with the value that it gave in `other`.
+template <bool resolved = false>
 [[gnu::always_inline]] inline Truth TestLowered(const Node& node, const Program& program, ScriptContext& context,
-                                                Value& other) {
+                                                Value& other, const Local* locals = kNoLocals.at) {
   const std::uint64_t start = Meter::steps;
   double numbers[kDeepest];
   const Value* values[kDeepest];
   int top_number = -1, top_value = -1;
-  Outcome run = Run(program, context, numbers, values, top_number, top_value);
+  Outcome run = Run<false, resolved>(program, context, numbers, values, top_number, top_value, locals);
   if (run == Outcome::Odd) [[unlikely]] {
     Meter::steps = start;
-    run = RunInherited(program, context, numbers, values, top_number, top_value);
+    run = RunInherited(program, context, numbers, values, top_number, top_value, locals);
   }
   if (run == Outcome::Done && Settle(program, context)) [[likely]]
     return numbers[top_number] != 0 ? Truth::True : Truth::False;

@@ -217,6 +217,43 @@ TEST(FusedSubtrees, EndRoundsWhereTheTreeEndsThem) {
       "11 4 4 11 4 2");
 }
 
+// A loop's rounds find the names of their call once, as the loop starts: names that change in the middle of the
+// loop are read as the tree reads them. Each function's loop meets one such change.
+TEST(FusedSubtrees, ReadNamesThatChangeInTheMiddleOfALoop) {
+  const std::pair<std::string, std::string> cases[] = {
+      // Declared only in a later round, and deleted.
+      {"function f() { var t = 0; for (var i = 0; i < 6; i++) { if (i > 2) { t = t + late; } var late = i * 2;"
+       " if (i == 4) delete late; } return t; } out(f());",
+       "18"},
+      {"function f() { var t = 0; for (var i = 0; i < 6; i++) { if (i > 2) t = t + i; if (i == 3) delete t; }"
+       " return t; } out(f());",
+       "12"},
+      // Made by `eval`, which binds a place or a name without one, and a global that a call writes.
+      {"function f() { var t = 0, x = 1; for (var i = 0; i < 5; i++) { t = t + x * 2; x = x + 1;"
+       " if (i == 1) eval('x = 10; y = 3'); if (i == 2) eval('z = 4'); } return [t, x]; } out(f());",
+       "[72, 13]"},
+      {"var g = 1; function bump() { g = g * 3; } function f() { var t = 0; for (var i = 0; i < 4; i++) {"
+       " t = t + g; if (i % 2 == 1) bump(); } return t; } out(f(), g);",
+       "8 9"},
+      // A parameter that shadows a global, given a value by an inner function, and a global that a call makes.
+      {"var v = 100; function f(v) { var t = 0; for (var i = 0; i < 4; i++) { t = t + v; v = v + 1;"
+       " if (i == 1) v = h(); } return t; function h() { return 50; } } out(f(1), v);",
+       "104 100"},
+      {"function f() { var t = 0; for (var i = 0; i < 4; i++) { t = t + (i > 1 ? made : 0) + i;"
+       " if (i == 1) make(); } return t; } function make() { made = 7; } out(f(), made);",
+       "20 7"},
+      // A loop in a closure, reading and writing its maker's names, and a recursion that runs the same loop in
+      // every call.
+      {"function f() { var t = 1, n = 2; var inner = function () { for (var i = 0; i < 3; i++) { t = t * n + i;"
+       " n++; } }; inner(); inner(); return [t, n]; } out(f());",
+       "[6309, 8]"},
+      {"function f(d) { var t = 0; for (var i = 0; i < 3; i++) { t = t + i * d; if (d < 3 && i == 1)"
+       " t = t + f(d + 1); } return t; } out(f(1));",
+       "18"},
+  };
+  for (const auto& [source, expected] : cases) ExpectAsTree(source, expected);
+}
+
 TEST(FusedSubtrees, ChargeWhatTheTreeCharges) {
   ExpectAsTree(Loop("for (var n = 0; n < 3; n++)"), "4 14 29");
   // The steps are pinned: a change of them is a change of where every story stops.
