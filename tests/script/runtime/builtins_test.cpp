@@ -105,13 +105,7 @@ TEST(Builtins, NewAndPushKeepTheirResultsAndSteps) {
       const std::uint64_t start = Meter::steps;
       std::string ended;
       try {
-        if (form == Form::Blocking) {
-          machine.RunCompiledScript(script);
-        } else {
-          Task<Value> run = machine.RunCompiledScriptAsync(script);
-          while (!run.Done()) Scheduler::Current().Advance(0.1f);
-          run.Result();
-        }
+        machine.RunIn(script, form);
       } catch (const QelScriptException& error) {
         ended = "!" + std::string(error.what()) + " at " + std::to_string(error.Error->Line) + ":" +
                 std::to_string(error.Error->CharIndex);

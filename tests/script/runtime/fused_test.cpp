@@ -70,13 +70,7 @@ Outcome RunOnce(const std::string& source, Form form, bool as_compiled, RunLimit
   const std::uint64_t start = Meter::steps;
   std::string ended;
   try {
-    if (form == Form::Blocking) {
-      machine.RunCompiledScript(script);
-    } else {
-      Task<Value> run = machine.RunCompiledScriptAsync(script);
-      while (!run.Done()) Scheduler::Current().Advance(0.1f);
-      run.Result();
-    }
+    machine.RunIn(script, form);
   } catch (const QelScriptException& error) {
     ended = "!" + error.GetFullErrorInfo();
     if (error.Error) ended += " at " + std::to_string(error.Error->Line) + ":" + std::to_string(error.Error->CharIndex);

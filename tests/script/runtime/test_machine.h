@@ -39,6 +39,17 @@ class TestMachine : public ScriptRunningMachine {
     return TakeNotes();
   }
 
+  // Runs a compiled script in `form` to its end; an error that ends it is thrown.
+  void RunIn(const CompiledScript& script, Form form) {
+    if (form == Form::Blocking) {
+      RunCompiledScript(script);
+      return;
+    }
+    Task<Value> run = RunCompiledScriptAsync(script);
+    while (!run.Done()) Scheduler::Current().Advance(0.1f);
+    run.Result();
+  }
+
   std::string TakeNotes() { return std::exchange(notes_, {}); }
 
  private:
