@@ -174,6 +174,17 @@ Value PrototypeOf(AbstractFunctionObject& constructor, std::uint32_t& hint) {
   return constructor.GetOwnProperty(KEY_PROTOTYPE);
 }
 
+// Gives a new object its constructor and prototype.
+void LinkToConstructor(ObjectValue& object, AbstractFunctionObject& constructor, std::uint32_t& prototype_hint) {
+  object.Constructor = &constructor;
+  object.Members.Set(KEY_PROTO, PrototypeOf(constructor, prototype_hint));
+}
+
+// Shows a new object to the listeners.
+void ShowToListeners(const ScriptRunningMachine& srm, const Value& instance, AbstractFunctionObject& constructor) {
+  for (const auto& listener : srm.NewObjectCreated) listener(instance, constructor);
+}
+
 }  // namespace
 
 Value ScriptContext::CreateNewObject(AbstractFunctionObject& constructor, bool invoke_constructor,
@@ -194,16 +205,15 @@ Value ScriptContext::MakeInstance(AbstractFunctionObject& constructor, Arguments
     instance = std::move(object);
   }
   if (auto* object = instance.As<ObjectValue>()) {
-    object->Constructor = &constructor;
     // Where constructors keep their prototype; most often the same slot.
     static std::uint32_t prototype_hint = 0;
-    object->Members.Set(KEY_PROTO, PrototypeOf(constructor, prototype_hint));
+    LinkToConstructor(*object, constructor, prototype_hint);
   }
   return instance;
 }
 
 void ScriptContext::Announce(const Value& instance, AbstractFunctionObject& constructor) const {
-  for (const auto& listener : srm_.NewObjectCreated) listener(instance, constructor);
+  ShowToListeners(srm_, instance, constructor);
 }
 
 namespace {
@@ -211,12 +221,9 @@ namespace {
 // Gives a new object its constructor and prototype, as `CreateNewObject` does, and shows it to the listeners.
 void Introduce(const ScriptRunningMachine& srm, ObjectValue& object, AbstractFunctionObject& constructor,
                std::uint32_t& prototype_hint) {
-  object.Constructor = &constructor;
-  object.Members.Set(KEY_PROTO, PrototypeOf(constructor, prototype_hint));
-  if (!srm.NewObjectCreated.empty()) [[unlikely]] {
-    const Value instance = &object;
-    for (const auto& listener : srm.NewObjectCreated) listener(instance, constructor);
-  }
+  LinkToConstructor(object, constructor, prototype_hint);
+  if (!srm.NewObjectCreated.empty()) [[unlikely]]
+    ShowToListeners(srm, &object, constructor);
 }
 
 }  // namespace
