@@ -221,6 +221,12 @@ class CallScope final : public Cell {
     CallScope* outer = Outer.get();
     return outer && SurelyLacks(name, hint) ? outer->FindBoundAt(name, hint) : nullptr;
   }
+  // The same for a name known to have no place in this call (`Node::placeless`), as most names of a closure's maker
+  // are: only whether a name has been added here is left to ask.
+  [[gnu::always_inline]] Value* FindOuterOfPlaceless(const Name& name, std::uint32_t hint) {
+    CallScope* outer = Outer.get();
+    return outer && !variables_ ? outer->FindBoundAt(name, hint) : nullptr;
+  }
   // The place of `name` in this call and its state, which `HoldsValue` reads: a place stays where it is while the
   // call lasts, so a loop's rounds find each name once and then only read its state. Null when it has no place here.
   struct FixedPlace {

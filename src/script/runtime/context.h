@@ -142,7 +142,15 @@ class ScriptContext final : public Cell {
   Value ThisObject() const { return current_ ? current_->ThisObject : Value(global_); }
 
   // These look through the current scope, the scopes that it links to, and the global object.
-  VariablePlace FindVariable(const Name& name, std::uint32_t& hint) const {
+  // With `placeless`, the name is known to have no place in the current call (`Node::placeless`).
+  VariablePlace FindVariable(const Name& name, std::uint32_t& hint, bool placeless = false) const {
+    if (current_ && placeless) {
+      if (Value* value = current_->FindOuterOfPlaceless(name, hint)) {
+        Meter::Charge(2);
+        return {current_->Outer.get(), value};
+      }
+      return FindVariableFurther(name, hint);
+    }
     // Most names are a place of the current call, which `hint` names.
     if (current_) {
       if (Value* value = current_->FindBoundAt(name, hint)) {
@@ -158,17 +166,23 @@ class ScriptContext final : public Cell {
     return FindVariableFurther(name, hint);
   }
   VariablePlace FindVariableFurther(const Name& name, std::uint32_t& hint) const;
-  [[gnu::always_inline]] Value LookUp(const Name& name, std::uint32_t& hint) const {
-    if (const Value* value = LookUpAt(name, hint)) return *value;
+  [[gnu::always_inline]] Value LookUp(const Name& name, std::uint32_t& hint, bool placeless = false) const {
+    if (const Value* value = LookUpAt(name, hint, placeless)) return *value;
     return LookUpFurther(name, hint);
   }
   // Most names are found where they were found last, in the innermost scope: that needs no frame of its own. This
   // is that first try of `LookUp`, which gives the variable itself, good until the scope's names or values change;
-  // when it gives null, `LookUpFurther` finishes the lookup.
-  [[gnu::always_inline]] const Value* LookUpAt(const Name& name, std::uint32_t hint) const {
+  // when it gives null, `LookUpFurther` finishes the lookup. With `placeless`, as for `FindVariable`.
+  [[gnu::always_inline]] const Value* LookUpAt(const Name& name, std::uint32_t hint, bool placeless = false) const {
     if (!current_) {
       const Value* value = global_->Members.FindAt(name, hint);
       return value && value->kind() != Value::Kind::Property ? value : nullptr;
+    }
+    if (placeless) {
+      const Value* value = current_->FindOuterOfPlaceless(name, hint);
+      if (!value || value->kind() == Value::Kind::Property) return nullptr;
+      Meter::Charge(2);
+      return value;
     }
     if (const Value* value = current_->FindAt(name, hint)) {
       if (value->kind() == Value::Kind::Property) return nullptr;

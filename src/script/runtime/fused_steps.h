@@ -110,7 +110,7 @@ inline constexpr Locals kNoLocals = [] {
 template <bool resolved>
 [[gnu::always_inline]] inline const Value* LookUp(const Node& name, std::uint8_t local, const Local* locals,
                                                   ScriptContext& context) {
-  if constexpr (!resolved) return context.LookUpAt(name.text, name.slot_hint);
+  if constexpr (!resolved) return context.LookUpAt(name.text, name.slot_hint, name.placeless);
   const Local& found = locals[local];
   if (CallScope::HoldsValue(found.state)) [[likely]] {
     if (found.value->kind() == Kind::Property) return nullptr;
@@ -130,6 +130,11 @@ template <bool resolved>
   }
   CallScope* scope = context.CurrentCallScope();
   if (!scope) return nullptr;
+  if (name.placeless) {
+    Value* value = scope->FindOuterOfPlaceless(name.text, name.slot_hint);
+    if (value) Meter::Charge(2);
+    return value;
+  }
   if (Value* value = scope->FindBoundAt(name.text, name.slot_hint)) {
     Meter::Charge(1);
     return value;
