@@ -58,6 +58,8 @@ enum class Op : std::uint8_t {
   // list.length`, the most common, in one step.
   PlusNameMember,
   LessNameMember,
+  // Ends every program, so that running one asks no other question of where it ends.
+  End,
 };
 constexpr int kOperators = static_cast<int>(Op::PlusConstant) - static_cast<int>(Op::Plus);
 
@@ -186,8 +188,13 @@ template <bool inherited = false, bool resolved = true>
 [[gnu::always_inline]] inline Outcome Run(const Program& program, ScriptContext& context, double* numbers,
                                           const Value** values, int& top_number, int& top_value, const Local* locals) {
   int n = 0, v = 0;
-  for (const Step& step : program.steps) {
+  for (const Step* next = program.steps.data();; ++next) {
+    const Step& step = *next;
     switch (step.op) {
+      case Op::End:
+        top_number = n - 1;
+        top_value = v - 1;
+        return Outcome::Done;
       case Op::NameNumber: {
         const Value* value = LookUp<resolved>(*step.node, step.local, locals, context);
         if (!value || value->kind() != Kind::Number) return Outcome::Odd;
@@ -322,11 +329,11 @@ template <bool inherited = false, bool resolved = true>
         }
         break;
       }
+      default:
+        // Every step is one of the above.
+        __builtin_unreachable();
     }
   }
-  top_number = n - 1;
-  top_value = v - 1;
-  return Outcome::Done;
 }
 
 // Charges the nodes entered and notes the last place, unless the budget would be due inside the subtree.
