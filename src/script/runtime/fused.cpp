@@ -108,6 +108,7 @@ class Lowering {
     program_.last = &node;
   }
   bool Emit(Step step, int numbers, int values) {
+    if (step.node && step.node->kind == PROPERTY_ACCESS) step.member = &step.node->Child(1).text;
     numbers_ += numbers;
     values_ += values;
     program_.steps.push_back(step);
