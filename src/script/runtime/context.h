@@ -144,13 +144,6 @@ class ScriptContext final : public Cell {
   // These look through the current scope, the scopes that it links to, and the global object.
   // With `placeless`, the name is known to have no place in the current call (`Node::placeless`).
   VariablePlace FindVariable(const Name& name, std::uint32_t& hint, bool placeless = false) const {
-    if (current_ && placeless) {
-      if (Value* value = current_->FindOuterOfPlaceless(name, hint)) {
-        Meter::Charge(2);
-        return {current_->Outer.get(), value};
-      }
-      return FindVariableFurther(name, hint);
-    }
     // Most names are a place of the current call, which `hint` names.
     if (current_) {
       if (Value* value = current_->FindBoundAt(name, hint)) {
@@ -158,7 +151,7 @@ class ScriptContext final : public Cell {
         return {current_, value};
       }
       // As `FindVariableFurther` finds it first, charging for both calls.
-      if (Value* value = current_->FindOuterAt(name, hint)) {
+      if (Value* value = current_->FindOuterAt(name, hint, placeless)) {
         Meter::Charge(2);
         return {current_->Outer.get(), value};
       }
@@ -178,19 +171,13 @@ class ScriptContext final : public Cell {
       const Value* value = global_->Members.FindAt(name, hint);
       return value && value->kind() != Value::Kind::Property ? value : nullptr;
     }
-    if (placeless) {
-      const Value* value = current_->FindOuterOfPlaceless(name, hint);
-      if (!value || value->kind() == Value::Kind::Property) return nullptr;
-      Meter::Charge(2);
-      return value;
-    }
     if (const Value* value = current_->FindAt(name, hint)) {
       if (value->kind() == Value::Kind::Property) return nullptr;
       Meter::Charge(1);
       return value;
     }
     // A closure's name, as `LookUpFurther` finds it first, charging for both calls; a property is left to it.
-    const Value* value = current_->FindOuterAt(name, hint);
+    const Value* value = current_->FindOuterAt(name, hint, placeless);
     if (!value || value->kind() == Value::Kind::Property) return nullptr;
     Meter::Charge(2);
     return value;

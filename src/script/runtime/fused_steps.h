@@ -134,16 +134,11 @@ template <bool resolved>
   }
   CallScope* scope = context.CurrentCallScope();
   if (!scope) return nullptr;
-  if (name.placeless) {
-    Value* value = scope->FindOuterOfPlaceless(name.text, name.slot_hint);
-    if (value) Meter::Charge(2);
-    return value;
-  }
   if (Value* value = scope->FindBoundAt(name.text, name.slot_hint)) {
     Meter::Charge(1);
     return value;
   }
-  Value* value = scope->FindOuterAt(name.text, name.slot_hint);
+  Value* value = scope->FindOuterAt(name.text, name.slot_hint, name.placeless);
   if (value) Meter::Charge(2);
   return value;
 }
