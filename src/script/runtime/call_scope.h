@@ -135,17 +135,19 @@ class CallScope final : public Cell {
   // of its position as it is made, so that `FinishBinding` is all that `BindParameters` has left to do.
   template <typename Make>
   [[gnu::always_inline]] void PassAllBound(std::size_t count, Make make) {
+    if (count == 0) return;
     // Kept aside, as making a value moves no place of this call.
     Value* const places = places_;
     Value* const room = places + count_;
     State* const states = states_;
-    for (std::size_t i = 0; i < count; ++i) {
+    std::size_t i = 0;
+    do {
       const Value& passed = *::new (static_cast<void*>(room + i)) Value(make(i));
       // An empty place holds null, which needs no ending.
       std::construct_at(&places[i], passed);
       states[i] = State::Bound;
-      passed_count_ = static_cast<std::uint32_t>(i + 1);
-    }
+      passed_count_ = static_cast<std::uint32_t>(++i);
+    } while (i != count);
   }
   // Such a call is given a list of arguments, which "__args__" then keeps.
   [[gnu::always_inline]] void FinishBinding(const FunctionInfo& info) {
@@ -347,7 +349,12 @@ class CallScope final : public Cell {
       place->~Value();
       ::new (static_cast<void*>(place)) Value();
     }
-    ClearStates(StateBytes(count_));
+    // Most calls have no more places than a word of states, which one store clears.
+    if (count_ - 1 < kStateWord) [[likely]] {
+      std::memset(states_, 0, kStateWord);
+    } else {
+      std::memset(states_, 0, StateBytes(count_));
+    }
   }
 
   bool AtPlace(const Name& name, std::uint32_t hint) const { return hint < count_ && names_[hint] == name; }
