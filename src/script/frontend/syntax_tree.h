@@ -165,8 +165,9 @@ struct FunctionInfo {
   bool PlainParameters = false;
   // True when a call binds nothing but its parameters: the function links to no caller and has no inner function.
   bool BindsOnlyParameters = false;
-  // Both this and `PlainParameters`: a call can bind each parameter as its value is passed.
-  bool BindsWhilePassing = false;
+  // With both this and `PlainParameters`, the count of parameters, and -1 otherwise: a call that passes no more values
+  // can bind each parameter as its value is passed. One test of the count then decides it.
+  std::int64_t BindsWhilePassingUpTo = -1;
   // The `return` with a value that ends a body that is a block, which every call then runs without looking for what
   // the body's statements may be; null for any other body.
   const Node* FinalReturn = nullptr;

@@ -349,7 +349,8 @@ class TreeBuilder {
   static void NoteCallShape(FunctionInfo& function) {
     function.BindsOnlyParameters =
         !function.IsInner && (!function.InnerScope || function.InnerScope->Functions.empty());
-    function.BindsWhilePassing = function.BindsOnlyParameters && function.PlainParameters;
+    if (function.BindsOnlyParameters && function.PlainParameters)
+      function.BindsWhilePassingUpTo = static_cast<std::int64_t>(function.Args.size());
     const Node& body = *function.BodyTree;
     if (body.kind != BLOCK || body.children.empty()) return;
     const Node& statement = *body.children.back();

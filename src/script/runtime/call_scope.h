@@ -141,9 +141,10 @@ class CallScope final : public Cell {
     states_[passed_count_] = State::Bound;
     ++passed_count_;
   }
+  // Such a call is given a list of arguments, which "__args__" then keeps.
   [[gnu::always_inline]] void FinishBinding(const FunctionInfo& info) {
     Meter::Charge(passed_count_);
-    states_[info.ArgumentsPlace] = listed_ ? State::ArgumentsKept : State::NoArguments;
+    states_[info.ArgumentsPlace] = State::ArgumentsKept;
   }
   // Binds the parameters to the values passed, keeping those aside for "__args__".
   [[gnu::always_inline]] void BindParameters(const FunctionInfo& info) {
@@ -290,9 +291,10 @@ class CallScope final : public Cell {
   static constexpr std::size_t BlockBytes(std::size_t extra) { return kBlockHeader + sizeof(CallScope) + extra; }
   [[gnu::always_inline]] void Spare() noexcept {
     EmptyPlaces();
-    Outer = {};
-    CurrentFunction = {};
-    ThisObject = {};
+    // Ended without being emptied: `Restart` makes them anew, and `DropSpare` empties them before the spare's end.
+    std::destroy_at(&Outer);
+    std::destroy_at(&CurrentFunction);
+    std::destroy_at(&ThisObject);
     Meter::CountFree(BlockSize());
     Disown();
     CallScope*& spare = spares_[slot_];
@@ -333,12 +335,12 @@ class CallScope final : public Cell {
   }
 
   // Ends what a call that has ended holds in its places, which are left as `ClearPlaces` leaves them, in one pass.
+  // The room of the values passed is left holding null too, which `Pass` makes its values over.
   [[gnu::always_inline]] void EmptyPlaces() noexcept {
-    for (Value *place = places_, *end = places_ + count_; place != end; ++place) {
+    for (Value *place = places_, *end = places_ + count_ + std::exchange(passed_count_, 0); place != end; ++place) {
       place->~Value();
       ::new (static_cast<void*>(place)) Value();
     }
-    std::destroy_n(places_ + count_, std::exchange(passed_count_, 0));
     ClearStates(StateBytes(count_));
   }
 

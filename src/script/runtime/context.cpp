@@ -76,6 +76,9 @@ void CallScope::DropVariables() noexcept { delete std::exchange(variables_, null
 void CallScope::DropSpare(CallScope* spare) noexcept {
   // Its block has been counted as given back already.
   const std::size_t size = spare->BlockSize();
+  ::new (static_cast<void*>(&spare->ThisObject)) Value();
+  ::new (static_cast<void*>(&spare->CurrentFunction)) Ref<AbstractFunctionObject>();
+  ::new (static_cast<void*>(&spare->Outer)) Ref<CallScope>();
   spare->CallScope::~CallScope();
   Meter::FreeUncounted(reinterpret_cast<std::byte*>(spare) - kBlockHeader, size);
 }

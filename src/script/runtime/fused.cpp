@@ -108,6 +108,7 @@ class Lowering {
     program_.last = &node;
   }
   bool Emit(Step step, int numbers, int values) {
+    if (step.node && step.node->kind == PROPERTY_ACCESS) step.member = &step.node->Child(1).text;
     numbers_ += numbers;
     values_ += values;
     program_.steps.push_back(step);
@@ -206,6 +207,7 @@ class Lowering {
 };
 
 static_assert(kOperators == 11);
+static_assert(static_cast<int>(Op::EndDeclare) - static_cast<int>(Op::EndNone) == static_cast<int>(Write::Declare));
 
 }  // namespace
 
@@ -224,6 +226,8 @@ static_assert(kOperators == 11);
     node.fused_misses = Node::kMostFusedMisses;
     return nullptr;
   }
+  program->steps.push_back(
+      {static_cast<Op>(static_cast<int>(Op::EndNone) + static_cast<int>(program->write)), nullptr});
   const Program* lowered = program.get();
   node.cache.Keep(std::move(program));
   return lowered;
@@ -233,6 +237,7 @@ std::unique_ptr<Program> LowerTest(const Node& test) {
   if (!CanFuseSmall(test)) return nullptr;
   auto program = std::make_unique<Program>();
   if (!Lowering(*program).Root(test) || !program->last || !Compares(*program)) return nullptr;
+  program->steps.push_back({Op::EndNone, nullptr});
   return program;
 }
 

@@ -58,6 +58,14 @@ enum class Op : std::uint8_t {
   // list.length`, the most common, in one step.
   PlusNameMember,
   LessNameMember,
+  // One ends every program, for what it writes (`Write`, in its order), so that running one asks no other question
+  // of where it ends or of what comes next.
+  EndNone,
+  EndLocal,
+  EndMember,
+  EndStepLocal,
+  EndStepMember,
+  EndDeclare,
 };
 constexpr int kOperators = static_cast<int>(Op::PlusConstant) - static_cast<int>(Op::Plus);
 
@@ -69,6 +77,8 @@ struct Step {
   // The name's entry in the table of names that a loop's rounds find once (`Local`); 0 for none. Set as the loop
   // is laid out, which its program belongs to.
   mutable std::uint8_t local = 0;
+  // Of a step that reads a member: the member's name, the node's second child, at hand.
+  const Name* member = nullptr;
 };
 
 // What the whole subtree gives: a number, a truth value, or a value held somewhere.
@@ -150,21 +160,35 @@ template <bool inherited>
     return PropertyAccessHelper::PlainMemberAt(owner, name, hint);
   }
 }
-template <bool inherited>
-[[gnu::always_inline]] inline bool MemberNumber(const Value& owner, const Node& member, double& number) {
-  const Name& name = member.Child(1).text;
-  if (const Value* stored = Stored<inherited>(owner, name, member.slot_hint)) {
-    number = stored->Number();
-    return stored->kind() == Kind::Number;
-  }
-  int length = PropertyAccessHelper::ArrayLengthAt(owner, name, member.slot_hint);
+// A text's length, or a list's; -1 for anything else.
+[[gnu::always_inline]] inline int LengthAt(const Value& owner, const Name& name, std::uint32_t hint) {
+  int length = PropertyAccessHelper::ArrayLengthAt(owner, name, hint);
   if (length < 0 && owner.IsText() && name == KEY_LENGTH) length = static_cast<int>(owner.View().size());
+  return length;
+}
+// A list's length is found first where it is the likelier (`lengths`): either is read only where the other is not.
+template <bool inherited, bool lengths = false>
+[[gnu::always_inline]] inline bool MemberNumber(const Value& owner, const Step& step, double& number) {
+  const Name& name = *step.member;
+  const std::uint32_t hint = step.node->slot_hint;
+  if constexpr (lengths) {
+    if (const int length = PropertyAccessHelper::ArrayLengthAt(owner, name, hint); length >= 0) [[likely]] {
+      number = length;
+      return true;
+    }
+  }
+  if (const Value* stored = Stored<inherited>(owner, name, hint)) {
+    if (stored->kind() != Kind::Number) return false;
+    number = stored->Number();
+    return true;
+  }
+  const int length = LengthAt(owner, name, hint);
   number = length;
   return length >= 0;
 }
 template <bool inherited>
-[[gnu::always_inline]] inline const Value* MemberValue(const Value& owner, const Node& member) {
-  return Stored<inherited>(owner, member.Child(1).text, member.slot_hint);
+[[gnu::always_inline]] inline const Value* MemberValue(const Value& owner, const Step& step) {
+  return Stored<inherited>(owner, *step.member, step.node->slot_hint);
 }
 // An element of a list at a number inside it.
 [[gnu::always_inline]] inline const Value* Element(const Value& target, double position) {
@@ -179,15 +203,34 @@ template <bool inherited>
   return !std::isnan(result);
 }
 
-enum class Outcome { Done, Odd, Due };
+// Done, or done with a write to make, by its kind, which `Perform` makes.
+enum class Outcome { Odd, Due, Done, WriteLocal, WriteMember, WriteStepLocal, WriteStepMember, WriteDeclare };
 
 // Runs the steps, leaving the subtree's value on top of `numbers` or `values`.
 template <bool inherited = false, bool resolved = true>
 [[gnu::always_inline]] inline Outcome Run(const Program& program, ScriptContext& context, double* numbers,
                                           const Value** values, int& top_number, int& top_value, const Local* locals) {
   int n = 0, v = 0;
-  for (const Step& step : program.steps) {
+  const auto done = [&](Outcome outcome) {
+    top_number = n - 1;
+    top_value = v - 1;
+    return outcome;
+  };
+  for (const Step* next = program.steps.data();; ++next) {
+    const Step& step = *next;
     switch (step.op) {
+      case Op::EndNone:
+        return done(Outcome::Done);
+      case Op::EndLocal:
+        return done(Outcome::WriteLocal);
+      case Op::EndMember:
+        return done(Outcome::WriteMember);
+      case Op::EndStepLocal:
+        return done(Outcome::WriteStepLocal);
+      case Op::EndStepMember:
+        return done(Outcome::WriteStepMember);
+      case Op::EndDeclare:
+        return done(Outcome::WriteDeclare);
       case Op::NameNumber: {
         const Value* value = LookUp<resolved>(*step.node, step.local, locals, context);
         if (!value || value->kind() != Kind::Number) return Outcome::Odd;
@@ -210,19 +253,19 @@ template <bool inherited = false, bool resolved = true>
         break;
       case Op::NameMemberNumber: {
         const Value* owner = LookUp<resolved>(*step.owner, step.local, locals, context);
-        if (!owner || !MemberNumber<inherited>(*owner, *step.node, numbers[n++])) return Outcome::Odd;
+        if (!owner || !MemberNumber<inherited>(*owner, step, numbers[n++])) return Outcome::Odd;
         break;
       }
       case Op::NameMemberValue: {
         const Value* owner = LookUp<resolved>(*step.owner, step.local, locals, context);
-        if (!owner || !(values[v++] = MemberValue<inherited>(*owner, *step.node))) return Outcome::Odd;
+        if (!owner || !(values[v++] = MemberValue<inherited>(*owner, step))) return Outcome::Odd;
         break;
       }
       case Op::MemberNumber:
-        if (!MemberNumber<inherited>(*values[--v], *step.node, numbers[n++])) return Outcome::Odd;
+        if (!MemberNumber<inherited>(*values[--v], step, numbers[n++])) return Outcome::Odd;
         break;
       case Op::MemberValue:
-        if (!(values[v - 1] = MemberValue<inherited>(*values[v - 1], *step.node))) return Outcome::Odd;
+        if (!(values[v - 1] = MemberValue<inherited>(*values[v - 1], step))) return Outcome::Odd;
         break;
       case Op::ElementNumber: {
         const Value* element = Element(*values[--v], numbers[n - 1]);
@@ -310,23 +353,26 @@ template <bool inherited = false, bool resolved = true>
       case Op::GreaterEqualConstant:
         numbers[n - 1] = numbers[n - 1] >= step.number;
         break;
-      case Op::PlusNameMember:
-      case Op::LessNameMember: {
+      case Op::PlusNameMember: {
         const Value* owner = LookUp<resolved>(*step.owner, step.local, locals, context);
         double right = 0;
-        if (!owner || !MemberNumber<inherited>(*owner, *step.node, right)) return Outcome::Odd;
-        if (step.op == Op::PlusNameMember) {
-          numbers[n - 1] += right;
-        } else {
-          numbers[n - 1] = numbers[n - 1] < right;
-        }
+        if (!owner || !MemberNumber<inherited>(*owner, step, right)) return Outcome::Odd;
+        numbers[n - 1] += right;
         break;
       }
+      case Op::LessNameMember: {
+        // Most often a list's length, as in `k < list.length`.
+        const Value* owner = LookUp<resolved>(*step.owner, step.local, locals, context);
+        double right = 0;
+        if (!owner || !MemberNumber<inherited, true>(*owner, step, right)) return Outcome::Odd;
+        numbers[n - 1] = numbers[n - 1] < right;
+        break;
+      }
+      default:
+        // Every step is one of the above.
+        __builtin_unreachable();
     }
   }
-  top_number = n - 1;
-  top_value = v - 1;
-  return Outcome::Done;
 }
 
 // Charges the nodes entered and notes the last place, unless the budget would be due inside the subtree.
@@ -345,43 +391,44 @@ template <bool inherited = false, bool resolved = true>
   double numbers[kDeepest];
   const Value* values[kDeepest];
   int top_number = -1, top_value = -1;
-  if (const Outcome run = Run<inherited, resolved>(program, context, numbers, values, top_number, top_value, locals);
-      run != Outcome::Done)
-    return run;
+  const Outcome run = Run<inherited, resolved>(program, context, numbers, values, top_number, top_value, locals);
   const auto value = [&] {
     if (program.result == Result::Value) return Value(*values[top_value]);
     if (program.result == Result::Truth) return Value(numbers[top_number] != 0);
     return Value(numbers[top_number]);
   };
-  switch (program.write) {
-    case Write::None:
+  switch (run) {
+    case Outcome::Odd:
+    case Outcome::Due:
+      return run;
+    case Outcome::Done:
       if (!Settle(program, context)) return Outcome::Due;
       TakeNext(last, value());
       return Outcome::Done;
-    case Write::Local: {
+    case Outcome::WriteLocal: {
       Value* slot = FindLocal<resolved>(*program.target, context, locals[program.target_local]);
       // A global that is a property object has a setter of its own.
       if (!slot || slot->kind() == Kind::Property) return Outcome::Odd;
       if (!Settle(program, context)) return Outcome::Due;
-      *slot = value();
+      TakeNext(*slot, value());
       TakeNext(last, Value(*slot));
       return Outcome::Done;
     }
-    case Write::Member: {
+    case Outcome::WriteMember: {
       const Value& owner = *values[0];
       if (owner.kind() != Kind::Object) return Outcome::Odd;
       Value* slot = PropertyAccessHelper::WritableAt(owner, program.target->Child(1).text, program.target->slot_hint);
       if (!slot) return Outcome::Odd;
       if (!Settle(program, context)) return Outcome::Due;
-      *slot = value();
+      TakeNext(*slot, value());
       TakeNext(last, Value(*slot));
       return Outcome::Done;
     }
-    case Write::StepLocal:
-    case Write::StepMember: {
+    case Outcome::WriteStepLocal:
+    case Outcome::WriteStepMember: {
       const Node& step = *program.target;
       Value* slot = nullptr;
-      if (program.write == Write::StepLocal) {
+      if (run == Outcome::WriteStepLocal) {
         slot = FindLocal<resolved>(step.Child(0), context, locals[program.target_local]);
       } else if (values[0]->kind() == Kind::Object) {
         // The step's own node remembers where the member was found.
@@ -391,11 +438,11 @@ template <bool inherited = false, bool resolved = true>
       if (!Settle(program, context)) return Outcome::Due;
       const double old = slot->Number();
       const double stepped = old + (step.Child(1).kind == NodeKind::INCREMENT ? 1 : -1);
-      *slot = stepped;
+      ::new (slot) Value(stepped);
       TakeNext(last, Value(step.kind == NodeKind::PRE_UNARY_STEP ? stepped : old));
       return Outcome::Done;
     }
-    case Write::Declare: {
+    case Outcome::WriteDeclare: {
       const Node& declaration = *program.target;
       if constexpr (resolved) {
         // The place that `HasPlace` would find, which `Set` binds.

@@ -330,12 +330,27 @@ TEST(FusedSubtrees, LeaveOddOperandsToTheTree) {
       "  for (var i = 0; i < list.length; i++) shown.push(list[i].length + list[i].length * 2 - 1);\n"
       "  return shown;\n"
       "}\n"
+      "function h(list) {\n"
+      "  var shown = [];\n"
+      "  for (var i = 0; i < list.length; i++) {\n"
+      "    var x = list[i];\n"
+      "    var n = 0;\n"
+      "    for (var j = 0; j < x.length; j++) {\n"
+      "      n = n + 1;\n"
+      "      if (j > 9) break;\n"
+      "    }\n"
+      "    shown.push(n);\n"
+      "  }\n"
+      "  return shown;\n"
+      "}\n"
       "var nan = NaN;\n"
       "out(f([{a: 1, b: 2}, {a: 'x', b: 2}, {a: null, b: 1}, {b: 2}, {a: nan, b: 1}, {a: true, b: 1},"
       " {b: 3, a: 2}, {a: [1, 2], b: 'abc'}, {a: 0, b: 0 / 0}, new Record(), {a: 5 & 3, b: 1}]).join(' '));"
-      "out(g(['ab', [1, 2, 3], {length: 2}, {length: 'x'}, {}, 'abcd']).join(' '));",
+      "out(g(['ab', [1, 2, 3], {length: 2}, {length: 'x'}, {}, 'abcd']).join(' '));"
+      "out(h(['ab', [1, 2, 3], {length: 2}, {length: 'x'}, {}, 'abcd', {length: 2.5}]).join(' '));",
       "4 False True 6 NaN False False NaN 1 False False 2 3 False False 5 NaN False False NaN NaN False False NaN "
-      "7 False False 10 NaN True False NaNabc NaN False False NaN 7 False True 7.5 2 True True 3 5 8 5 NaN -1 11",
+      "7 False False 10 NaN True False NaNabc NaN False False NaN 7 False True 7.5 2 True True 3 5 8 5 NaN -1 11 2 3 2 "
+      "0 0 4 3",
       records);
 }
 
