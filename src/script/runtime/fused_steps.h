@@ -120,7 +120,7 @@ inline constexpr Locals kNoLocals = [] {
 template <bool resolved>
 [[gnu::always_inline]] inline const Value* LookUp(const Node& name, std::uint8_t local, const Local* locals,
                                                   ScriptContext& context) {
-  if constexpr (!resolved) return context.LookUpAt(name.text, name.slot_hint);
+  if constexpr (!resolved) return context.LookUpAt(name.text, name.slot_hint, name.placeless);
   const Local& found = locals[local];
   if (CallScope::HoldsValue(found.state)) [[likely]] {
     if (found.value->kind() == Kind::Property) return nullptr;
@@ -144,7 +144,7 @@ template <bool resolved>
     Meter::Charge(1);
     return value;
   }
-  Value* value = scope->FindOuterAt(name.text, name.slot_hint);
+  Value* value = scope->FindOuterAt(name.text, name.slot_hint, name.placeless);
   if (value) Meter::Charge(2);
   return value;
 }
