@@ -225,10 +225,11 @@ class CallScope final : public Cell {
     return AtPlace(name, hint) && states_[hint] == State::Bound ? &places_[hint] : nullptr;
   }
   // A closure's name is most often a place of the call that made it, where `hint` found it last: that place, when
-  // this call surely lacks the name, without a search.
-  [[gnu::always_inline]] Value* FindOuterAt(const Name& name, std::uint32_t hint) {
+  // this call surely lacks the name, without a search. With `placeless`, the name is known to have no place here
+  // (`Node::placeless`), as most of a closure's names of its maker: only whether a name was added here is asked.
+  [[gnu::always_inline]] Value* FindOuterAt(const Name& name, std::uint32_t hint, bool placeless = false) {
     CallScope* outer = Outer.get();
-    return outer && SurelyLacks(name, hint) ? outer->FindBoundAt(name, hint) : nullptr;
+    return outer && (placeless ? !variables_ : SurelyLacks(name, hint)) ? outer->FindBoundAt(name, hint) : nullptr;
   }
   // The place of `name` in this call and its state, which `HoldsValue` reads: a place stays where it is while the
   // call lasts, so a loop's rounds find each name once and then only read its state. Null when it has no place here.

@@ -259,8 +259,13 @@ Ref<FunctionObject> ScriptContext::CreateNewFunction() {
   Ref function = MakeRef<FunctionObject>();
   // Room for its prototype's link and its own prototype, which every script function is given at once.
   function->Members.Presize(2);
+  AbstractFunctionObject& constructor = *srm_.Builtins().FunctionFunction;
   static std::uint32_t prototype_hint = 0;
-  Introduce(srm_, *function, *srm_.Builtins().FunctionFunction, prototype_hint);
+  // As `LinkToConstructor` links it; its table is new, so the link is added without looking for it first.
+  function->Constructor = &constructor;
+  function->Members.AddMissing(KEY_PROTO, PrototypeOf(constructor, prototype_hint));
+  if (!srm_.NewObjectCreated.empty()) [[unlikely]]
+    ShowToListeners(srm_, function.get(), constructor);
   return function;
 }
 

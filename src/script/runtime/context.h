@@ -142,7 +142,8 @@ class ScriptContext final : public Cell {
   Value ThisObject() const { return current_ ? current_->ThisObject : Value(global_); }
 
   // These look through the current scope, the scopes that it links to, and the global object.
-  VariablePlace FindVariable(const Name& name, std::uint32_t& hint) const {
+  // With `placeless`, the name is known to have no place in the current call (`Node::placeless`).
+  VariablePlace FindVariable(const Name& name, std::uint32_t& hint, bool placeless = false) const {
     // Most names are a place of the current call, which `hint` names.
     if (current_) {
       if (Value* value = current_->FindBoundAt(name, hint)) {
@@ -150,7 +151,7 @@ class ScriptContext final : public Cell {
         return {current_, value};
       }
       // As `FindVariableFurther` finds it first, charging for both calls.
-      if (Value* value = current_->FindOuterAt(name, hint)) {
+      if (Value* value = current_->FindOuterAt(name, hint, placeless)) {
         Meter::Charge(2);
         return {current_->Outer.get(), value};
       }
@@ -158,14 +159,14 @@ class ScriptContext final : public Cell {
     return FindVariableFurther(name, hint);
   }
   VariablePlace FindVariableFurther(const Name& name, std::uint32_t& hint) const;
-  [[gnu::always_inline]] Value LookUp(const Name& name, std::uint32_t& hint) const {
-    if (const Value* value = LookUpAt(name, hint)) return *value;
+  [[gnu::always_inline]] Value LookUp(const Name& name, std::uint32_t& hint, bool placeless = false) const {
+    if (const Value* value = LookUpAt(name, hint, placeless)) return *value;
     return LookUpFurther(name, hint);
   }
   // Most names are found where they were found last, in the innermost scope: that needs no frame of its own. This
   // is that first try of `LookUp`, which gives the variable itself, good until the scope's names or values change;
-  // when it gives null, `LookUpFurther` finishes the lookup.
-  [[gnu::always_inline]] const Value* LookUpAt(const Name& name, std::uint32_t hint) const {
+  // when it gives null, `LookUpFurther` finishes the lookup. With `placeless`, as for `FindVariable`.
+  [[gnu::always_inline]] const Value* LookUpAt(const Name& name, std::uint32_t hint, bool placeless = false) const {
     if (!current_) {
       const Value* value = global_->Members.FindAt(name, hint);
       return value && value->kind() != Value::Kind::Property ? value : nullptr;
@@ -176,7 +177,7 @@ class ScriptContext final : public Cell {
       return value;
     }
     // A closure's name, as `LookUpFurther` finds it first, charging for both calls; a property is left to it.
-    const Value* value = current_->FindOuterAt(name, hint);
+    const Value* value = current_->FindOuterAt(name, hint, placeless);
     if (!value || value->kind() == Value::Kind::Property) return nullptr;
     Meter::Charge(2);
     return value;

@@ -84,7 +84,7 @@ Value TemplateDefineNodeParser(const Node& node, ScriptContext& context);
 
 // The value of a leaf that is a name other than "script", which the tree builder tells apart.
 [[gnu::always_inline]] inline Value NameValue(const Node& name, ScriptContext& context) {
-  return context.LookUp(name.text, name.slot_hint);
+  return context.LookUp(name.text, name.slot_hint, name.placeless);
 }
 // The value of any leaf.
 [[gnu::always_inline]] inline Value EvaluateLeaf(const Node& node, ScriptContext& context) {

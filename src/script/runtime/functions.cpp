@@ -90,7 +90,10 @@ const ExternalProperty* FunctionObject::PendingPrototype() { return SharedPendin
 void FunctionObject::DeferPrototype(AbstractFunctionObject& object_constructor, Value link) {
   prototype_constructor_ = &object_constructor;
   prototype_link_ = std::move(link);
-  Members.Set(KEY_PROTOTYPE, SharedPendingPrototype());
+  // As `Set` adds it to a table that has never held it, as a new function's has not unless a listener gave it one.
+  if (Members.MayHold(KEY_PROTOTYPE)) [[unlikely]]
+    return Members.Set(KEY_PROTOTYPE, SharedPendingPrototype());
+  Members.AddMissing(KEY_PROTOTYPE, SharedPendingPrototype());
 }
 
 Value FunctionObject::MakePrototype() {

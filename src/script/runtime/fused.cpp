@@ -207,6 +207,7 @@ class Lowering {
 };
 
 static_assert(kOperators == 11);
+static_assert(static_cast<int>(Op::EndDeclare) - static_cast<int>(Op::EndNone) == static_cast<int>(Write::Declare));
 
 }  // namespace
 
@@ -225,7 +226,8 @@ static_assert(kOperators == 11);
     node.fused_misses = Node::kMostFusedMisses;
     return nullptr;
   }
-  program->steps.push_back({Op::End, nullptr});
+  program->steps.push_back(
+      {static_cast<Op>(static_cast<int>(Op::EndNone) + static_cast<int>(program->write)), nullptr});
   const Program* lowered = program.get();
   node.cache.Keep(std::move(program));
   return lowered;
@@ -235,7 +237,7 @@ std::unique_ptr<Program> LowerTest(const Node& test) {
   if (!CanFuseSmall(test)) return nullptr;
   auto program = std::make_unique<Program>();
   if (!Lowering(*program).Root(test) || !program->last || !Compares(*program)) return nullptr;
-  program->steps.push_back({Op::End, nullptr});
+  program->steps.push_back({Op::EndNone, nullptr});
   return program;
 }
 

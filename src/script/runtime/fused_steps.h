@@ -58,8 +58,14 @@ enum class Op : std::uint8_t {
   // list.length`, the most common, in one step.
   PlusNameMember,
   LessNameMember,
-  // Ends every program, so that running one asks no other question of where it ends.
-  End,
+  // One ends every program, for what it writes (`Write`, in its order), so that running one asks no other question
+  // of where it ends or of what comes next.
+  EndNone,
+  EndLocal,
+  EndMember,
+  EndStepLocal,
+  EndStepMember,
+  EndDeclare,
 };
 constexpr int kOperators = static_cast<int>(Op::PlusConstant) - static_cast<int>(Op::Plus);
 
@@ -114,7 +120,7 @@ inline constexpr Locals kNoLocals = [] {
 template <bool resolved>
 [[gnu::always_inline]] inline const Value* LookUp(const Node& name, std::uint8_t local, const Local* locals,
                                                   ScriptContext& context) {
-  if constexpr (!resolved) return context.LookUpAt(name.text, name.slot_hint);
+  if constexpr (!resolved) return context.LookUpAt(name.text, name.slot_hint, name.placeless);
   const Local& found = locals[local];
   if (CallScope::HoldsValue(found.state)) [[likely]] {
     if (found.value->kind() == Kind::Property) return nullptr;
@@ -138,7 +144,7 @@ template <bool resolved>
     Meter::Charge(1);
     return value;
   }
-  Value* value = scope->FindOuterAt(name.text, name.slot_hint);
+  Value* value = scope->FindOuterAt(name.text, name.slot_hint, name.placeless);
   if (value) Meter::Charge(2);
   return value;
 }
@@ -197,20 +203,34 @@ template <bool inherited>
   return !std::isnan(result);
 }
 
-enum class Outcome { Done, Odd, Due };
+// Done, or done with a write to make, by its kind, which `Perform` makes.
+enum class Outcome { Odd, Due, Done, WriteLocal, WriteMember, WriteStepLocal, WriteStepMember, WriteDeclare };
 
 // Runs the steps, leaving the subtree's value on top of `numbers` or `values`.
 template <bool inherited = false, bool resolved = true>
 [[gnu::always_inline]] inline Outcome Run(const Program& program, ScriptContext& context, double* numbers,
                                           const Value** values, int& top_number, int& top_value, const Local* locals) {
   int n = 0, v = 0;
+  const auto done = [&](Outcome outcome) {
+    top_number = n - 1;
+    top_value = v - 1;
+    return outcome;
+  };
   for (const Step* next = program.steps.data();; ++next) {
     const Step& step = *next;
     switch (step.op) {
-      case Op::End:
-        top_number = n - 1;
-        top_value = v - 1;
-        return Outcome::Done;
+      case Op::EndNone:
+        return done(Outcome::Done);
+      case Op::EndLocal:
+        return done(Outcome::WriteLocal);
+      case Op::EndMember:
+        return done(Outcome::WriteMember);
+      case Op::EndStepLocal:
+        return done(Outcome::WriteStepLocal);
+      case Op::EndStepMember:
+        return done(Outcome::WriteStepMember);
+      case Op::EndDeclare:
+        return done(Outcome::WriteDeclare);
       case Op::NameNumber: {
         const Value* value = LookUp<resolved>(*step.node, step.local, locals, context);
         if (!value || value->kind() != Kind::Number) return Outcome::Odd;
@@ -371,20 +391,21 @@ template <bool inherited = false, bool resolved = true>
   double numbers[kDeepest];
   const Value* values[kDeepest];
   int top_number = -1, top_value = -1;
-  if (const Outcome run = Run<inherited, resolved>(program, context, numbers, values, top_number, top_value, locals);
-      run != Outcome::Done)
-    return run;
+  const Outcome run = Run<inherited, resolved>(program, context, numbers, values, top_number, top_value, locals);
   const auto value = [&] {
     if (program.result == Result::Value) return Value(*values[top_value]);
     if (program.result == Result::Truth) return Value(numbers[top_number] != 0);
     return Value(numbers[top_number]);
   };
-  switch (program.write) {
-    case Write::None:
+  switch (run) {
+    case Outcome::Odd:
+    case Outcome::Due:
+      return run;
+    case Outcome::Done:
       if (!Settle(program, context)) return Outcome::Due;
       TakeNext(last, value());
       return Outcome::Done;
-    case Write::Local: {
+    case Outcome::WriteLocal: {
       Value* slot = FindLocal<resolved>(*program.target, context, locals[program.target_local]);
       // A global that is a property object has a setter of its own.
       if (!slot || slot->kind() == Kind::Property) return Outcome::Odd;
@@ -393,7 +414,7 @@ template <bool inherited = false, bool resolved = true>
       TakeNext(last, Value(*slot));
       return Outcome::Done;
     }
-    case Write::Member: {
+    case Outcome::WriteMember: {
       const Value& owner = *values[0];
       if (owner.kind() != Kind::Object) return Outcome::Odd;
       Value* slot = PropertyAccessHelper::WritableAt(owner, program.target->Child(1).text, program.target->slot_hint);
@@ -403,11 +424,11 @@ template <bool inherited = false, bool resolved = true>
       TakeNext(last, Value(*slot));
       return Outcome::Done;
     }
-    case Write::StepLocal:
-    case Write::StepMember: {
+    case Outcome::WriteStepLocal:
+    case Outcome::WriteStepMember: {
       const Node& step = *program.target;
       Value* slot = nullptr;
-      if (program.write == Write::StepLocal) {
+      if (run == Outcome::WriteStepLocal) {
         slot = FindLocal<resolved>(step.Child(0), context, locals[program.target_local]);
       } else if (values[0]->kind() == Kind::Object) {
         // The step's own node remembers where the member was found.
@@ -421,7 +442,7 @@ template <bool inherited = false, bool resolved = true>
       TakeNext(last, Value(step.kind == NodeKind::PRE_UNARY_STEP ? stepped : old));
       return Outcome::Done;
     }
-    case Write::Declare: {
+    case Outcome::WriteDeclare: {
       const Node& declaration = *program.target;
       if constexpr (resolved) {
         // The place that `HasPlace` would find, which `Set` binds.

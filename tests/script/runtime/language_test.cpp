@@ -271,6 +271,46 @@ TEST(Language, FunctionsAndClosures) {
   });
 }
 
+// A closure finds the names of the call that made it as they stand when it reads them, whatever that call or its own
+// call has done to them since it was made.
+TEST(Language, ClosuresAndTheNamesOfTheirMakers) {
+  CollectGarbage();
+  ExpectOutputs({
+      // Declared in the maker after the closure was made; before, its read finds the global.
+      {"var later = 'g'; function make() { var f = function () { return later; }; var a = f(); var later = 5;"
+       "return [a, f()]; } out(make());",
+       "[g, 5]"},
+      // Shadowed by the closure's own variable, which it declares only after reading the name.
+      {"function make() { var n = 1; return function () { var r = n; var n = 2; return [r, n]; }; } out(make()());",
+       "[1, 2]"},
+      // Set by `eval`, in the maker after the closure was made and in the closure, and a name added to the closure's
+      // own call, which then looks for the others by name.
+      {"function make() { var f = function () { return z; }; eval('z = 3'); return f; }"
+       "function own() { var n = 1; return function (k) { if (k) [1] = k; eval('n = n * 10'); n += 1;"
+       "return [n, ARRAY_LITERAL]; }; } var g = own(); out(make()(), g(false), g(true), g(false), z);",
+       "3 [11, undefined] [111, True] [1111, undefined] 3"},
+      // A global of that name deleted while the closure reads the maker's, and a closure of a closure.
+      {"var n = 'g'; function make() { var n = 1; return function () { delete n; n += 1; return n; }; }"
+       "function outer() { var x = 1; return function () { var y = 2; return function () { x += y; return x; }; }; }"
+       "var f = make(), h = outer()(); out(f(), f(), n, h(), h());",
+       "2 3 null 3 5"},
+      // Made in a loop and outliving the maker, which all of them share; made in each call of a recursion.
+      {"function make() { var list = []; for (var i = 0; i < 3; i++) { var j = i * 2; list.push(function () {"
+       "return i + j; }); } return list; } var list = make();"
+       "function rec(n) { var f = function () { return n; }; return n == 0 ? [f] : rec(n - 1).concat([f]); }"
+       "var fs = rec(3); out(list[0](), list[2](), fs[0](), fs[3]());",
+       "7 7 0 3"},
+  });
+  // Each of them charged as when every name was looked up through the calls.
+  const std::string counted = CountedTo(167);
+  ExpectOutputs({{"function make(step) { var count = 0; return function (k) { if (k) [1] = k; count += step;"
+                  "count = count + step; var r = count; return r + step; }; }"
+                  "function f() { for (var i = 0; i < 1000; i++) { var next = make(i % 3); next(false); next(i % 2);"
+                  "out(i); } } f();",
+                  counted + "!Script stopped: it ran too long without waiting."}},
+                {.steps = 100'000});
+}
+
 // A call keeps its own names in places of their own, which must behave as the names that it binds as it goes.
 TEST(Language, TheNamesOfACall) {
   std::string many = "function f() { ";
