@@ -38,28 +38,29 @@ class CallScope final : public Cell {
                                                        std::size_t depth, bool listed = true) {
     const FunctionInfo& info = *function.Info;
     const std::uint32_t count = info.Places.size();
-    const std::size_t values = count + passed;
-    const std::size_t state_bytes = StateBytes(count);
-    const std::size_t extra = values * sizeof(Value) + state_bytes;
     const std::uint8_t slot = SpareSlot(info, depth);
     if constexpr (Meter::kPooling) {
+      // With as many places and as much room, its block has the size that this call's would have.
       CallScope* spare = spares_[slot];
-      if (spare && spare->layout_ == &info && spare->count_ == count && spare->BlockSize() == BlockBytes(extra))
-          [[likely]] {
+      if (spare && spare->layout_ == &info && spare->count_ == count && spare->passed_room_ == passed) [[likely]] {
         spares_[slot] = nullptr;
-        Meter::CountAllocation(BlockBytes(extra));
+        Meter::CountAllocation(spare->BlockSize());
         spare->Restart(std::move(this_object), function, listed);
         return Ref<CallScope>(spare);
       }
       if (!spares_watched_) [[unlikely]]
         WatchSpares();
     }
+    const std::size_t values = count + passed;
+    const std::size_t state_bytes = StateBytes(count);
+    const std::size_t extra = values * sizeof(Value) + state_bytes;
     void* block = Allocate(sizeof(CallScope), extra);
     auto* scope = ::new (block) CallScope(std::move(this_object), &function, function.Closure.get());
     scope->layout_ = &info;
     scope->names_ = info.Places.data();
     scope->filter_ = info.Places.Filter();
     scope->count_ = count;
+    scope->passed_room_ = static_cast<std::uint32_t>(passed);
     scope->listed_ = listed;
     scope->slot_ = slot;
     auto* places = reinterpret_cast<Value*>(scope + 1);
@@ -130,16 +131,24 @@ class CallScope final : public Cell {
     ::new (static_cast<void*>(places_ + count_ + passed_count_)) Value(make());
     ++passed_count_;
   }
-  // The same for a call of a function with plain parameters, no more values than parameters, and nothing else to
-  // bind: the value is also bound to the parameter of its position as it is made, so that `FinishBinding` is all
-  // that `BindParameters` has left to do.
+  // The same for all `count` values of a call that has passed none yet, of a function with plain parameters, no
+  // fewer parameters, and nothing else to bind: `make(i)` gives the value at `i`, which is also bound to the parameter
+  // of its position as it is made, so that `FinishBinding` is all that `BindParameters` has left to do.
   template <typename Make>
-  [[gnu::always_inline]] void PassBound(Make make) {
-    const Value& passed = *::new (static_cast<void*>(places_ + count_ + passed_count_)) Value(make());
-    // An empty place holds null, which needs no ending.
-    std::construct_at(&places_[passed_count_], passed);
-    states_[passed_count_] = State::Bound;
-    ++passed_count_;
+  [[gnu::always_inline]] void PassAllBound(std::size_t count, Make make) {
+    if (count == 0) return;
+    // Kept aside, as making a value moves no place of this call.
+    Value* const places = places_;
+    Value* const room = places + count_;
+    State* const states = states_;
+    std::size_t i = 0;
+    do {
+      const Value& passed = *::new (static_cast<void*>(room + i)) Value(make(i));
+      // An empty place holds null, which needs no ending.
+      std::construct_at(&places[i], passed);
+      states[i] = State::Bound;
+      passed_count_ = static_cast<std::uint32_t>(++i);
+    } while (i != count);
   }
   // Such a call is given a list of arguments, which "__args__" then keeps.
   [[gnu::always_inline]] void FinishBinding(const FunctionInfo& info) {
@@ -289,7 +298,6 @@ class CallScope final : public Cell {
   static std::uint8_t SpareSlot(const FunctionInfo& info, std::size_t depth) {
     return static_cast<std::uint8_t>(((reinterpret_cast<std::uintptr_t>(&info) >> 5) + depth) % kSpares);
   }
-  static constexpr std::size_t BlockBytes(std::size_t extra) { return kBlockHeader + sizeof(CallScope) + extra; }
   [[gnu::always_inline]] void Spare() noexcept {
     EmptyPlaces();
     // Ended without being emptied: `Restart` makes them anew, and `DropSpare` empties them before the spare's end.
@@ -342,7 +350,12 @@ class CallScope final : public Cell {
       place->~Value();
       ::new (static_cast<void*>(place)) Value();
     }
-    ClearStates(StateBytes(count_));
+    // Most calls have no more places than a word of states, which one store clears.
+    if (count_ - 1 < kStateWord) [[likely]] {
+      std::memset(states_, 0, kStateWord);
+    } else {
+      std::memset(states_, 0, StateBytes(count_));
+    }
   }
 
   bool AtPlace(const Name& name, std::uint32_t hint) const { return hint < count_ && names_[hint] == name; }
@@ -365,8 +378,9 @@ class CallScope final : public Cell {
   std::uint64_t filter_ = 0;              // of the places' names
   std::uint32_t count_ = 0;               // of places
   std::uint32_t passed_count_ = 0;
-  bool listed_ = false;    // whether the caller gave a list of arguments at all
-  std::uint8_t slot_ = 0;  // in `spares_`
+  bool listed_ = false;            // whether the caller gave a list of arguments at all
+  std::uint8_t slot_ = 0;          // in `spares_`
+  std::uint32_t passed_room_ = 0;  // for how many values passed the block has room
   Value* places_ = nullptr;
   State* states_ = nullptr;
 };
