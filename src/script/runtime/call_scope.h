@@ -221,7 +221,9 @@ class CallScope final : public Cell {
   // (`Node::placeless`), as most of a closure's names of its maker: only whether a name was added here is asked.
   [[gnu::always_inline]] Value* FindOuterAt(const Name& name, std::uint32_t hint, bool placeless = false) {
     CallScope* outer = Outer.get();
-    return outer && (placeless ? !variables_ : SurelyLacks(name, hint)) ? outer->FindBoundAt(name, hint) : nullptr;
+    if (!outer || !(placeless ? !variables_ : SurelyLacks(name, hint))) return nullptr;
+    // As `FindBoundAt` finds it, inline.
+    return outer->AtPlace(name, hint) && outer->states_[hint] == State::Bound ? &outer->places_[hint] : nullptr;
   }
   // The place of `name` in this call and its state, which `HoldsValue` reads: a place stays where it is while the
   // call lasts, so a loop's rounds find each name once and then only read its state. Null when it has no place here.
