@@ -18,6 +18,10 @@
 namespace quorvel::script {
 namespace blocking {
 Value ForStatementNodeParser(const Node& node, ScriptContext& context);
+// `RunRounds` in this form, whose statements that the tree evaluates are evaluated as this form evaluates them: the
+// loop's evaluation, which goes on in a frame of its own from a statement that waits (fused_rounds.cpp). For a loop
+// whose step and test cannot wait; false when it is left to the tree.
+bool RunRoundsAwaiting(const Node& loop, ScriptContext& context, Evaluation& evaluation);
 }  // namespace blocking
 
 namespace awaiting {

@@ -130,16 +130,24 @@ class CallScope final : public Cell {
     ::new (static_cast<void*>(places_ + count_ + passed_count_)) Value(make());
     ++passed_count_;
   }
-  // The same for a call of a function with plain parameters, no more values than parameters, and nothing else to
-  // bind: the value is also bound to the parameter of its position as it is made, so that `FinishBinding` is all
-  // that `BindParameters` has left to do.
+  // The same for all `count` values of a call that has passed none yet, of a function with plain parameters, no
+  // fewer parameters, and nothing else to bind: `make(i)` gives the value at `i`, which is also bound to the parameter
+  // of its position as it is made, so that `FinishBinding` is all that `BindParameters` has left to do.
   template <typename Make>
-  [[gnu::always_inline]] void PassBound(Make make) {
-    const Value& passed = *::new (static_cast<void*>(places_ + count_ + passed_count_)) Value(make());
-    // An empty place holds null, which needs no ending.
-    std::construct_at(&places_[passed_count_], passed);
-    states_[passed_count_] = State::Bound;
-    ++passed_count_;
+  [[gnu::always_inline]] void PassAllBound(std::size_t count, Make make) {
+    if (count == 0) return;
+    // Kept aside, as making a value moves no place of this call.
+    Value* const places = places_;
+    Value* const room = places + count_;
+    State* const states = states_;
+    std::size_t i = 0;
+    do {
+      const Value& passed = *::new (static_cast<void*>(room + i)) Value(make(i));
+      // An empty place holds null, which needs no ending.
+      std::construct_at(&places[i], passed);
+      states[i] = State::Bound;
+      passed_count_ = static_cast<std::uint32_t>(++i);
+    } while (i != count);
   }
   // Such a call is given a list of arguments, which "__args__" then keeps.
   [[gnu::always_inline]] void FinishBinding(const FunctionInfo& info) {
@@ -344,7 +352,12 @@ class CallScope final : public Cell {
       place->~Value();
       ::new (static_cast<void*>(place)) Value();
     }
-    ClearStates(StateBytes(count_));
+    // Most calls have no more places than a word of states, which one store clears.
+    if (count_ - 1 < kStateWord) [[likely]] {
+      std::memset(states_, 0, kStateWord);
+    } else {
+      std::memset(states_, 0, StateBytes(count_));
+    }
   }
 
   bool AtPlace(const Name& name, std::uint32_t hint) const { return hint < count_ && names_[hint] == name; }

@@ -43,6 +43,7 @@ struct Rounds final : NodeCache {
   std::vector<std::unique_ptr<fused::Program>> tests;  // those that are not the programs of fused nodes
   // Read or written by the steps, one of each: entry 1 onwards of the table of `fused::Local`.
   std::vector<const Name*> names;
+  bool waiting_test = false;  // an `if`'s test that may wait, which keeps the awaiting form's rounds to the tree
 };
 
 namespace fused {
@@ -120,6 +121,7 @@ class Layout {
   }
 
   bool If(const Node& node, std::uint8_t level) {
+    if (node.Child(0).may_wait) rounds_.waiting_test = true;
     const std::uint32_t test = Add({Do::If, level, &node, Test(node.Child(0))});
     if (!Statement(node.Child(1), level)) return false;
     if (node.children.size() == 3) {
@@ -229,13 +231,35 @@ void NumberNames(Rounds& rounds, const Program& program) {
   return BranchChosen(EvaluateTest(test, context));
 }
 
+// Where the awaiting form's rounds stand when a statement that the tree evaluates waits: at its item, with its
+// evaluation, and then with the value that it gave. `framed` counts the blocks around the item, from the body on, that
+// the tree's evaluation would then run in frames of their own: all of them from a wait until each ends, and an error
+// that leaves one is charged for it.
+struct Pause {
+  const Item* item = nullptr;
+  Evaluation pending{Value()};
+  Value resumed;
+  std::uint8_t framed = 0;
+};
+
 // Runs a round's items, each block's last value in `last`, the round's own in `last[0]`. Gives the signal of a
-// statement that ends the round early, once the blocks around it have given it on as their value.
+// statement that ends the round early, once the blocks around it have given it on as their value. In the awaiting
+// form (`kAwaiting`) the round goes on from `pause->item` when it is set, and a statement that waits leaves the round
+// there instead.
+template <bool kAwaiting = false>
 [[gnu::always_inline]] inline Signal RunRound(const Rounds& rounds, ScriptContext& context, Value* last,
-                                              const Local* locals) {
+                                              const Local* locals, Pause* pause = nullptr) {
   const Item* const first = rounds.items.data();
   const Item* const end = first + rounds.items.size();
-  for (const Item* item = first; item != end;) {
+  const Item* item = first;
+  bool resumed = false;
+  if constexpr (kAwaiting) {
+    if (pause->item) {
+      item = std::exchange(pause->item, nullptr);
+      resumed = true;
+    }
+  }
+  while (item != end) {
     switch (item->what) {
       case Do::Enter:
         if (!Enter(*item->node, context)) [[unlikely]] {
@@ -256,7 +280,23 @@ void NumberNames(Rounds& rounds, const Program& program) {
       }
       case Do::Tree: {
         Value& value = last[item->level];
-        TakeNext(value, Evaluate(*item->node, context));
+        if constexpr (kAwaiting) {
+          if (resumed) [[unlikely]] {
+            resumed = false;
+            TakeNext(value, std::move(pause->resumed));
+          } else if (Evaluation evaluation = awaiting::Evaluate(*item->node, context); evaluation.Ready()) [[likely]] {
+            TakeNext(value, evaluation.Finish());
+          } else {
+            // The tree's blocks around it go on in frames of their own, and let go of their last values.
+            for (std::uint8_t level = 1; level <= item->level; ++level) last[level] = Value();
+            pause->framed = item->level;
+            pause->item = item;
+            pause->pending = std::move(evaluation);
+            return Signal::None;
+          }
+        } else {
+          TakeNext(value, Evaluate(*item->node, context));
+        }
         if (const Signal signal = value.signal(); signal != Signal::None) [[unlikely]] {
           for (std::uint8_t level = item->level; level > 0; --level) TakeNext(last[level - 1], std::move(last[level]));
           return signal;
@@ -289,6 +329,7 @@ void NumberNames(Rounds& rounds, const Program& program) {
         continue;
       case Do::Close:
         TakeNext(last[item->level], std::move(last[item->level + 1]));
+        if constexpr (kAwaiting) pause->framed = std::min(pause->framed, item->level);
         break;
     }
     ++item;
@@ -301,37 +342,55 @@ void NumberNames(Rounds& rounds, const Program& program) {
 
 using namespace fused;
 
-bool RunRounds(const Node& loop, ScriptContext& context, Value& result) {
-  if (loop.fused_misses >= Node::kMostFusedMisses) return false;
+namespace {
+
+// The loop's rounds as they stand in the node's cache, laid out on the first run; null when it is left to the tree.
+[[gnu::always_inline]] inline const Rounds* RoundsOf(const Node& loop) {
+  if (loop.fused_misses >= Node::kMostFusedMisses) return nullptr;
   const auto* rounds = static_cast<const Rounds*>(loop.cache.get());
-  if (!rounds) [[unlikely]] {
+  if (!rounds) [[unlikely]]
     rounds = LayOut(loop);
-    if (!rounds) return false;
-  }
-  const Node* condition = loop.Child(1).ChildOrNull(0);
-  const Node& step = loop.Child(2);
-  // The names of the current call, found once: its places stay where they are while the loop runs.
-  Locals locals;
+  return rounds;
+}
+
+// The names of the current call, found once: its places stay where they are while the call lasts.
+[[gnu::always_inline]] inline void FindLocals(const Rounds& rounds, ScriptContext& context, Locals& locals) {
   locals.at[0] = kNoLocals.at[0];
   CallScope* scope = context.CurrentCallScope();
-  for (std::size_t i = 0; i < rounds->names.size(); ++i) {
-    const CallScope::FixedPlace place = scope ? scope->PlaceOfName(*rounds->names[i]) : CallScope::FixedPlace{};
+  for (std::size_t i = 0; i < rounds.names.size(); ++i) {
+    const CallScope::FixedPlace place = scope ? scope->PlaceOfName(*rounds.names[i]) : CallScope::FixedPlace{};
     locals.at[i + 1] = place.value ? Local{place.value, place.state} : kNoLocals.at[0];
   }
-  Value last[kLevels];
-  while (!context.Srm().IsForceStop()) {
-    if (condition && !Holds(loop, *condition, rounds->test, context, locals.at)) break;
-    if (const Signal signal = RunRound(*rounds, context, last, locals.at); signal != Signal::None) [[unlikely]] {
+}
+
+// Runs the loop's rounds until it ends, with its value in `result`. In the awaiting form the first round goes on
+// from `pause->item` when that is set, and the loop is left at a statement that waits: then it gives false.
+template <bool kAwaiting>
+[[gnu::always_inline]] inline bool GoOn(const Node& loop, const Rounds& rounds, ScriptContext& context, Value* last,
+                                        const Local* locals, Value& result, Pause* pause = nullptr) {
+  const Node* condition = loop.Child(1).ChildOrNull(0);
+  const Node& step = loop.Child(2);
+  bool resuming = false;
+  if constexpr (kAwaiting) resuming = pause->item != nullptr;
+  while (resuming || !context.Srm().IsForceStop()) {
+    if (!resuming && condition && !Holds(loop, *condition, rounds.test, context, locals)) break;
+    if constexpr (kAwaiting) resuming = false;
+    const Signal signal = RunRound<kAwaiting>(rounds, context, last, locals, pause);
+    if constexpr (kAwaiting) {
+      if (pause->item) return false;
+      pause->framed = 0;
+    }
+    if (signal != Signal::None) [[unlikely]] {
       if (signal == Signal::Break) break;
       if (signal == Signal::Return) {
         result = std::move(last[0]);
         return true;
       }
     }
-    if (const Node* fused = rounds->fused_step) {
-      if (rounds->step && fused->fused_misses < Node::kMostFusedMisses) [[likely]] {
+    if (const Node* fused = rounds.fused_step) {
+      if (rounds.step && fused->fused_misses < Node::kMostFusedMisses) [[likely]] {
         Value stepped;
-        RunLowered<true>(*fused, *rounds->step, context, stepped, locals.at);
+        RunLowered<true>(*fused, *rounds.step, context, stepped, locals);
       } else {
         EvaluateFused(*fused, context);
       }
@@ -342,6 +401,58 @@ bool RunRounds(const Node& loop, ScriptContext& context, Value& result) {
     TakeNext(last[0], Value());
   }
   result = Value();
+  return true;
+}
+
+// The rest of the awaiting form's rounds from the statement at `item`, which waits. Each error that leaves it is
+// charged for the tree's frames that it stands for: those of the blocks around the statement where it arose, and the
+// loop's own, which its caller charges as it awaits it.
+[[gnu::noinline]] Task<Value> AwaitRounds(const Node& loop, const Rounds& rounds, ScriptContext& context,
+                                          const Item* item, std::uint8_t framed, Evaluation pending) {
+  Pause pause;
+  pause.framed = framed;
+  try {
+    Value last[kLevels];
+    Locals locals;
+    while (true) {
+      pause.resumed = co_await std::move(pending);
+      pause.item = item;
+      // Other runs may have had their turn meanwhile.
+      FindLocals(rounds, context, locals);
+      Value result;
+      if (GoOn<true>(loop, rounds, context, last, locals.at, result, &pause)) co_return result;
+      item = pause.item;
+      pending = std::move(pause.pending);
+    }
+  } catch (...) {
+    ChargeFramesLeft(pause.framed);
+    throw;
+  }
+}
+
+}  // namespace
+
+bool RunRounds(const Node& loop, ScriptContext& context, Value& result) {
+  const Rounds* rounds = RoundsOf(loop);
+  if (!rounds) return false;
+  Locals locals;
+  FindLocals(*rounds, context, locals);
+  Value last[kLevels];
+  return GoOn<false>(loop, *rounds, context, last, locals.at, result);
+}
+
+bool RunRoundsAwaiting(const Node& loop, ScriptContext& context, Evaluation& evaluation) {
+  const Rounds* rounds = RoundsOf(loop);
+  if (!rounds || rounds->waiting_test) return false;
+  Locals locals;
+  FindLocals(*rounds, context, locals);
+  Value last[kLevels];
+  Pause pause;
+  if (Value result; GoOn<true>(loop, *rounds, context, last, locals.at, result, &pause)) {
+    evaluation = Evaluation(std::move(result));
+  } else {
+    evaluation = AwaitRounds(loop, *rounds, context, pause.item, pause.framed, std::move(pause.pending));
+  }
   return true;
 }
 

@@ -410,5 +410,36 @@ TEST(FusedSubtrees, TextChainsChargeAndFailAsTheTree) {
       "    at __entry__(unknown) (6:37)\n at 6:37");
 }
 
+// In the awaiting form a loop's rounds laid out as one list go on after a statement that really waits, and an error
+// after it costs what it costs in the tree, whose blocks around that statement then have frames of their own.
+TEST(FusedSubtrees, GoOnAfterAWaitAsTheTreeGoesOn) {
+  const std::string loop =
+      "function f(list, fail) {\n"
+      "  var total = 0;\n"
+      "  for (var i = 0; i < 6; i++) {\n"
+      "    var r = list[i % 2];\n"
+      "    if (r.a > 1) {\n"
+      "      total += r.a;\n"
+      "      { total = total + wait(r.b); r.b = r.b + 1; }\n"
+      "      if (fail == 1 && i == 2) r.c.d = 1;\n"
+      "    } else { total -= 1; if (i == 4) { if (fail == 2) wait(r.c.d); if (fail == 3) break; } }\n"
+      "    if (fail == 4 && i == 3) { wait(0); total = total + r.c.d; }\n"
+      "    if (fail == 5 && i == 5) return total * wait(2);\n"
+      "    out(total);\n"
+      "  }\n"
+      "  return total;\n"
+      "}\n";
+  for (int fail = 0; fail <= 5; ++fail) {
+    const std::string source = loop + "try { out(f([{a: 1, b: 1}, {a: 3, b: 2}], " + std::to_string(fail) +
+                               ")); } catch (e) { out(e.message); }\n"
+                               "var t = 0; for (var k = 0; k < 4; k++) { t += k; if (k % 2) t = t + wait(k); }\n"
+                               "out(t);";
+    Scheduler scheduler;
+    RunOnce(source, Form::Blocking, false);
+    const Outcome tree = RunOnce(source, Form::Awaiting, false);
+    EXPECT_EQ(RunOnce(source, Form::Awaiting, true), tree) << "fail " << fail;
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::script
