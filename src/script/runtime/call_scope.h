@@ -229,8 +229,12 @@ class CallScope final : public Cell {
   // (`Node::placeless`), as most of a closure's names of its maker: only whether a name was added here is asked.
   [[gnu::always_inline]] Value* FindOuterAt(const Name& name, std::uint32_t hint, bool placeless = false) {
     CallScope* outer = Outer.get();
-    if (!outer || !(placeless ? !variables_ : SurelyLacks(name, hint))) return nullptr;
-    // As `FindBoundAt` finds it, inline.
+    return outer && (placeless ? !variables_ : SurelyLacks(name, hint)) ? outer->FindBoundAt(name, hint) : nullptr;
+  }
+  // The same for such a name, with the place of the call that made it found inline.
+  [[gnu::always_inline]] Value* FindOuterOfPlaceless(const Name& name, std::uint32_t hint) {
+    CallScope* outer = Outer.get();
+    if (!outer || variables_) return nullptr;
     return outer->AtPlace(name, hint) && outer->states_[hint] == State::Bound ? &outer->places_[hint] : nullptr;
   }
   // The place of `name` in this call and its state, which `HoldsValue` reads: a place stays where it is while the
