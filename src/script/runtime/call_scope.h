@@ -38,28 +38,29 @@ class CallScope final : public Cell {
                                                        std::size_t depth, bool listed = true) {
     const FunctionInfo& info = *function.Info;
     const std::uint32_t count = info.Places.size();
-    const std::size_t values = count + passed;
-    const std::size_t state_bytes = StateBytes(count);
-    const std::size_t extra = values * sizeof(Value) + state_bytes;
     const std::uint8_t slot = SpareSlot(info, depth);
     if constexpr (Meter::kPooling) {
+      // With as many places and as much room, its block has the size that this call's would have.
       CallScope* spare = spares_[slot];
-      if (spare && spare->layout_ == &info && spare->count_ == count && spare->BlockSize() == BlockBytes(extra))
-          [[likely]] {
+      if (spare && spare->layout_ == &info && spare->count_ == count && spare->passed_room_ == passed) [[likely]] {
         spares_[slot] = nullptr;
-        Meter::CountAllocation(BlockBytes(extra));
+        Meter::CountAllocation(spare->BlockSize());
         spare->Restart(std::move(this_object), function, listed);
         return Ref<CallScope>(spare);
       }
       if (!spares_watched_) [[unlikely]]
         WatchSpares();
     }
+    const std::size_t values = count + passed;
+    const std::size_t state_bytes = StateBytes(count);
+    const std::size_t extra = values * sizeof(Value) + state_bytes;
     void* block = Allocate(sizeof(CallScope), extra);
     auto* scope = ::new (block) CallScope(std::move(this_object), &function, function.Closure.get());
     scope->layout_ = &info;
     scope->names_ = info.Places.data();
     scope->filter_ = info.Places.Filter();
     scope->count_ = count;
+    scope->passed_room_ = static_cast<std::uint32_t>(passed);
     scope->listed_ = listed;
     scope->slot_ = slot;
     auto* places = reinterpret_cast<Value*>(scope + 1);
@@ -303,7 +304,6 @@ class CallScope final : public Cell {
   static std::uint8_t SpareSlot(const FunctionInfo& info, std::size_t depth) {
     return static_cast<std::uint8_t>(((reinterpret_cast<std::uintptr_t>(&info) >> 5) + depth) % kSpares);
   }
-  static constexpr std::size_t BlockBytes(std::size_t extra) { return kBlockHeader + sizeof(CallScope) + extra; }
   [[gnu::always_inline]] void Spare() noexcept {
     EmptyPlaces();
     // Ended without being emptied: `Restart` makes them anew, and `DropSpare` empties them before the spare's end.
@@ -384,8 +384,9 @@ class CallScope final : public Cell {
   std::uint64_t filter_ = 0;              // of the places' names
   std::uint32_t count_ = 0;               // of places
   std::uint32_t passed_count_ = 0;
-  bool listed_ = false;    // whether the caller gave a list of arguments at all
-  std::uint8_t slot_ = 0;  // in `spares_`
+  bool listed_ = false;            // whether the caller gave a list of arguments at all
+  std::uint8_t slot_ = 0;          // in `spares_`
+  std::uint32_t passed_room_ = 0;  // for how many values passed the block has room
   Value* places_ = nullptr;
   State* states_ = nullptr;
 };

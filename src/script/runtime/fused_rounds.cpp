@@ -204,12 +204,19 @@ void NumberNames(Rounds& rounds, const Program& program) {
   return laid_out;
 }
 
+// A loop's own test, run out of line: inline, its steps made the code of the rounds' items run more instructions than
+// the call costs.
+[[gnu::noinline]] Truth LoopTest(const Node& test, const Program& program, ScriptContext& context, Value& other,
+                                 const Local* locals) {
+  return TestLowered<true>(test, program, context, other, locals);
+}
+
 // Whether a loop goes on, as `LoopTestHolds` decides.
 [[gnu::always_inline]] inline bool Holds(const Node& loop, const Node& test, const Program* program,
                                          ScriptContext& context, const Local* locals) {
   Value other;
   if (program && test.fused_misses < Node::kMostFusedMisses) [[likely]] {
-    const Truth truth = TestLowered<true>(test, *program, context, other, locals);
+    const Truth truth = LoopTest(test, *program, context, other, locals);
     if (truth != Truth::Other) [[likely]]
       return truth == Truth::True;
   } else {
