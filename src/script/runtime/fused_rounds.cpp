@@ -204,10 +204,32 @@ void NumberNames(Rounds& rounds, const Program& program) {
   return laid_out;
 }
 
+// Whether a name's number is below a list's length that another name holds, as `k < list.length`, the most common
+// test of a loop, computes it: charged as its steps charge, and false, with nothing charged, for anything else.
+[[gnu::always_inline]] inline bool BelowLength(const Program& program, ScriptContext& context, const Local* locals,
+                                               bool& below) {
+  const Step* const steps = program.steps.data();
+  if (program.steps.size() != 3 || steps[0].op != Op::NameNumber || steps[1].op != Op::LessNameMember) return false;
+  const std::uint64_t start = Meter::steps;
+  const Value* position = LookUp<true>(*steps[0].node, steps[0].local, locals, context);
+  if (position && position->kind() == Kind::Number) {
+    if (const Value* list = LookUp<true>(*steps[1].owner, steps[1].local, locals, context)) {
+      const int length = PropertyAccessHelper::ArrayLengthAt(*list, *steps[1].member, steps[1].node->slot_hint);
+      if (length >= 0 && Settle(program, context)) [[likely]] {
+        below = position->Number() < length;
+        return true;
+      }
+    }
+  }
+  Meter::steps = start;
+  return false;
+}
+
 // A loop's own test, run out of line: inline, its steps made the code of the rounds' items run more instructions than
 // the call costs.
 [[gnu::noinline]] Truth LoopTest(const Node& test, const Program& program, ScriptContext& context, Value& other,
                                  const Local* locals) {
+  if (bool below = false; BelowLength(program, context, locals, below)) return below ? Truth::True : Truth::False;
   return TestLowered<true>(test, program, context, other, locals);
 }
 

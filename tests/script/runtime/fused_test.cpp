@@ -150,6 +150,7 @@ TEST(FusedSubtrees, StopAtEachOfTheirNodesWhereTheTreeStops) {
       {Loop, "for (var n = 0; n < list.length * 1000; n++)", 7},
       {Branching, "for (;;)", 7},
       {Branching, "for (var n = 0; n < list.length * 1000; n++)", 8},
+      {Loop, "for (var n = 0; n < list.length; n = n * 0)", 7},
       {Branching, "for (;;) for (var n in list)", 7},
   };
   for (const auto& [body, rounds, fused_at_least] : loops) {
