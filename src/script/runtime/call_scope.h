@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -36,6 +37,14 @@ class CallScope final : public Cell {
   // has ended (`Spare`), which the meter counts as made anew.
   [[gnu::always_inline]] static Ref<CallScope> ForCall(Value this_object, FunctionObject& function, std::size_t passed,
                                                        std::size_t depth, bool listed = true) {
+    return ForCallWith(
+        [&]() __attribute__((always_inline)) { return std::move(this_object); }, function, passed, depth, listed);
+  }
+  // The same with the value of `this` from `make_this`, which gives it only where the call keeps it, so that it is
+  // read straight into its place.
+  template <std::invocable MakeThis>
+  [[gnu::always_inline]] static Ref<CallScope> ForCallWith(MakeThis make_this, FunctionObject& function,
+                                                           std::size_t passed, std::size_t depth, bool listed = true) {
     const FunctionInfo& info = *function.Info;
     const std::uint32_t count = info.Places.size();
     const std::uint8_t slot = SpareSlot(info, depth);
@@ -45,7 +54,7 @@ class CallScope final : public Cell {
       if (spare && spare->layout_ == &info && spare->count_ == count && spare->passed_room_ == passed) [[likely]] {
         spares_[slot] = nullptr;
         Meter::CountAllocation(spare->BlockSize());
-        spare->Restart(std::move(this_object), function, listed);
+        spare->Restart(make_this(), function, listed);
         return Ref<CallScope>(spare);
       }
       if (!spares_watched_) [[unlikely]]
@@ -55,7 +64,7 @@ class CallScope final : public Cell {
     const std::size_t state_bytes = StateBytes(count);
     const std::size_t extra = values * sizeof(Value) + state_bytes;
     void* block = Allocate(sizeof(CallScope), extra);
-    auto* scope = ::new (block) CallScope(std::move(this_object), &function, function.Closure.get());
+    auto* scope = ::new (block) CallScope(make_this(), &function, function.Closure.get());
     scope->layout_ = &info;
     scope->names_ = info.Places.data();
     scope->filter_ = info.Places.Filter();

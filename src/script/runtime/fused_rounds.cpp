@@ -225,11 +225,52 @@ void NumberNames(Rounds& rounds, const Program& program) {
   return false;
 }
 
-// A loop's own test, run out of line: inline, its steps made the code of the rounds' items run more instructions than
-// the call costs.
-[[gnu::noinline]] Truth LoopTest(const Node& test, const Program& program, ScriptContext& context, Value& other,
-                                 const Local* locals) {
-  if (bool below = false; BelowLength(program, context, locals, below)) return below ? Truth::True : Truth::False;
+// Whether a member of a name's value compared with a number, as `r.a != 12`, the most common test of an `if`, holds,
+// computed as `BelowLength` computes its own.
+[[gnu::always_inline]] inline bool MemberComparedWithNumber(const Program& program, ScriptContext& context,
+                                                            const Local* locals, bool& holds) {
+  const Step* const steps = program.steps.data();
+  if (program.steps.size() != 3 || steps[0].op != Op::NameMemberNumber) return false;
+  const Op compare = steps[1].op;
+  if (compare < Op::EqualConstant || compare > Op::GreaterEqualConstant) return false;
+  const std::uint64_t start = Meter::steps;
+  double number = 0;
+  if (const Value* owner = LookUp<true>(*steps[0].owner, steps[0].local, locals, context);
+      owner && MemberNumber<false>(*owner, steps[0], number) && Settle(program, context)) [[likely]] {
+    const double constant = steps[1].number;
+    switch (compare) {
+      case Op::EqualConstant:
+        holds = number == constant;
+        break;
+      case Op::NotEqualConstant:
+        holds = number != constant;
+        break;
+      case Op::LessConstant:
+        holds = number < constant;
+        break;
+      case Op::LessEqualConstant:
+        holds = number <= constant;
+        break;
+      case Op::GreaterConstant:
+        holds = number > constant;
+        break;
+      default:
+        holds = number >= constant;
+        break;
+    }
+    return true;
+  }
+  Meter::steps = start;
+  return false;
+}
+
+// A test in a loop's rounds, run out of line: inline, its steps made the code of the rounds' items run more
+// instructions than the call costs.
+[[gnu::noinline]] Truth RoundTest(const Node& test, const Program& program, ScriptContext& context, Value& other,
+                                  const Local* locals) {
+  if (bool holds = false;
+      BelowLength(program, context, locals, holds) || MemberComparedWithNumber(program, context, locals, holds))
+    return holds ? Truth::True : Truth::False;
   return TestLowered<true>(test, program, context, other, locals);
 }
 
@@ -238,7 +279,7 @@ void NumberNames(Rounds& rounds, const Program& program) {
                                          ScriptContext& context, const Local* locals) {
   Value other;
   if (program && test.fused_misses < Node::kMostFusedMisses) [[likely]] {
-    const Truth truth = LoopTest(test, *program, context, other, locals);
+    const Truth truth = RoundTest(test, *program, context, other, locals);
     if (truth != Truth::Other) [[likely]]
       return truth == Truth::True;
   } else {
@@ -252,7 +293,7 @@ void NumberNames(Rounds& rounds, const Program& program) {
   const Node& test = item.node->Child(0);
   if (item.program && test.fused_misses < Node::kMostFusedMisses) [[likely]] {
     Value other;
-    const Truth truth = TestLowered<true>(test, *item.program, context, other, locals);
+    const Truth truth = RoundTest(test, *item.program, context, other, locals);
     if (truth != Truth::Other) [[likely]]
       return truth == Truth::True ? 1 : 2;
     return BranchChosen(other);

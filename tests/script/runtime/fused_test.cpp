@@ -304,6 +304,21 @@ TEST(FusedSubtrees, FailWhereTheTreeFails) {
   }
 }
 
+// An `if` that compares a member with a number chooses as the tree does, for every comparison and odd members.
+TEST(FusedSubtrees, CompareMembersWithNumbersAsTheTreeDoes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"==", "-1-----"}, {"!=", "0-23456"}, {"<", "0------"}, {"<=", "01-----"}, {">", "--2--5-"}, {">=", "-12--5-"},
+  };
+  for (const auto& [compare, expected] : cases) {
+    ExpectAsTree(std::string("function f(list) {\n  var n = '';\n  for (var i = 0; i < list.length; i++) {\n"
+                             "    var r = list[i];\n    if (r.a ") +
+                     compare +
+                     " 2) n = n + i; else n = n + '-';\n  }\n  return n;\n}\n"
+                     "out(f([{a: 1}, {a: 2}, {a: 3}, {a: 'x'}, {}, {a: 2.5}, {a: true}]));",
+                 expected);
+  }
+}
+
 // Operands that only the tree computes with give the tree's results, at a site that is fused for others.
 TEST(FusedSubtrees, LeaveOddOperandsToTheTree) {
   const Prepare records = [](TestMachine& machine) {
