@@ -319,16 +319,16 @@ struct Pause {
 
 // Runs a round's items, each block's last value in `last`, the round's own in `last[0]`. Gives the signal of a
 // statement that ends the round early, once the blocks around it have given it on as their value. In the awaiting
-// form (`kAwaiting`) the round goes on from `pause->item` when it is set, and a statement that waits leaves the round
-// there instead.
-template <bool kAwaiting = false>
+// form (`kAwaiting`) a statement that waits leaves the round there instead; once one has (`kResumed`), the round goes
+// on from `pause->item` when it is set, and the blocks that have frames in the tree are counted.
+template <bool kAwaiting = false, bool kResumed = false>
 [[gnu::always_inline]] inline Signal RunRound(const Rounds& rounds, ScriptContext& context, Value* last,
                                               const Local* locals, Pause* pause = nullptr) {
   const Item* const first = rounds.items.data();
   const Item* const end = first + rounds.items.size();
   const Item* item = first;
   bool resumed = false;
-  if constexpr (kAwaiting) {
+  if constexpr (kResumed) {
     if (pause->item) {
       item = std::exchange(pause->item, nullptr);
       resumed = true;
@@ -404,7 +404,7 @@ template <bool kAwaiting = false>
         continue;
       case Do::Close:
         TakeNext(last[item->level], std::move(last[item->level + 1]));
-        if constexpr (kAwaiting) pause->framed = std::min(pause->framed, item->level);
+        if constexpr (kResumed) pause->framed = std::min(pause->framed, item->level);
         break;
     }
     ++item;
@@ -438,22 +438,23 @@ namespace {
   }
 }
 
-// Runs the loop's rounds until it ends, with its value in `result`. In the awaiting form the first round goes on
-// from `pause->item` when that is set, and the loop is left at a statement that waits: then it gives false.
-template <bool kAwaiting>
+// Runs the loop's rounds until it ends, with its value in `result`. In the awaiting form the loop is left at a
+// statement that waits, and then it gives false; once one has (`kResumed`), the first round goes on from
+// `pause->item` when that is set.
+template <bool kAwaiting, bool kResumed = false>
 [[gnu::always_inline]] inline bool GoOn(const Node& loop, const Rounds& rounds, ScriptContext& context, Value* last,
                                         const Local* locals, Value& result, Pause* pause = nullptr) {
   const Node* condition = loop.Child(1).ChildOrNull(0);
   const Node& step = loop.Child(2);
   bool resuming = false;
-  if constexpr (kAwaiting) resuming = pause->item != nullptr;
+  if constexpr (kResumed) resuming = pause->item != nullptr;
   while (resuming || !context.Srm().IsForceStop()) {
     if (!resuming && condition && !Holds(loop, *condition, rounds.test, context, locals)) break;
-    if constexpr (kAwaiting) resuming = false;
-    const Signal signal = RunRound<kAwaiting>(rounds, context, last, locals, pause);
+    if constexpr (kResumed) resuming = false;
+    const Signal signal = RunRound<kAwaiting, kResumed>(rounds, context, last, locals, pause);
     if constexpr (kAwaiting) {
       if (pause->item) return false;
-      pause->framed = 0;
+      if constexpr (kResumed) pause->framed = 0;
     }
     if (signal != Signal::None) [[unlikely]] {
       if (signal == Signal::Break) break;
@@ -495,7 +496,7 @@ template <bool kAwaiting>
       // Other runs may have had their turn meanwhile.
       FindLocals(rounds, context, locals);
       Value result;
-      if (GoOn<true>(loop, rounds, context, last, locals.at, result, &pause)) co_return result;
+      if (GoOn<true, true>(loop, rounds, context, last, locals.at, result, &pause)) co_return result;
       item = pause.item;
       pending = std::move(pause.pending);
     }
