@@ -264,8 +264,8 @@ void NumberNames(Rounds& rounds, const Program& program) {
   return false;
 }
 
-[[gnu::noinline]] Truth RoundTestBySteps(const Node& test, const Program& program, ScriptContext& context,
-                                         Value& other, const Local* locals) {
+[[gnu::noinline]] Truth RoundTestBySteps(const Node& test, const Program& program, ScriptContext& context, Value& other,
+                                         const Local* locals) {
   return TestLowered<true>(test, program, context, other, locals);
 }
 
