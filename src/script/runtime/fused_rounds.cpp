@@ -264,14 +264,19 @@ void NumberNames(Rounds& rounds, const Program& program) {
   return false;
 }
 
+[[gnu::noinline]] Truth RoundTestBySteps(const Node& test, const Program& program, ScriptContext& context, Value& other,
+                                         const Local* locals) {
+  return TestLowered<true>(test, program, context, other, locals);
+}
+
 // A test in a loop's rounds, run out of line: inline, its steps made the code of the rounds' items run more
-// instructions than the call costs.
+// instructions than the call costs. Its steps run in a call of their own, whose frame the common tests need not make.
 [[gnu::noinline]] Truth RoundTest(const Node& test, const Program& program, ScriptContext& context, Value& other,
                                   const Local* locals) {
   if (bool holds = false;
       BelowLength(program, context, locals, holds) || MemberComparedWithNumber(program, context, locals, holds))
     return holds ? Truth::True : Truth::False;
-  return TestLowered<true>(test, program, context, other, locals);
+  return RoundTestBySteps(test, program, context, other, locals);
 }
 
 // Whether a loop goes on, as `LoopTestHolds` decides.

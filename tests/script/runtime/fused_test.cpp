@@ -242,6 +242,10 @@ TEST(FusedSubtrees, ReadNamesThatChangeInTheMiddleOfALoop) {
       {"function f() { var t = 1, n = 2; var inner = function () { for (var i = 0; i < 3; i++) { t = t * n + i;"
        " n++; } }; inner(); inner(); return [t, n]; } out(f());",
        "[6309, 8]"},
+      // A closure's statements of its maker's names, which hold a text at times, and a name added to its own call.
+      {"function make(s) { var n = 1; return function (k) { if (k == 2) [1] = k; if (k == 3) s = 'x'; n = n * 2 + s;"
+       " var m = s - n; return [n, m]; }; } var g = make(1); out(g(1), g(2), g(3), g(4), g(5));",
+       "[3, -2] [7, -6] [14x, NaN] [0x, NaN] [0x, NaN]"},
       {"function f(d) { var t = 0; for (var i = 0; i < 3; i++) { t = t + i * d; if (d < 3 && i == 1)"
        " t = t + f(d + 1); } return t; } out(f(1));",
        "18"},
