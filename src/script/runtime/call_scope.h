@@ -245,6 +245,12 @@ class CallScope final : public Cell {
     CallScope* outer = Outer.get();
     return outer && (placeless ? !variables_ : SurelyLacks(name, hint)) ? outer->FindBoundAt(name, hint) : nullptr;
   }
+  // The same for such a name, with the place of the call that made it found inline.
+  [[gnu::always_inline]] Value* FindOuterOfPlaceless(const Name& name, std::uint32_t hint) {
+    CallScope* outer = Outer.get();
+    if (!outer || variables_) return nullptr;
+    return outer->AtPlace(name, hint) && outer->states_[hint] == State::Bound ? &outer->places_[hint] : nullptr;
+  }
   // The place of `name` in this call and its state, which `HoldsValue` reads: a place stays where it is while the
   // call lasts, so a loop's rounds find each name once and then only read its state. Null when it has no place here.
   struct FixedPlace {

@@ -182,6 +182,15 @@ class ScriptContext final : public Cell {
     Meter::Charge(2);
     return value;
   }
+  // The same for a name known to have no place in the current call (`Node::placeless`), as a closure's name of the
+  // call that made it: only that call's place is tried.
+  [[gnu::always_inline]] const Value* LookUpOuterAt(const Name& name, std::uint32_t hint) const {
+    if (!current_) return LookUpAt(name, hint);
+    const Value* value = current_->FindOuterOfPlaceless(name, hint);
+    if (!value || value->kind() == Value::Kind::Property) return nullptr;
+    Meter::Charge(2);
+    return value;
+  }
   Value LookUpFurther(const Name& name, std::uint32_t& hint) const;
   // A name that is most often a global, as a function's is: a call that links to no other scope and surely lacks
   // the name has it read from the global object at once. Then `at_once` is true and `value` is the global's, or null

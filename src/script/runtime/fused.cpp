@@ -170,7 +170,7 @@ class Lowering {
   bool Number(const Node& node) {
     if (node.shape == Shape::Name) {
       Leaf(node);
-      return Emit({Op::NameNumber, &node}, 1, 0);
+      return Emit({node.placeless ? Op::OuterNameNumber : Op::NameNumber, &node}, 1, 0);
     }
     if (node.shape == Shape::Number) {
       Leaf(node);

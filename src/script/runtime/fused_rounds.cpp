@@ -18,6 +18,9 @@ namespace fused {
 enum class Do : std::uint8_t {
   Enter,  // a block or `if`: its node is entered, or the construct skipped, as the tree's evaluation would
   Fused,  // a fused statement
+  // Fused statements of the shapes that run without their steps (`ShapeOf`).
+  AddToMember,
+  DeclareElement,
   Tree,   // a statement that the tree evaluates
   If,     // an `if`, entered as `Enter` enters it, and its test, which goes on to its first branch or to `to`
   Jump,   // to `to`, past an `if`'s second branch
@@ -56,6 +59,74 @@ using enum NodeKind;
 constexpr std::uint8_t kLevels = kRoundLevels;
 constexpr std::size_t kMostItems = 64;
 
+// The fused statements most common in loops, which run without their steps: a member of a name's value stepped by a
+// number, as `r.a = r.a + 1` and `r.a += 1`, and a declaration of an element of a name's value at another name's
+// number, as `var r = list[k]`.
+Do ShapeOf(const Program& program) {
+  const std::vector<Step>& steps = program.steps;
+  if (steps.size() != 4) return Do::Fused;
+  if (steps[0].op == Op::NameValue && steps[1].op == Op::NameMemberNumber && steps[2].op == Op::PlusConstant &&
+      steps[3].op == Op::EndMember)
+    return Do::AddToMember;
+  if (steps[0].op == Op::NameValue && steps[1].op == Op::NameNumber && steps[2].op == Op::ElementValue &&
+      steps[3].op == Op::EndDeclare)
+    return Do::DeclareElement;
+  return Do::Fused;
+}
+
+// Each runs a statement of its shape as its steps and their write would, charged as they charge, and gives false,
+// with nothing charged or changed, where they would not run to their end.
+[[gnu::always_inline]] inline bool AddToMember(const Program& program, ScriptContext& context, Value& last,
+                                               const Local* locals) {
+  const Step* const steps = program.steps.data();
+  const Value* owner = LookUp<true>(*steps[0].node, steps[0].local, locals, context);
+  if (!owner) return false;
+  const Value* read = LookUp<true>(*steps[1].owner, steps[1].local, locals, context);
+  double number = 0;
+  if (!read || !MemberNumber<false>(*read, steps[1], number) || owner->kind() != Kind::Object) return false;
+  Value* slot = PropertyAccessHelper::WritableAt(*owner, program.target->Child(1).text, program.target->slot_hint);
+  if (!slot || !Settle(program, context)) return false;
+  TakeNext(*slot, Value(number + steps[2].number));
+  TakeNext(last, Value(*slot));
+  return true;
+}
+[[gnu::always_inline]] inline bool DeclareElement(const Program& program, ScriptContext& context, Value& last,
+                                                  const Local* locals) {
+  const Step* const steps = program.steps.data();
+  const Value* list = LookUp<true>(*steps[0].node, steps[0].local, locals, context);
+  if (!list) return false;
+  const Value* position = LookUp<true>(*steps[1].node, steps[1].local, locals, context);
+  if (!position || position->kind() != Kind::Number) return false;
+  const Value* element = Element(*list, position->Number());
+  // The place that the declaration binds, as `Perform` finds it in a loop's rounds.
+  const Local& found = locals[program.target_local];
+  if (!element || !found.value || !Settle(program, context)) return false;
+  Value result = *element;
+  *found.value = result;
+  CallScope::MarkHolding(found.state);
+  TakeNext(last, std::move(result));
+  return true;
+}
+
+// Out of line, so that neither the common statements nor the rounds' items take the frame of a run of steps.
+[[gnu::noinline]] void RunBySteps(const Node& node, const Program& program, ScriptContext& context, Value& last,
+                                  const Local* locals) {
+  RunLowered<true>(node, program, context, last, locals);
+}
+template <bool (*kRun)(const Program&, ScriptContext&, Value&, const Local*)>
+[[gnu::noinline]] void RunCommon(const Node& node, const Program& program, ScriptContext& context, Value& last,
+                                 const Local* locals) {
+  if (node.fused_misses < Node::kMostFusedMisses) [[likely]] {
+    const std::uint64_t start = Meter::steps;
+    if (kRun(program, context, last, locals)) [[likely]]
+      return;
+    Meter::steps = start;
+    RunBySteps(node, program, context, last, locals);
+  } else {
+    TakeNext(last, EvaluateAsTree(node, context));
+  }
+}
+
 // Lays out a loop's body. A body that it cannot lay out gives no rounds.
 class Layout {
  public:
@@ -65,7 +136,7 @@ class Layout {
     if (rounds_.items.size() >= kMostItems) return false;
     if (node.shape == Shape::Fused) {
       if (const Program* program = node.fused_misses < Node::kMostFusedMisses ? ProgramOf(node) : nullptr) {
-        Add({Do::Fused, level, &node, program});
+        Add({ShapeOf(*program), level, &node, program});
         return true;
       }
     } else if (node.kind == BLOCK && !node.IsLeaf() && !node.children.empty() &&
@@ -189,7 +260,8 @@ void NumberNames(Rounds& rounds, const Program& program) {
   }
   // A body that the tree evaluates statement by statement gains nothing from being laid out.
   if (!layout.Statement(*body, 0) || std::ranges::none_of(rounds->items, [](const Item& item) {
-        return item.what == Do::Fused || item.what == Do::If;
+        return item.what == Do::Fused || item.what == Do::AddToMember || item.what == Do::DeclareElement ||
+               item.what == Do::If;
       })) {
     loop.fused_misses = Node::kMostFusedMisses;
     return nullptr;
@@ -225,12 +297,58 @@ void NumberNames(Rounds& rounds, const Program& program) {
   return false;
 }
 
-// A loop's own test, run out of line: inline, its steps made the code of the rounds' items run more instructions than
-// the call costs.
-[[gnu::noinline]] Truth LoopTest(const Node& test, const Program& program, ScriptContext& context, Value& other,
-                                 const Local* locals) {
-  if (bool below = false; BelowLength(program, context, locals, below)) return below ? Truth::True : Truth::False;
+// Whether a member of a name's value compared with a number, as `r.a != 12`, the most common test of an `if`, holds,
+// computed as `BelowLength` computes its own.
+[[gnu::always_inline]] inline bool MemberComparedWithNumber(const Program& program, ScriptContext& context,
+                                                            const Local* locals, bool& holds) {
+  const Step* const steps = program.steps.data();
+  if (program.steps.size() != 3 || steps[0].op != Op::NameMemberNumber) return false;
+  const Op compare = steps[1].op;
+  if (compare < Op::EqualConstant || compare > Op::GreaterEqualConstant) return false;
+  const std::uint64_t start = Meter::steps;
+  double number = 0;
+  if (const Value* owner = LookUp<true>(*steps[0].owner, steps[0].local, locals, context);
+      owner && MemberNumber<false>(*owner, steps[0], number) && Settle(program, context)) [[likely]] {
+    const double constant = steps[1].number;
+    switch (compare) {
+      case Op::EqualConstant:
+        holds = number == constant;
+        break;
+      case Op::NotEqualConstant:
+        holds = number != constant;
+        break;
+      case Op::LessConstant:
+        holds = number < constant;
+        break;
+      case Op::LessEqualConstant:
+        holds = number <= constant;
+        break;
+      case Op::GreaterConstant:
+        holds = number > constant;
+        break;
+      default:
+        holds = number >= constant;
+        break;
+    }
+    return true;
+  }
+  Meter::steps = start;
+  return false;
+}
+
+[[gnu::noinline]] Truth RoundTestBySteps(const Node& test, const Program& program, ScriptContext& context, Value& other,
+                                         const Local* locals) {
   return TestLowered<true>(test, program, context, other, locals);
+}
+
+// A test in a loop's rounds, run out of line: inline, its steps made the code of the rounds' items run more
+// instructions than the call costs. Its steps run in a call of their own, whose frame the common tests need not make.
+[[gnu::noinline]] Truth RoundTest(const Node& test, const Program& program, ScriptContext& context, Value& other,
+                                  const Local* locals) {
+  if (bool holds = false;
+      BelowLength(program, context, locals, holds) || MemberComparedWithNumber(program, context, locals, holds))
+    return holds ? Truth::True : Truth::False;
+  return RoundTestBySteps(test, program, context, other, locals);
 }
 
 // Whether a loop goes on, as `LoopTestHolds` decides.
@@ -238,7 +356,7 @@ void NumberNames(Rounds& rounds, const Program& program) {
                                          ScriptContext& context, const Local* locals) {
   Value other;
   if (program && test.fused_misses < Node::kMostFusedMisses) [[likely]] {
-    const Truth truth = LoopTest(test, *program, context, other, locals);
+    const Truth truth = RoundTest(test, *program, context, other, locals);
     if (truth != Truth::Other) [[likely]]
       return truth == Truth::True;
   } else {
@@ -252,7 +370,7 @@ void NumberNames(Rounds& rounds, const Program& program) {
   const Node& test = item.node->Child(0);
   if (item.program && test.fused_misses < Node::kMostFusedMisses) [[likely]] {
     Value other;
-    const Truth truth = TestLowered<true>(test, *item.program, context, other, locals);
+    const Truth truth = RoundTest(test, *item.program, context, other, locals);
     if (truth != Truth::Other) [[likely]]
       return truth == Truth::True ? 1 : 2;
     return BranchChosen(other);
@@ -273,16 +391,16 @@ struct Pause {
 
 // Runs a round's items, each block's last value in `last`, the round's own in `last[0]`. Gives the signal of a
 // statement that ends the round early, once the blocks around it have given it on as their value. In the awaiting
-// form (`kAwaiting`) the round goes on from `pause->item` when it is set, and a statement that waits leaves the round
-// there instead.
-template <bool kAwaiting = false>
+// form (`kAwaiting`) a statement that waits leaves the round there instead; once one has (`kResumed`), the round goes
+// on from `pause->item` when it is set, and the blocks that have frames in the tree are counted.
+template <bool kAwaiting = false, bool kResumed = false>
 [[gnu::always_inline]] inline Signal RunRound(const Rounds& rounds, ScriptContext& context, Value* last,
                                               const Local* locals, Pause* pause = nullptr) {
   const Item* const first = rounds.items.data();
   const Item* const end = first + rounds.items.size();
   const Item* item = first;
   bool resumed = false;
-  if constexpr (kAwaiting) {
+  if constexpr (kResumed) {
     if (pause->item) {
       item = std::exchange(pause->item, nullptr);
       resumed = true;
@@ -307,6 +425,12 @@ template <bool kAwaiting = false>
         }
         break;
       }
+      case Do::AddToMember:
+        RunCommon<AddToMember>(*item->node, *item->program, context, last[item->level], locals);
+        break;
+      case Do::DeclareElement:
+        RunCommon<DeclareElement>(*item->node, *item->program, context, last[item->level], locals);
+        break;
       case Do::Tree: {
         Value& value = last[item->level];
         if constexpr (kAwaiting) {
@@ -358,7 +482,7 @@ template <bool kAwaiting = false>
         continue;
       case Do::Close:
         TakeNext(last[item->level], std::move(last[item->level + 1]));
-        if constexpr (kAwaiting) pause->framed = std::min(pause->framed, item->level);
+        if constexpr (kResumed) pause->framed = std::min(pause->framed, item->level);
         break;
     }
     ++item;
@@ -392,22 +516,23 @@ namespace {
   }
 }
 
-// Runs the loop's rounds until it ends, with its value in `result`. In the awaiting form the first round goes on
-// from `pause->item` when that is set, and the loop is left at a statement that waits: then it gives false.
-template <bool kAwaiting>
+// Runs the loop's rounds until it ends, with its value in `result`. In the awaiting form the loop is left at a
+// statement that waits, and then it gives false; once one has (`kResumed`), the first round goes on from
+// `pause->item` when that is set.
+template <bool kAwaiting, bool kResumed = false>
 [[gnu::always_inline]] inline bool GoOn(const Node& loop, const Rounds& rounds, ScriptContext& context, Value* last,
                                         const Local* locals, Value& result, Pause* pause = nullptr) {
   const Node* condition = loop.Child(1).ChildOrNull(0);
   const Node& step = loop.Child(2);
   bool resuming = false;
-  if constexpr (kAwaiting) resuming = pause->item != nullptr;
+  if constexpr (kResumed) resuming = pause->item != nullptr;
   while (resuming || !context.Srm().IsForceStop()) {
     if (!resuming && condition && !Holds(loop, *condition, rounds.test, context, locals)) break;
-    if constexpr (kAwaiting) resuming = false;
-    const Signal signal = RunRound<kAwaiting>(rounds, context, last, locals, pause);
+    if constexpr (kResumed) resuming = false;
+    const Signal signal = RunRound<kAwaiting, kResumed>(rounds, context, last, locals, pause);
     if constexpr (kAwaiting) {
       if (pause->item) return false;
-      pause->framed = 0;
+      if constexpr (kResumed) pause->framed = 0;
     }
     if (signal != Signal::None) [[unlikely]] {
       if (signal == Signal::Break) break;
@@ -449,7 +574,7 @@ template <bool kAwaiting>
       // Other runs may have had their turn meanwhile.
       FindLocals(rounds, context, locals);
       Value result;
-      if (GoOn<true>(loop, rounds, context, last, locals.at, result, &pause)) co_return result;
+      if (GoOn<true, true>(loop, rounds, context, last, locals.at, result, &pause)) co_return result;
       item = pause.item;
       pending = std::move(pause.pending);
     }

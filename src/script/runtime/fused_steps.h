@@ -58,6 +58,9 @@ enum class Op : std::uint8_t {
   // list.length`, the most common, in one step.
   PlusNameMember,
   LessNameMember,
+  // A number that a name holds which has no place in the current call (`Node::placeless`), most often one of the
+  // call that made a closure.
+  OuterNameNumber,
   // One ends every program, for what it writes (`Write`, in its order), so that running one asks no other question
   // of where it ends or of what comes next.
   EndNone,
@@ -231,6 +234,15 @@ template <bool inherited = false, bool resolved = true>
         return done(Outcome::WriteStepMember);
       case Op::EndDeclare:
         return done(Outcome::WriteDeclare);
+      case Op::OuterNameNumber:
+        // A loop's rounds have no entry for it, and find it as any name of no entry.
+        if constexpr (!resolved) {
+          const Value* value = context.LookUpOuterAt(step.node->text, step.node->slot_hint);
+          if (!value || value->kind() != Kind::Number) return Outcome::Odd;
+          numbers[n++] = value->Number();
+          break;
+        }
+        [[fallthrough]];
       case Op::NameNumber: {
         const Value* value = LookUp<resolved>(*step.node, step.local, locals, context);
         if (!value || value->kind() != Kind::Number) return Outcome::Odd;
