@@ -63,6 +63,12 @@ TEST(Builtins, ReplacedMethodsAreTheScripts) {
        "for (var i = 0; i < 100; i++) a['k' + i] = i; b.m = function () { return 'b'; }; var all = [a, b, new P(), a];"
        "for (var j = 0; j < 4; j++) r += all[j].m(); a.m = function () { return 'a'; }; out(r + a.m());",
        "pbppa"},
+      // Replaced or removed while the arguments of a call that found it are evaluated, it is still the one called.
+      {"var a = [1], s = 'abc'; function g() { Array.prototype.push = function (x) { return 'new ' + x; };"
+       " return 'c'; } a.push(g()); out(a.length, a[1], a.push(3));"
+       "function h() { delete String.prototype.indexOf; String.prototype.charAt = 1; return 'c'; }"
+       " var i = s.indexOf(h()); out(i); s.charAt(0);",
+       "2 c new 3 2 !Object is not a function: 1"},
   });
 }
 
