@@ -97,6 +97,9 @@ struct Program final : NodeCache {
   Write write = Write::None;
   const Node* target = nullptr;           // the name, member, step or declaration written
   mutable std::uint8_t target_local = 0;  // the entry of the name written, as `Step::local`
+  // A difference of two members of names' values, as a comparer's `a.soldiers - b.soldiers`, which runs without its
+  // steps.
+  bool members_subtracted = false;
 };
 
 // A name of the current call, found as a loop's rounds start, for the steps that read it in every round: the call's
