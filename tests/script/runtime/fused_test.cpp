@@ -335,6 +335,23 @@ TEST(FusedSubtrees, CompareMembersWithNumbersAsTheTreeDoes) {
   }
 }
 
+// A difference of two members, as a sorting comparer's, gives the tree's value for members of every kind.
+TEST(FusedSubtrees, SubtractMembersAsTheTreeDoes) {
+  ExpectAsTree(
+      "function minus(a, b) { return a.x - b.x; }\n"
+      "function plus(a, b) { return a.x + b.length; }\n"
+      "var all = [{x: 3}, {x: 0.5}, {x: 'y'}, {x: null}, {}, {x: true}, {x: [1]}];\n"
+      "var shown = [];\n"
+      "for (var i = 0; i < all.length; i++) for (var j = 0; j < all.length; j++) shown.push(minus(all[i], all[j]));\n"
+      "shown.push(plus({x: 1}, [1, 2]), plus({x: 1}, 'abc'), plus({x: 'a'}, {length: 2}), plus({x: 2}, {}));\n"
+      "out(shown.join(' '));\n"
+      "var sorted = [{x: 3}, {x: 1}, {x: 2}];\n"
+      "sorted.sort(minus);\n"
+      "out(sorted[0].x + ' ' + sorted[1].x + ' ' + sorted[2].x);",
+      "0 2.5 NaN 3 3 NaN NaN -2.5 0 NaN 0.5 0.5 NaN NaN NaN NaN NaN y y NaN NaN 3 0.5 y   True [1] 3 0.5 y   True [1] "
+      "NaN NaN NaN True True NaN NaN NaN NaN NaN [1] [1] NaN NaN 3 4 a2 2 1 2 3");
+}
+
 // Operands that only the tree computes with give the tree's results, at a site that is fused for others.
 TEST(FusedSubtrees, LeaveOddOperandsToTheTree) {
   const Prepare records = [](TestMachine& machine) {
