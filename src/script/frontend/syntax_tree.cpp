@@ -196,7 +196,8 @@ int FusedWeight(const Node& node) {
       if (count != 2 || node.HeadsLongChain()) return -1;
       return Weigh(1, {OperandWeight(node.Child(0)), OperandWeight(node.Child(1))});
     case PROPERTY_ACCESS:
-      return MemberWeight(node, 1);
+      // The tree reads a member of a name in place, but not as fast as a fused subtree of two members.
+      return MemberWeight(node, 2);
     case ARRAY_ACCESS:
       if (count != 2) return -1;
       return Weigh(1, {OperandWeight(node.Child(0)), OperandWeight(node.Child(1))});

@@ -49,10 +49,14 @@ class CallScope final : public Cell {
     const std::uint32_t count = info.Places.size();
     const std::uint8_t slot = SpareSlot(info, depth);
     if constexpr (Meter::kPooling) {
-      // With as many places and as much room, its block has the size that this call's would have.
+      // A spare is looked for in the call's slot, then in the other slot of its pair.
       CallScope* spare = spares_[slot];
-      if (spare && spare->layout_ == &info && spare->count_ == count && spare->passed_room_ == passed) [[likely]] {
+      if (Serves(spare, info, count, passed)) [[likely]] {
         spares_[slot] = nullptr;
+      } else {
+        spare = TakeFromPair(slot, info, count, passed);
+      }
+      if (spare) [[likely]] {
         Meter::CountAllocation(spare->BlockSize());
         spare->Restart(make_this(), function, listed);
         return Ref<CallScope>(spare);
@@ -323,8 +327,18 @@ class CallScope final : public Cell {
     Disown();
     CallScope*& spare = spares_[slot_];
     if (spare) [[unlikely]]
-      DropSpare(spare);
+      return KeepInPair();
     spare = this;
+  }
+  // Two functions whose slots meet, as two methods called in turn may, keep a spare each: the other slot of the pair
+  // takes it, ending what it held, and serves the next call whose own slot holds another.
+  void KeepInPair() noexcept;
+  static CallScope* TakeFromPair(std::uint8_t slot, const FunctionInfo& layout, std::uint32_t count,
+                                 std::size_t passed) noexcept;
+  // Whether `spare` can serve a call of the function of `layout` with `passed` values: with as many places and as
+  // much room, its block has the size that the call's would have.
+  static bool Serves(const CallScope* spare, const FunctionInfo& layout, std::uint32_t count, std::size_t passed) {
+    return spare && spare->layout_ == &layout && spare->count_ == count && spare->passed_room_ == passed;
   }
   // A spare's start as a new call, as `ForCall` starts one.
   [[gnu::always_inline]] void Restart(Value this_object, FunctionObject& function, bool listed) {

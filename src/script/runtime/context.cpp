@@ -83,6 +83,19 @@ void CallScope::DropSpare(CallScope* spare) noexcept {
   Meter::FreeUncounted(reinterpret_cast<std::byte*>(spare) - kBlockHeader, size);
 }
 
+void CallScope::KeepInPair() noexcept {
+  CallScope*& other = spares_[slot_ ^ 1];
+  if (other) DropSpare(other);
+  other = this;
+}
+
+CallScope* CallScope::TakeFromPair(std::uint8_t slot, const FunctionInfo& layout, std::uint32_t count,
+                                   std::size_t passed) noexcept {
+  CallScope*& other = spares_[slot ^ 1];
+  if (!Serves(other, layout, count, passed)) return nullptr;
+  return std::exchange(other, nullptr);
+}
+
 void CallScope::WatchSpares() {
   struct Emptier {
     ~Emptier() {

@@ -228,6 +228,10 @@ static_assert(static_cast<int>(Op::EndDeclare) - static_cast<int>(Op::EndNone) =
   }
   program->steps.push_back(
       {static_cast<Op>(static_cast<int>(Op::EndNone) + static_cast<int>(program->write)), nullptr});
+  const std::vector<Step>& steps = program->steps;
+  program->members_subtracted = steps.size() == 4 && steps[0].op == Op::NameMemberNumber &&
+                                steps[1].op == Op::NameMemberNumber && steps[2].op == Op::Minus &&
+                                steps[3].op == Op::EndNone;
   const Program* lowered = program.get();
   node.cache.Keep(std::move(program));
   return lowered;
@@ -258,12 +262,37 @@ Truth EvaluateFusedTest(const Node& node, ScriptContext& context, Value& other) 
   return Truth::Other;
 }
 
+namespace fused {
+namespace {
+
+// The value of a program whose `members_subtracted` is set, as its steps give it, charged as they charge; false, with
+// nothing charged, where they would not run to their end.
+[[gnu::always_inline]] inline bool SubtractMembers(const Program& program, ScriptContext& context, double& number) {
+  const Step* const steps = program.steps.data();
+  const std::uint64_t start = Meter::steps;
+  double left = 0, right = 0;
+  if (const Value* owner = LookUp<false>(*steps[0].owner, 0, nullptr, context);
+      owner && MemberNumber<false>(*owner, steps[0], left)) {
+    if (const Value* other = LookUp<false>(*steps[1].owner, 0, nullptr, context);
+        other && MemberNumber<false>(*other, steps[1], right) && Settle(program, context)) [[likely]] {
+      number = left - right;
+      return true;
+    }
+  }
+  Meter::steps = start;
+  return false;
+}
+
+}  // namespace
+}  // namespace fused
+
 Value EvaluateFused(const Node& node, ScriptContext& context) {
   if (node.fused_misses < Node::kMostFusedMisses) [[likely]] {
     const auto* program = static_cast<const Program*>(node.cache.get());
     if (!program) [[unlikely]]
       program = Lower(node);
     if (program) {
+      if (double number = 0; program->members_subtracted && SubtractMembers(*program, context, number)) return number;
       Value result;
       RunLowered(node, *program, context, result);
       return result;

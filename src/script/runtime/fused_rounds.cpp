@@ -18,6 +18,9 @@ namespace fused {
 enum class Do : std::uint8_t {
   Enter,  // a block or `if`: its node is entered, or the construct skipped, as the tree's evaluation would
   Fused,  // a fused statement
+  // Fused statements of the shapes that run without their steps (`ShapeOf`).
+  AddToMember,
+  DeclareElement,
   Tree,   // a statement that the tree evaluates
   If,     // an `if`, entered as `Enter` enters it, and its test, which goes on to its first branch or to `to`
   Jump,   // to `to`, past an `if`'s second branch
@@ -56,6 +59,74 @@ using enum NodeKind;
 constexpr std::uint8_t kLevels = kRoundLevels;
 constexpr std::size_t kMostItems = 64;
 
+// The fused statements most common in loops, which run without their steps: a member of a name's value stepped by a
+// number, as `r.a = r.a + 1` and `r.a += 1`, and a declaration of an element of a name's value at another name's
+// number, as `var r = list[k]`.
+Do ShapeOf(const Program& program) {
+  const std::vector<Step>& steps = program.steps;
+  if (steps.size() != 4) return Do::Fused;
+  if (steps[0].op == Op::NameValue && steps[1].op == Op::NameMemberNumber && steps[2].op == Op::PlusConstant &&
+      steps[3].op == Op::EndMember)
+    return Do::AddToMember;
+  if (steps[0].op == Op::NameValue && steps[1].op == Op::NameNumber && steps[2].op == Op::ElementValue &&
+      steps[3].op == Op::EndDeclare)
+    return Do::DeclareElement;
+  return Do::Fused;
+}
+
+// Each runs a statement of its shape as its steps and their write would, charged as they charge, and gives false,
+// with nothing charged or changed, where they would not run to their end.
+[[gnu::always_inline]] inline bool AddToMember(const Program& program, ScriptContext& context, Value& last,
+                                               const Local* locals) {
+  const Step* const steps = program.steps.data();
+  const Value* owner = LookUp<true>(*steps[0].node, steps[0].local, locals, context);
+  if (!owner) return false;
+  const Value* read = LookUp<true>(*steps[1].owner, steps[1].local, locals, context);
+  double number = 0;
+  if (!read || !MemberNumber<false>(*read, steps[1], number) || owner->kind() != Kind::Object) return false;
+  Value* slot = PropertyAccessHelper::WritableAt(*owner, program.target->Child(1).text, program.target->slot_hint);
+  if (!slot || !Settle(program, context)) return false;
+  TakeNext(*slot, Value(number + steps[2].number));
+  TakeNext(last, Value(*slot));
+  return true;
+}
+[[gnu::always_inline]] inline bool DeclareElement(const Program& program, ScriptContext& context, Value& last,
+                                                  const Local* locals) {
+  const Step* const steps = program.steps.data();
+  const Value* list = LookUp<true>(*steps[0].node, steps[0].local, locals, context);
+  if (!list) return false;
+  const Value* position = LookUp<true>(*steps[1].node, steps[1].local, locals, context);
+  if (!position || position->kind() != Kind::Number) return false;
+  const Value* element = Element(*list, position->Number());
+  // The place that the declaration binds, as `Perform` finds it in a loop's rounds.
+  const Local& found = locals[program.target_local];
+  if (!element || !found.value || !Settle(program, context)) return false;
+  Value result = *element;
+  *found.value = result;
+  CallScope::MarkHolding(found.state);
+  TakeNext(last, std::move(result));
+  return true;
+}
+
+// Out of line, so that neither the common statements nor the rounds' items take the frame of a run of steps.
+[[gnu::noinline]] void RunBySteps(const Node& node, const Program& program, ScriptContext& context, Value& last,
+                                  const Local* locals) {
+  RunLowered<true>(node, program, context, last, locals);
+}
+template <bool (*kRun)(const Program&, ScriptContext&, Value&, const Local*)>
+[[gnu::noinline]] void RunCommon(const Node& node, const Program& program, ScriptContext& context, Value& last,
+                                 const Local* locals) {
+  if (node.fused_misses < Node::kMostFusedMisses) [[likely]] {
+    const std::uint64_t start = Meter::steps;
+    if (kRun(program, context, last, locals)) [[likely]]
+      return;
+    Meter::steps = start;
+    RunBySteps(node, program, context, last, locals);
+  } else {
+    TakeNext(last, EvaluateAsTree(node, context));
+  }
+}
+
 // Lays out a loop's body. A body that it cannot lay out gives no rounds.
 class Layout {
  public:
@@ -65,7 +136,7 @@ class Layout {
     if (rounds_.items.size() >= kMostItems) return false;
     if (node.shape == Shape::Fused) {
       if (const Program* program = node.fused_misses < Node::kMostFusedMisses ? ProgramOf(node) : nullptr) {
-        Add({Do::Fused, level, &node, program});
+        Add({ShapeOf(*program), level, &node, program});
         return true;
       }
     } else if (node.kind == BLOCK && !node.IsLeaf() && !node.children.empty() &&
@@ -189,7 +260,8 @@ void NumberNames(Rounds& rounds, const Program& program) {
   }
   // A body that the tree evaluates statement by statement gains nothing from being laid out.
   if (!layout.Statement(*body, 0) || std::ranges::none_of(rounds->items, [](const Item& item) {
-        return item.what == Do::Fused || item.what == Do::If;
+        return item.what == Do::Fused || item.what == Do::AddToMember || item.what == Do::DeclareElement ||
+               item.what == Do::If;
       })) {
     loop.fused_misses = Node::kMostFusedMisses;
     return nullptr;
@@ -353,6 +425,12 @@ template <bool kAwaiting = false, bool kResumed = false>
         }
         break;
       }
+      case Do::AddToMember:
+        RunCommon<AddToMember>(*item->node, *item->program, context, last[item->level], locals);
+        break;
+      case Do::DeclareElement:
+        RunCommon<DeclareElement>(*item->node, *item->program, context, last[item->level], locals);
+        break;
       case Do::Tree: {
         Value& value = last[item->level];
         if constexpr (kAwaiting) {

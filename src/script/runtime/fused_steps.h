@@ -97,6 +97,9 @@ struct Program final : NodeCache {
   Write write = Write::None;
   const Node* target = nullptr;           // the name, member, step or declaration written
   mutable std::uint8_t target_local = 0;  // the entry of the name written, as `Step::local`
+  // A difference of two members of names' values, as a comparer's `a.soldiers - b.soldiers`, which runs without its
+  // steps.
+  bool members_subtracted = false;
 };
 
 // A name of the current call, found as a loop's rounds start, for the steps that read it in every round: the call's
@@ -143,6 +146,12 @@ template <bool resolved>
   }
   CallScope* scope = context.CurrentCallScope();
   if (!scope) return nullptr;
+  // A closure's name of its maker, outside a loop's rounds, as `FindVariable` finds it.
+  if (!resolved && name.placeless) {
+    Value* value = scope->FindOuterOfPlaceless(name.text, name.slot_hint);
+    if (value) Meter::Charge(2);
+    return value;
+  }
   if (Value* value = scope->FindBoundAt(name.text, name.slot_hint)) {
     Meter::Charge(1);
     return value;

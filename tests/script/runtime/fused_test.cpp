@@ -140,6 +140,17 @@ std::string Branching(const std::string& head) {
                 "    if (total != limit) { out(total); }\n");
 }
 
+// The statements of a loop over records, each of a shape that runs without its steps: an element declared, a member
+// compared with a number, a member stepped by a number.
+std::string Records(const std::string& head) {
+  return InLoop(head,
+                "    var item = list[n];\n"
+                "    if (item.a != 12) total += item.a + item.b + o.k;\n"
+                "    item.b = item.b + 1;\n"
+                "    item.a += 1;\n"
+                "    o.k = o.k + 1;\n");
+}
+
 TEST(FusedSubtrees, StopAtEachOfTheirNodesWhereTheTreeStops) {
   Scheduler scheduler;
   // Each run stops at the first check of the budget, some four thousand steps in. Each `0;` before the loop moves
@@ -151,6 +162,7 @@ TEST(FusedSubtrees, StopAtEachOfTheirNodesWhereTheTreeStops) {
       {Branching, "for (;;)", 7},
       {Branching, "for (var n = 0; n < list.length * 1000; n++)", 8},
       {Loop, "for (var n = 0; n < list.length; n = n * 0)", 7},
+      {Records, "for (var n = 0; n < list.length; n = n * 0)", 7},
       {Branching, "for (;;) for (var n in list)", 7},
   };
   for (const auto& [body, rounds, fused_at_least] : loops) {
@@ -323,6 +335,23 @@ TEST(FusedSubtrees, CompareMembersWithNumbersAsTheTreeDoes) {
   }
 }
 
+// A difference of two members, as a sorting comparer's, gives the tree's value for members of every kind.
+TEST(FusedSubtrees, SubtractMembersAsTheTreeDoes) {
+  ExpectAsTree(
+      "function minus(a, b) { return a.x - b.x; }\n"
+      "function plus(a, b) { return a.x + b.length; }\n"
+      "var all = [{x: 3}, {x: 0.5}, {x: 'y'}, {x: null}, {}, {x: true}, {x: [1]}];\n"
+      "var shown = [];\n"
+      "for (var i = 0; i < all.length; i++) for (var j = 0; j < all.length; j++) shown.push(minus(all[i], all[j]));\n"
+      "shown.push(plus({x: 1}, [1, 2]), plus({x: 1}, 'abc'), plus({x: 'a'}, {length: 2}), plus({x: 2}, {}));\n"
+      "out(shown.join(' '));\n"
+      "var sorted = [{x: 3}, {x: 1}, {x: 2}];\n"
+      "sorted.sort(minus);\n"
+      "out(sorted[0].x + ' ' + sorted[1].x + ' ' + sorted[2].x);",
+      "0 2.5 NaN 3 3 NaN NaN -2.5 0 NaN 0.5 0.5 NaN NaN NaN NaN NaN y y NaN NaN 3 0.5 y   True [1] 3 0.5 y   True [1] "
+      "NaN NaN NaN True True NaN NaN NaN NaN NaN [1] [1] NaN NaN 3 4 a2 2 1 2 3");
+}
+
 // Operands that only the tree computes with give the tree's results, at a site that is fused for others.
 TEST(FusedSubtrees, LeaveOddOperandsToTheTree) {
   const Prepare records = [](TestMachine& machine) {
@@ -350,6 +379,19 @@ TEST(FusedSubtrees, LeaveOddOperandsToTheTree) {
       "  for (var i = 0; i < list.length; i++) shown.push(list[i].length + list[i].length * 2 - 1);\n"
       "  return shown;\n"
       "}\n"
+      "function p(list) {\n"
+      "  var shown = [];\n"
+      "  for (var i = 0; i < list.length; i++) {\n"
+      "    var r = list[i];\n"
+      "    var k = i * 2;\n"
+      "    var s = list[k];\n"
+      "    shown.push(s == null);\n"
+      "    r.a = r.a + 1;\n"
+      "    r.b += 0.5;\n"
+      "    shown.push(r.a, r.b);\n"
+      "  }\n"
+      "  return shown;\n"
+      "}\n"
       "function h(list) {\n"
       "  var shown = [];\n"
       "  for (var i = 0; i < list.length; i++) {\n"
@@ -367,10 +409,11 @@ TEST(FusedSubtrees, LeaveOddOperandsToTheTree) {
       "out(f([{a: 1, b: 2}, {a: 'x', b: 2}, {a: null, b: 1}, {b: 2}, {a: nan, b: 1}, {a: true, b: 1},"
       " {b: 3, a: 2}, {a: [1, 2], b: 'abc'}, {a: 0, b: 0 / 0}, new Record(), {a: 5 & 3, b: 1}]).join(' '));"
       "out(g(['ab', [1, 2, 3], {length: 2}, {length: 'x'}, {}, 'abcd']).join(' '));"
-      "out(h(['ab', [1, 2, 3], {length: 2}, {length: 'x'}, {}, 'abcd', {length: 2.5}]).join(' '));",
+      "out(h(['ab', [1, 2, 3], {length: 2}, {length: 'x'}, {}, 'abcd', {length: 2.5}]).join(' '));"
+      "out(p([{a: 1, b: 1}, {a: 'x', b: null}, {a: null, b: 'y'}, {b: 2}, {a: 2.5, b: true}]).join(' '));",
       "4 False True 6 NaN False False NaN 1 False False 2 3 False False 5 NaN False False NaN NaN False False NaN "
       "7 False False 10 NaN True False NaNabc NaN False False NaN 7 False True 7.5 2 True True 3 5 8 5 NaN -1 11 2 3 2 "
-      "0 0 4 3",
+      "0 0 4 3 False 2 1.5 False x1 0.5 False 1 y0.5 True 1 2.5 True 3.5 True0.5",
       records);
 }
 
