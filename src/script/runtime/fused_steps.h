@@ -146,6 +146,12 @@ template <bool resolved>
   }
   CallScope* scope = context.CurrentCallScope();
   if (!scope) return nullptr;
+  // A closure's name of its maker, outside a loop's rounds, as `FindVariable` finds it.
+  if (!resolved && name.placeless) {
+    Value* value = scope->FindOuterOfPlaceless(name.text, name.slot_hint);
+    if (value) Meter::Charge(2);
+    return value;
+  }
   if (Value* value = scope->FindBoundAt(name.text, name.slot_hint)) {
     Meter::Charge(1);
     return value;

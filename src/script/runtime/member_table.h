@@ -64,7 +64,7 @@ class MemberTable {
     }
   }
   // For a name that `Find` has just not found, without looking for it again.
-  void AddMissing(const Name& name, Value value) { Add(name, std::move(value)); }
+  [[gnu::always_inline]] void AddMissing(const Name& name, Value value) { Add(name, std::move(value)); }
   bool Remove(const Name& name);
   // Room for `count` members in all, which the budget does not see: it is charged as the table grows, as if it had
   // not been made, so that making an object whose members are known costs no growth and charges the same.
