@@ -137,6 +137,8 @@ bool TestHoldsOther(const Node& loop, ScriptContext& context, const Value& test)
 namespace blocking {
 // Enters a subtree of the shape `Shape::Fused` and gives its value (fused.cpp).
 Value EvaluateFused(const Node& node, ScriptContext& context);
+// The same for a loop's step, whose value no one reads: `k++` runs without its steps.
+void RunFusedStep(const Node& node, ScriptContext& context);
 // The same for a loop's or a branch's test: its truth value, or `Other` when it gives none, with what it gave in
 // `other`.
 enum class Truth : std::uint8_t { False, True, Other };

@@ -286,6 +286,23 @@ namespace {
 }  // namespace
 }  // namespace fused
 
+void RunFusedStep(const Node& node, ScriptContext& context) {
+  // A variable of the call stepped by one, as `Perform` steps it, where it holds a number.
+  if (const auto* program = static_cast<const Program*>(node.cache.get());
+      program && program->write == Write::StepLocal && program->steps.size() == 1 &&
+      node.fused_misses < Node::kMostFusedMisses) [[likely]] {
+    const std::uint64_t start = Meter::steps;
+    const Node& step = *program->target;
+    if (Value* slot = FindLocal<false>(step.Child(0), context, kNoLocals.at[0]);
+        slot && slot->kind() == Kind::Number && Settle(*program, context)) [[likely]] {
+      ::new (slot) Value(slot->Number() + (step.Child(1).kind == NodeKind::INCREMENT ? 1 : -1));
+      return;
+    }
+    Meter::steps = start;
+  }
+  EvaluateFused(node, context);
+}
+
 Value EvaluateFused(const Node& node, ScriptContext& context) {
   if (node.fused_misses < Node::kMostFusedMisses) [[likely]] {
     const auto* program = static_cast<const Program*>(node.cache.get());

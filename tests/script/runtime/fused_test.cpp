@@ -151,6 +151,11 @@ std::string Records(const std::string& head) {
                 "    o.k = o.k + 1;\n");
 }
 
+// A loop of statements that only the tree evaluates, whose step is fused.
+std::string Calls(const std::string& head) {
+  return InLoop(head, "    list.push(n);\n    o.k = n;\n    list.push(o.k, total, limit);\n    out(o.k);\n");
+}
+
 TEST(FusedSubtrees, StopAtEachOfTheirNodesWhereTheTreeStops) {
   Scheduler scheduler;
   // Each run stops at the first check of the budget, some four thousand steps in. Each `0;` before the loop moves
@@ -163,6 +168,8 @@ TEST(FusedSubtrees, StopAtEachOfTheirNodesWhereTheTreeStops) {
       {Branching, "for (var n = 0; n < list.length * 1000; n++)", 8},
       {Loop, "for (var n = 0; n < list.length; n = n * 0)", 7},
       {Records, "for (var n = 0; n < list.length; n = n * 0)", 7},
+      {Calls, "for (var n = 0; n < limit; n++)", 1},
+      {Calls, "for (var n = 0; n < limit; --n)", 1},
       {Branching, "for (;;) for (var n in list)", 7},
   };
   for (const auto& [body, rounds, fused_at_least] : loops) {
