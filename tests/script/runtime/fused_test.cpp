@@ -439,23 +439,27 @@ const char* const kTextChains =
     "}\n"
     "f(['a', 2.5, true, {b: 1}]);";
 
-TEST(FusedSubtrees, TextChainsStopWhereTheTreeStops) {
+// A script stopped by a budget of `steps` at each of a hundred steps on, as compiled and as the tree alone evaluates
+// it, in both forms: each `0;` before it moves the first check of the budget one step on.
+void ExpectStopsAsTree(const std::string& script, std::uint64_t steps) {
   Scheduler scheduler;
   std::set<std::string> places;
   for (int shift = 0; shift < 100; ++shift) {
     std::string source;
     for (int i = 0; i < shift; ++i) source += "0;";
-    source += kTextChains;
-    if (shift == 0) RunOnce(source, Form::Blocking, false, {.steps = 200});
+    source += script;
+    if (shift == 0) RunOnce(source, Form::Blocking, false, {.steps = steps});
     for (const Form form : {Form::Blocking, Form::Awaiting}) {
-      const Outcome tree = RunOnce(source, form, false, {.steps = 200});
-      EXPECT_EQ(RunOnce(source, form, true, {.steps = 200}), tree)
+      const Outcome tree = RunOnce(source, form, false, {.steps = steps});
+      EXPECT_EQ(RunOnce(source, form, true, {.steps = steps}), tree)
           << "shift " << shift << (form == Form::Blocking ? ", blocking" : ", awaiting");
       places.insert(tree.shown.substr(tree.shown.rfind(" at ")));
     }
   }
   EXPECT_GE(places.size(), 12u);
 }
+
+TEST(FusedSubtrees, TextChainsStopWhereTheTreeStops) { ExpectStopsAsTree(kTextChains, 200); }
 
 TEST(FusedSubtrees, TextChainsChargeAndFailAsTheTree) {
   // The steps are pinned: a change of them is a change of where every story stops.
@@ -532,23 +536,7 @@ constexpr const char* kGuards =
     "  if (k % 7 == 0) out(twice(kept + 1) + twice(k - 3));\n"
     "}\n";
 
-TEST(FusedSubtrees, CallsEndedEarlyStopWhereTheTreeStops) {
-  Scheduler scheduler;
-  std::set<std::string> places;
-  for (int shift = 0; shift < 100; ++shift) {
-    std::string source;
-    for (int i = 0; i < shift; ++i) source += "0;";
-    source += kGuards;
-    if (shift == 0) RunOnce(source, Form::Blocking, false, {.steps = 400});
-    for (const Form form : {Form::Blocking, Form::Awaiting}) {
-      const Outcome tree = RunOnce(source, form, false, {.steps = 400});
-      EXPECT_EQ(RunOnce(source, form, true, {.steps = 400}), tree)
-          << "shift " << shift << (form == Form::Blocking ? ", blocking" : ", awaiting");
-      places.insert(tree.shown.substr(tree.shown.rfind(" at ")));
-    }
-  }
-  EXPECT_GE(places.size(), 12u);
-}
+TEST(FusedSubtrees, CallsEndedEarlyStopWhereTheTreeStops) { ExpectStopsAsTree(kGuards, 400); }
 
 }  // namespace
 }  // namespace quorvel::script
