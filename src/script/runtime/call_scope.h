@@ -164,7 +164,10 @@ class CallScope final : public Cell {
     } while (i != count);
   }
   // Such a call is given a list of arguments, which "__args__" then keeps.
-  [[gnu::always_inline]] void FinishBinding(const FunctionInfo& info) { FinishBinding(passed_count_, info); }
+  [[gnu::always_inline]] void FinishBinding(const FunctionInfo& info) {
+    Meter::Charge(passed_count_);
+    states_[info.ArgumentsPlace] = State::ArgumentsKept;
+  }
   // The same for `count` values bound by `BindOnly`, charged as if they had been passed.
   [[gnu::always_inline]] void FinishBinding(std::size_t count, const FunctionInfo& info) {
     Meter::Charge(count);
