@@ -80,6 +80,9 @@ struct Node {
   // evaluate it after all. Past `kMostFusedMisses` the node is left to the tree.
   mutable std::uint8_t fused_misses = 0;
   static constexpr std::uint8_t kMostFusedMisses = 16;
+  // For an `if` without `else` whose test compares a name with a name or a number and whose branch returns a name or
+  // a number, as the first lines of a function most often are: a call runs it in place of the tree.
+  bool returns_on_test = false;
   bool IsLeaf() const { return shape >= Shape::Name; }
   // For a two-operand operator of the ladder, such as `+`: how many of them make up the left-deep tree that it heads,
   // itself included, as in `a + b - c`; 0 for any other node. A long one is built, evaluated and freed in a loop.
@@ -265,6 +268,8 @@ void FuseLoopStep(Node& node);
 // Whether a test that is no such subtree only because it is smaller, as `k < list.length` is, could be one: a loop
 // that runs its rounds as one list of steps may run it as one.
 bool CanFuseSmall(const Node& node);
+// Whether an `if`, its children having been marked, is one that returns on its test (`Node::returns_on_test`).
+bool ReturnsOnTest(const Node& node);
 
 // Sets `CallsOnlyByName`, `WritesOnlyOwnNames`, `NamedCalls` and the filters of the names that it calls and writes,
 // for a function whose body has been built and whose names have their places.

@@ -280,6 +280,7 @@ class TreeBuilder {
           std::holds_alternative<double>(static_cast<const ConstValueNode&>(literal).ConstValue))
         marked.shape = Shape::Number;
     }
+    if (marked.kind == IF_STATEMENT) marked.returns_on_test = ReturnsOnTest(marked);
     if (marked.kind == FUNCTION_CALL) {
       const Node* callee = marked.ChildOrNull(0);
       const Node* arguments = marked.ChildOrNull(1);

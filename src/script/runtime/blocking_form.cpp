@@ -3,6 +3,7 @@
 #include <array>
 
 #include "script/runtime/conversions.h"
+#include "script/runtime/early_return.h"
 #include "script/runtime/evaluators.h"
 #include "script/runtime/operators.h"
 

@@ -511,5 +511,42 @@ TEST(FusedSubtrees, GoOnAfterAWaitAsTheTreeGoesOn) {
   }
 }
 
+// The `if`s that end a call early, each a name compared with a name or a number and a leaf returned, which a call
+// runs in place of the tree: with operands that are no numbers, names found further out, and every branch taken.
+constexpr const char* kGuards =
+    "var limit = 8;\n"
+    "function clamp(value, low, high) {\n"
+    "  if (value < low) return low;\n"
+    "  if (value >= limit) return limit;\n"
+    "  if (value == 5) return 'five';\n"
+    "  if (value != value) return value;\n"
+    "  return value;\n"
+    "}\n"
+    "function fib(n) {\n  if (n < 2) return n;\n  return fib(n - 1) + fib(n - 2);\n}\n"
+    "var k = 0, kept = '';\n"
+    "for (;;) {\n"
+    "  kept = clamp(k % 11, 2, 9) + fib(k % 5) + clamp(k % 3 == 0 ? 'x' : k % 4);\n"
+    "  k++;\n"
+    "  if (k % 7 == 0) out(kept);\n"
+    "}\n";
+
+TEST(FusedSubtrees, CallsEndedEarlyStopWhereTheTreeStops) {
+  Scheduler scheduler;
+  std::set<std::string> places;
+  for (int shift = 0; shift < 100; ++shift) {
+    std::string source;
+    for (int i = 0; i < shift; ++i) source += "0;";
+    source += kGuards;
+    if (shift == 0) RunOnce(source, Form::Blocking, false, {.steps = 400});
+    for (const Form form : {Form::Blocking, Form::Awaiting}) {
+      const Outcome tree = RunOnce(source, form, false, {.steps = 400});
+      EXPECT_EQ(RunOnce(source, form, true, {.steps = 400}), tree)
+          << "shift " << shift << (form == Form::Blocking ? ", blocking" : ", awaiting");
+      places.insert(tree.shown.substr(tree.shown.rfind(" at ")));
+    }
+  }
+  EXPECT_GE(places.size(), 12u);
+}
+
 }  // namespace
 }  // namespace quorvel::script

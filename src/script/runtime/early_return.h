@@ -1,0 +1,77 @@
+// The `if`s that end a call early, run in place where a call runs its body, in both forms alike.
+
+#pragma once
+
+#include "script/runtime/evaluators.h"
+
+namespace quorvel::script {
+
+// What an `if` that returns on its test (`Node::returns_on_test`) did, run in place.
+enum class Guard : std::uint8_t { Passed, Returned, Tree };
+
+[[gnu::always_inline]] inline bool Compares(NodeKind comparison, double first, double second) {
+  switch (comparison) {
+    case NodeKind::LESS_THAN:
+      return first < second;
+    case NodeKind::LESS_EQUALS:
+      return first <= second;
+    case NodeKind::GREAT_THAN:
+      return first > second;
+    case NodeKind::GREAT_EQUALS:
+      return first >= second;
+    case NodeKind::EQUALS:
+      return first == second;
+    default:
+      return first != second;
+  }
+}
+
+// Runs such an `if` as the tree runs it, its nodes charged and its place noted alike, with what it returns in
+// `value`. `Tree`, with nothing charged, where an operand holds no number, a name is found only further out or the
+// budget is due within it: then the tree runs it, as it would have.
+[[gnu::always_inline]] inline Guard GuardInPlace(const Node& guard, ScriptContext& context, Value& value) {
+  const Node& test = guard.Child(0);
+  if (test.fused_misses >= Node::kMostFusedMisses) return Guard::Tree;
+  const Node& left = test.Child(0);
+  const Node& right = test.Child(1);
+  const std::uint64_t start = Meter::steps;
+  const Value* named = context.LookUpAt(left.text, left.slot_hint);
+  if (!named || named->kind() != Value::Kind::Number) {
+    Meter::steps = start;
+    return Guard::Tree;
+  }
+  const double first = named->Number();
+  double second = 0;
+  if (right.shape == Shape::Number) {
+    second = NumberOf(right);
+  } else if (named = context.LookUpAt(right.text, right.slot_hint); named && named->kind() == Value::Kind::Number) {
+    second = named->Number();
+  } else {
+    Meter::steps = start;
+    return Guard::Tree;
+  }
+  // The `if`, its test and the test's two leaves.
+  Meter::Charge(4);
+  if (!Compares(test.kind, first, second)) {
+    if (Budget::Due()) [[unlikely]] {
+      Meter::steps = start;
+      return Guard::Tree;
+    }
+    context.ReachedPlaced(right);
+    return Guard::Passed;
+  }
+  // The `return` and its leaf.
+  Meter::Charge(2);
+  const Node& leaf = guard.Child(1).Child(0);
+  const Value* found =
+      leaf.shape == Shape::Name ? context.LookUpAt(leaf.text, leaf.slot_hint, leaf.placeless) : nullptr;
+  if ((leaf.shape == Shape::Name && !found) || Budget::Due()) [[unlikely]] {
+    Meter::steps = start;
+    return Guard::Tree;
+  }
+  context.ReachedPlaced(leaf);
+  value = found ? Value(*found) : Value(NumberOf(leaf));
+  return Guard::Returned;
+}
+
+}  // namespace quorvel::script
