@@ -262,6 +262,11 @@ bool ReturnsOnTest(const Node& node) {
   return returned == Shape::Name || returned == Shape::Number;
 }
 
+bool NameAndNumber(const Node& node) {
+  return (node.kind == NodeKind::PLUS || node.kind == NodeKind::MINUS) && node.shape == Shape::Placed &&
+         node.children.size() == 2 && node.Child(0).shape == Shape::Name && node.Child(1).shape == Shape::Number;
+}
+
 namespace {
 
 // What the walk of a function's body has found so far.

@@ -83,6 +83,8 @@ struct Node {
   // For an `if` without `else` whose test compares a name with a name or a number and whose branch returns a name or
   // a number, as the first lines of a function most often are: a call runs it in place of the tree.
   bool returns_on_test = false;
+  // For a `+` or `-` of a name and a number, as in `n - 1`: a call passes it as an argument in place of the tree.
+  bool name_and_number = false;
   bool IsLeaf() const { return shape >= Shape::Name; }
   // For a two-operand operator of the ladder, such as `+`: how many of them make up the left-deep tree that it heads,
   // itself included, as in `a + b - c`; 0 for any other node. A long one is built, evaluated and freed in a loop.
@@ -270,6 +272,8 @@ void FuseLoopStep(Node& node);
 bool CanFuseSmall(const Node& node);
 // Whether an `if`, its children having been marked, is one that returns on its test (`Node::returns_on_test`).
 bool ReturnsOnTest(const Node& node);
+// Whether a node, its children having been marked, is one of a name and a number (`Node::name_and_number`).
+bool NameAndNumber(const Node& node);
 
 // Sets `CallsOnlyByName`, `WritesOnlyOwnNames`, `NamedCalls` and the filters of the names that it calls and writes,
 // for a function whose body has been built and whose names have their places.

@@ -281,6 +281,7 @@ class TreeBuilder {
         marked.shape = Shape::Number;
     }
     if (marked.kind == IF_STATEMENT) marked.returns_on_test = ReturnsOnTest(marked);
+    marked.name_and_number = NameAndNumber(marked);
     if (marked.kind == FUNCTION_CALL) {
       const Node* callee = marked.ChildOrNull(0);
       const Node* arguments = marked.ChildOrNull(1);

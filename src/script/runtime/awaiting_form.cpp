@@ -4,7 +4,7 @@
 #include <array>
 
 #include "script/runtime/conversions.h"
-#include "script/runtime/early_return.h"
+#include "script/runtime/in_place.h"
 #include "script/runtime/evaluators.h"
 #include "script/runtime/operators.h"
 

@@ -511,8 +511,9 @@ TEST(FusedSubtrees, GoOnAfterAWaitAsTheTreeGoesOn) {
   }
 }
 
-// The `if`s that end a call early, each a name compared with a name or a number and a leaf returned, which a call
-// runs in place of the tree: with operands that are no numbers, names found further out, and every branch taken.
+// The `if`s that end a call early, each a name compared with a name or a number and a leaf returned, and the
+// arguments of a name and a number, which a call runs in place of the tree: with operands that are no numbers, names
+// found further out, and every branch taken.
 constexpr const char* kGuards =
     "var limit = 8;\n"
     "function clamp(value, low, high) {\n"
@@ -523,11 +524,12 @@ constexpr const char* kGuards =
     "  return value;\n"
     "}\n"
     "function fib(n) {\n  if (n < 2) return n;\n  return fib(n - 1) + fib(n - 2);\n}\n"
+    "function twice(x) {\n  return x + x;\n}\n"
     "var k = 0, kept = '';\n"
     "for (;;) {\n"
     "  kept = clamp(k % 11, 2, 9) + fib(k % 5) + clamp(k % 3 == 0 ? 'x' : k % 4);\n"
     "  k++;\n"
-    "  if (k % 7 == 0) out(kept);\n"
+    "  if (k % 7 == 0) out(twice(kept + 1) + twice(k - 3));\n"
     "}\n";
 
 TEST(FusedSubtrees, CallsEndedEarlyStopWhereTheTreeStops) {

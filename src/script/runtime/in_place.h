@@ -1,4 +1,5 @@
-// The `if`s that end a call early, run in place where a call runs its body, in both forms alike.
+// The small parts of a call that it runs in place of the tree, in both forms alike: the `if`s that end it early and
+// the arguments such as `n - 1`.
 
 #pragma once
 
@@ -72,6 +73,35 @@ enum class Guard : std::uint8_t { Passed, Returned, Tree };
   context.ReachedPlaced(leaf);
   value = found ? Value(*found) : Value(NumberOf(leaf));
   return Guard::Returned;
+}
+
+// The value of an argument of a name and a number (`Node::name_and_number`), entered, charged and placed as the tree
+// evaluates it, in `number`. False, with nothing charged, where the name holds no number or the budget is due within
+// it: then the tree evaluates it, as it would have.
+[[gnu::always_inline]] inline bool NameAndNumberInPlace(const Node& node, ScriptContext& context, double& number) {
+  if (node.fused_misses >= Node::kMostFusedMisses) return false;
+  const Node& left = node.Child(0);
+  const Node& right = node.Child(1);
+  const std::uint64_t start = Meter::steps;
+  const Value* named = context.LookUpAt(left.text, left.slot_hint);
+  if (named && named->kind() == Value::Kind::Number) {
+    // The operator and its two leaves.
+    Meter::Charge(3);
+    if (!Budget::Due()) [[likely]] {
+      context.ReachedPlaced(right);
+      const double first = named->Number();
+      number = node.kind == NodeKind::PLUS ? first + NumberOf(right) : first - NumberOf(right);
+      return true;
+    }
+  }
+  Meter::steps = start;
+  return false;
+}
+
+// The value of any argument of a call that cannot wait.
+[[gnu::always_inline]] inline Value ArgumentValue(const Node& argument, ScriptContext& context) {
+  if (double number = 0; argument.name_and_number && NameAndNumberInPlace(argument, context, number)) return number;
+  return blocking::Evaluate(argument, context);
 }
 
 }  // namespace quorvel::script
