@@ -168,6 +168,20 @@ class CallScope final : public Cell {
     Meter::Charge(passed_count_);
     states_[info.ArgumentsPlace] = State::ArgumentsKept;
   }
+  // The same for `count` values bound by `BindOnly`, charged as if they had been passed.
+  [[gnu::always_inline]] void FinishBinding(std::size_t count, const FunctionInfo& info) {
+    Meter::Charge(count);
+    states_[info.ArgumentsPlace] = State::ArgumentsKept;
+  }
+  // As `PassAllBound`, for a body that cannot read "__args__": the values are bound without the copies kept for it.
+  template <typename Make>
+  [[gnu::always_inline]] void BindOnly(std::size_t count, Make make) {
+    for (std::size_t i = 0; i < count; ++i) {
+      // An empty place holds null, which needs no ending.
+      std::construct_at(&places_[i], make(i));
+      states_[i] = State::Bound;
+    }
+  }
   // Binds the parameters to the values passed, keeping those aside for "__args__".
   [[gnu::always_inline]] void BindParameters(const FunctionInfo& info) {
     const std::size_t bound = std::min<std::size_t>(passed_count_, info.Args.size());

@@ -185,7 +185,12 @@ TEST(Builtins, Arrays) {
                   "17 22 27 32 37 "},
                  {"var a = [], c = 0; for (var i = 0; i < 300; i++) a.push((i * 7919) % 1000);"
                   "for (;;) a.sort(function (x, y) { out(c++); return y - x; });",
-                  CountedTo(2371) + "!Script stopped: it ran too long without waiting."}},
+                  CountedTo(2371) + "!Script stopped: it ran too long without waiting."},
+                 // Comparers of one `return` that reads no "__args__", with two and with three parameters.
+                 {"var a = [], b = [], k = 0; for (var i = 0; i < 40; i++) { a.push({n: i * 7919 % 1000}); "
+                  "b.push(i * 104729 % 5000); } for (;;) { a.sort(function (x, y) { return y.n - x.n; }); "
+                  "b.sort(function (x, y, z) { return z == null ? x - y : 0; }); out(k++); }",
+                  CountedTo(16) + "!Script stopped: it ran too long without waiting."}},
                 {.steps = 200'000});
 }
 
