@@ -4,8 +4,8 @@
 #include <array>
 
 #include "script/runtime/conversions.h"
-#include "script/runtime/in_place.h"
 #include "script/runtime/evaluators.h"
+#include "script/runtime/in_place.h"
 #include "script/runtime/operators.h"
 
 #define QEL_AWAITING 1
