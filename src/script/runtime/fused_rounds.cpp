@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "script/runtime/fused_steps.h"
+#include "script/runtime/fused_shapes.h"
 
 namespace quorvel::script::blocking {
 namespace fused {
@@ -72,40 +72,6 @@ Do ShapeOf(const Program& program) {
       steps[3].op == Op::EndDeclare)
     return Do::DeclareElement;
   return Do::Fused;
-}
-
-// Each runs a statement of its shape as its steps and their write would, charged as they charge, and gives false,
-// with nothing charged or changed, where they would not run to their end.
-[[gnu::always_inline]] inline bool AddToMember(const Program& program, ScriptContext& context, Value& last,
-                                               const Local* locals) {
-  const Step* const steps = program.steps.data();
-  const Value* owner = LookUp<true>(*steps[0].node, steps[0].local, locals, context);
-  if (!owner) return false;
-  const Value* read = LookUp<true>(*steps[1].owner, steps[1].local, locals, context);
-  double number = 0;
-  if (!read || !MemberNumber<false>(*read, steps[1], number) || owner->kind() != Kind::Object) return false;
-  Value* slot = PropertyAccessHelper::WritableAt(*owner, program.target->Child(1).text, program.target->slot_hint);
-  if (!slot || !Settle(program, context)) return false;
-  TakeNext(*slot, Value(number + steps[2].number));
-  TakeNext(last, Value(*slot));
-  return true;
-}
-[[gnu::always_inline]] inline bool DeclareElement(const Program& program, ScriptContext& context, Value& last,
-                                                  const Local* locals) {
-  const Step* const steps = program.steps.data();
-  const Value* list = LookUp<true>(*steps[0].node, steps[0].local, locals, context);
-  if (!list) return false;
-  const Value* position = LookUp<true>(*steps[1].node, steps[1].local, locals, context);
-  if (!position || position->kind() != Kind::Number) return false;
-  const Value* element = Element(*list, position->Number());
-  // The place that the declaration binds, as `Perform` finds it in a loop's rounds.
-  const Local& found = locals[program.target_local];
-  if (!element || !found.value || !Settle(program, context)) return false;
-  Value result = *element;
-  *found.value = result;
-  CallScope::MarkHolding(found.state);
-  TakeNext(last, std::move(result));
-  return true;
 }
 
 // Out of line, so that neither the common statements nor the rounds' items take the frame of a run of steps.
@@ -274,66 +240,6 @@ void NumberNames(Rounds& rounds, const Program& program) {
   const Rounds* laid_out = rounds.get();
   loop.cache.Keep(std::move(rounds));
   return laid_out;
-}
-
-// Whether a name's number is below a list's length that another name holds, as `k < list.length`, the most common
-// test of a loop, computes it: charged as its steps charge, and false, with nothing charged, for anything else.
-[[gnu::always_inline]] inline bool BelowLength(const Program& program, ScriptContext& context, const Local* locals,
-                                               bool& below) {
-  const Step* const steps = program.steps.data();
-  if (program.steps.size() != 3 || steps[0].op != Op::NameNumber || steps[1].op != Op::LessNameMember) return false;
-  const std::uint64_t start = Meter::steps;
-  const Value* position = LookUp<true>(*steps[0].node, steps[0].local, locals, context);
-  if (position && position->kind() == Kind::Number) {
-    if (const Value* list = LookUp<true>(*steps[1].owner, steps[1].local, locals, context)) {
-      const int length = PropertyAccessHelper::ArrayLengthAt(*list, *steps[1].member, steps[1].node->slot_hint);
-      if (length >= 0 && Settle(program, context)) [[likely]] {
-        below = position->Number() < length;
-        return true;
-      }
-    }
-  }
-  Meter::steps = start;
-  return false;
-}
-
-// Whether a member of a name's value compared with a number, as `r.a != 12`, the most common test of an `if`, holds,
-// computed as `BelowLength` computes its own.
-[[gnu::always_inline]] inline bool MemberComparedWithNumber(const Program& program, ScriptContext& context,
-                                                            const Local* locals, bool& holds) {
-  const Step* const steps = program.steps.data();
-  if (program.steps.size() != 3 || steps[0].op != Op::NameMemberNumber) return false;
-  const Op compare = steps[1].op;
-  if (compare < Op::EqualConstant || compare > Op::GreaterEqualConstant) return false;
-  const std::uint64_t start = Meter::steps;
-  double number = 0;
-  if (const Value* owner = LookUp<true>(*steps[0].owner, steps[0].local, locals, context);
-      owner && MemberNumber<false>(*owner, steps[0], number) && Settle(program, context)) [[likely]] {
-    const double constant = steps[1].number;
-    switch (compare) {
-      case Op::EqualConstant:
-        holds = number == constant;
-        break;
-      case Op::NotEqualConstant:
-        holds = number != constant;
-        break;
-      case Op::LessConstant:
-        holds = number < constant;
-        break;
-      case Op::LessEqualConstant:
-        holds = number <= constant;
-        break;
-      case Op::GreaterConstant:
-        holds = number > constant;
-        break;
-      default:
-        holds = number >= constant;
-        break;
-    }
-    return true;
-  }
-  Meter::steps = start;
-  return false;
 }
 
 [[gnu::noinline]] Truth RoundTestBySteps(const Node& test, const Program& program, ScriptContext& context, Value& other,
