@@ -177,6 +177,9 @@ struct FunctionInfo {
   // the body's statements may be; null for any other body.
   const Node* FinalReturn = nullptr;
   bool OnlyReturns = false;  // the body is that `return` alone
+  // True when the body is that `return` alone and its value can read no "__args__", so that a call that is made
+  // again and again, as a sort's comparer, need keep no copies of its values for it.
+  bool ReturnsWithoutArguments = false;
   // True when the body writes no names but its own, names that `WrittenNames` holds and members by such names, and
   // calls only functions named by plain names that are none of its own, or by parameters that it never writes;
   // `NamedCalls` then lists those names, each with the fewest arguments that a call of it passes. What such a call

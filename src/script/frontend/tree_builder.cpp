@@ -82,6 +82,47 @@ MemberScopeModifier GetScopeModifier(NodeKind kind) {
 const Name kArgumentsName = "__args__";
 const Name kGlobalObjectName = "script";
 
+// Whether evaluating `node` can read no "__args__": it makes no function, which could keep the call's scope, and
+// calls none, which could be `eval`.
+bool ReadsNoArguments(const Node& node) {
+  switch (node.kind) {
+    case NodeKind::IDENTIFIER:
+      if (node.text == kArgumentsName) return false;
+      break;
+    case NodeKind::PROPERTY_ACCESS:
+    case NodeKind::ARRAY_ACCESS:
+    case NodeKind::NUMBER_LITERATE:
+    case NodeKind::STRING_LITERATE:
+    case NodeKind::LIT_TRUE:
+    case NodeKind::LIT_FALSE:
+    case NodeKind::LIT_NULL:
+    case NodeKind::PLUS:
+    case NodeKind::MINUS:
+    case NodeKind::MUL:
+    case NodeKind::DIV:
+    case NodeKind::MOD:
+    case NodeKind::GREAT_THAN:
+    case NodeKind::GREAT_EQUALS:
+    case NodeKind::LESS_THAN:
+    case NodeKind::LESS_EQUALS:
+    case NodeKind::EQUALS:
+    case NodeKind::NOT_EQUALS:
+    case NodeKind::STRICT_EQUALS:
+    case NodeKind::STRICT_NOT_EQUALS:
+    case NodeKind::LOGICAL_AND:
+    case NodeKind::LOGICAL_OR:
+    case NodeKind::NOT:
+    case NodeKind::CONDITION:
+    case NodeKind::PRE_UNARY:
+      break;
+    default:
+      return false;
+  }
+  for (const NodePtr& child : node.children)
+    if (!ReadsNoArguments(*child)) return false;
+  return true;
+}
+
 bool IsPostfixStep(NodeKind kind) {
   return kind == FUNCTION_CALL || kind == PROPERTY_ACCESS || kind == ARRAY_ACCESS || kind == COMBINE_OBJECT;
 }
@@ -359,6 +400,7 @@ class TreeBuilder {
     if (statement.kind == RETURN && statement.shape == Shape::Placed && !statement.children.empty()) {
       function.FinalReturn = &statement;
       function.OnlyReturns = body.children.size() == 1;
+      function.ReturnsWithoutArguments = function.OnlyReturns && ReadsNoArguments(statement.Child(0));
     }
   }
 

@@ -204,47 +204,6 @@ Value InvokeWithCopiesOf(ScriptContext& context, Value owner, const Value& funct
   return Invoke(context, std::move(owner), function, std::move(list), Form::Blocking).Finish();
 }
 
-// Whether evaluating `node` can read no "__args__": it makes no function, which could keep the call's scope, and
-// calls none, which could be `eval`.
-bool ReadsNoArguments(const Node& node) {
-  switch (node.kind) {
-    case NodeKind::IDENTIFIER:
-      if (node.text == KEY_ARGS) return false;
-      break;
-    case NodeKind::PROPERTY_ACCESS:
-    case NodeKind::ARRAY_ACCESS:
-    case NodeKind::NUMBER_LITERATE:
-    case NodeKind::STRING_LITERATE:
-    case NodeKind::LIT_TRUE:
-    case NodeKind::LIT_FALSE:
-    case NodeKind::LIT_NULL:
-    case NodeKind::PLUS:
-    case NodeKind::MINUS:
-    case NodeKind::MUL:
-    case NodeKind::DIV:
-    case NodeKind::MOD:
-    case NodeKind::GREAT_THAN:
-    case NodeKind::GREAT_EQUALS:
-    case NodeKind::LESS_THAN:
-    case NodeKind::LESS_EQUALS:
-    case NodeKind::EQUALS:
-    case NodeKind::NOT_EQUALS:
-    case NodeKind::STRICT_EQUALS:
-    case NodeKind::STRICT_NOT_EQUALS:
-    case NodeKind::LOGICAL_AND:
-    case NodeKind::LOGICAL_OR:
-    case NodeKind::NOT:
-    case NodeKind::CONDITION:
-    case NodeKind::PRE_UNARY:
-      break;
-    default:
-      return false;
-  }
-  for (const NodePtr& child : node.children)
-    if (!ReadsNoArguments(*child)) return false;
-  return true;
-}
-
 }  // namespace
 
 Value InvokeWithCopies(ScriptContext& context, Value owner, const Value& function, Arguments args) {
@@ -261,8 +220,7 @@ RepeatedCall::RepeatedCall(ScriptContext& context, Value function) : context_(co
   auto* script = function_.As<FunctionObject>();
   if (script && script->Info) script_ = script;
   if (!script_) return;
-  const FunctionInfo& info = *script_->Info;
-  binds_only_ = info.OnlyReturns && info.FinalReturn && ReadsNoArguments(info.FinalReturn->Child(0));
+  binds_only_ = script_->Info->ReturnsWithoutArguments;
 }
 
 RepeatedCall::~RepeatedCall() {

@@ -185,9 +185,7 @@ class RepeatedCall {
   Value function_;
   FunctionObject* script_ = nullptr;  // what `function_` holds, if that is a script function with a body
   Ref<CallScope> spare_;              // vacated
-  // True when the function's body is one `return` that can read no "__args__", so that a call keeps no copies of
-  // its values for it.
-  bool binds_only_ = false;
+  bool binds_only_ = false;           // the function's `ReturnsWithoutArguments`, read once
 };
 // What every call costs, besides its nodes.
 inline constexpr int kStepsPerCall = 8;
