@@ -12,12 +12,30 @@ namespace quorvel::script::blocking::fused {
 [[gnu::always_inline]] inline bool AddToMember(const Program& program, ScriptContext& context, Value& last,
                                                const Local* locals) {
   const Step* const steps = program.steps.data();
+  const Node& target = *program.target;
+  // Most often one name's member stepped where both nodes found it last, as `r.a += c`: the name and the slot are
+  // found once, for what finding them twice gives and charges.
+  if (const std::uint8_t local = steps[0].local;
+      local != 0 && steps[1].local == local && CallScope::HoldsValue(locals[local].state) &&
+      target.slot_hint == steps[1].node->slot_hint && target.Child(1).text == *steps[1].member) [[likely]] {
+    if (ObjectValue* object = locals[local].value->As<ObjectValue>(); object && !object->ComputesMembers()) {
+      if (Value* slot = object->Members.FindAt(*steps[1].member, target.slot_hint);
+          slot && slot->kind() == Kind::Number) [[likely]] {
+        Meter::Charge(2);
+        if (!Settle(program, context)) return false;
+        const double number = slot->Number() + steps[2].number;
+        ::new (slot) Value(number);
+        TakeNext(last, Value(number));
+        return true;
+      }
+    }
+  }
   const Value* owner = LookUp<true>(*steps[0].node, steps[0].local, locals, context);
   if (!owner) return false;
   const Value* read = LookUp<true>(*steps[1].owner, steps[1].local, locals, context);
   double number = 0;
   if (!read || !MemberNumber<false>(*read, steps[1], number) || owner->kind() != Kind::Object) return false;
-  Value* slot = PropertyAccessHelper::WritableAt(*owner, program.target->Child(1).text, program.target->slot_hint);
+  Value* slot = PropertyAccessHelper::WritableAt(*owner, target.Child(1).text, target.slot_hint);
   if (!slot || !Settle(program, context)) return false;
   TakeNext(*slot, Value(number + steps[2].number));
   TakeNext(last, Value(*slot));

@@ -151,6 +151,19 @@ std::string Records(const std::string& head) {
                 "    o.k = o.k + 1;\n");
 }
 
+// The same, shown in every round, with members of two names and members written where the reads found them last or
+// not.
+std::string RecordsShown(const std::string& head) {
+  return InLoop(head,
+                "    var item = list[n];\n"
+                "    if (item.a != 12) total += item.a + item.b + o.k;\n"
+                "    item.b = item.b + 1;\n"
+                "    item.a += 1;\n"
+                "    o.k = item.b + 1;\n"
+                "    item.c = item.a + 2;\n"
+                "    out(total);\n");
+}
+
 // A loop of statements that only the tree evaluates, whose step is fused.
 std::string Calls(const std::string& head) {
   return InLoop(head, "    list.push(n);\n    o.k = n;\n    list.push(o.k, total, limit);\n    out(o.k);\n");
@@ -168,6 +181,7 @@ TEST(FusedSubtrees, StopAtEachOfTheirNodesWhereTheTreeStops) {
       {Branching, "for (var n = 0; n < list.length * 1000; n++)", 8},
       {Loop, "for (var n = 0; n < list.length; n = n * 0)", 7},
       {Records, "for (var n = 0; n < list.length; n = n * 0)", 7},
+      {RecordsShown, "for (var n = 0; n < list.length; n = (n + 1) % 3)", 8},
       {Calls, "for (var n = 0; n < limit; n++)", 1},
       {Calls, "for (var n = 0; n < limit; --n)", 1},
       {Branching, "for (;;) for (var n in list)", 7},
