@@ -59,12 +59,11 @@ namespace quorvel::script::blocking::fused {
   return true;
 }
 
-// Whether a name's number is below a list's length that another name holds, as `k < list.length`, the most common
-// test of a loop, computes it: charged as its steps charge, and false, with nothing charged, for anything else.
+// Whether a comparison of `Test::BelowLength` holds, computed as its steps compute it: charged as they charge, and
+// false, with nothing charged, where they would not run to their end.
 [[gnu::always_inline]] inline bool BelowLength(const Program& program, ScriptContext& context, const Local* locals,
                                                bool& below) {
   const Step* const steps = program.steps.data();
-  if (program.steps.size() != 3 || steps[0].op != Op::NameNumber || steps[1].op != Op::LessNameMember) return false;
   const std::uint64_t start = Meter::steps;
   const Value* position = LookUp<true>(*steps[0].node, steps[0].local, locals, context);
   if (position && position->kind() == Kind::Number) {
@@ -80,39 +79,18 @@ namespace quorvel::script::blocking::fused {
   return false;
 }
 
-// Whether a member of a name's value compared with a number, as `r.a != 12`, the most common test of an `if`, holds,
-// computed as `BelowLength` computes its own.
+// The same for `Test::MemberWithNumber`.
 [[gnu::always_inline]] inline bool MemberComparedWithNumber(const Program& program, ScriptContext& context,
                                                             const Local* locals, bool& holds) {
   const Step* const steps = program.steps.data();
-  if (program.steps.size() != 3 || steps[0].op != Op::NameMemberNumber) return false;
-  const Op compare = steps[1].op;
-  if (compare < Op::EqualConstant || compare > Op::GreaterEqualConstant) return false;
   const std::uint64_t start = Meter::steps;
   double number = 0;
   if (const Value* owner = LookUp<true>(*steps[0].owner, steps[0].local, locals, context);
       owner && MemberNumber<false>(*owner, steps[0], number) && Settle(program, context)) [[likely]] {
     const double constant = steps[1].number;
-    switch (compare) {
-      case Op::EqualConstant:
-        holds = number == constant;
-        break;
-      case Op::NotEqualConstant:
-        holds = number != constant;
-        break;
-      case Op::LessConstant:
-        holds = number < constant;
-        break;
-      case Op::LessEqualConstant:
-        holds = number <= constant;
-        break;
-      case Op::GreaterConstant:
-        holds = number > constant;
-        break;
-      default:
-        holds = number >= constant;
-        break;
-    }
+    // Not a number, a member is none of the three.
+    const int where = (number < constant) << 2 | (number == constant) << 1 | (number > constant);
+    holds = ((where & program.holds_where) != 0) != program.holds_inverted;
     return true;
   }
   Meter::steps = start;

@@ -344,14 +344,16 @@ TEST(FusedSubtrees, FailWhereTheTreeFails) {
 // An `if` that compares a member with a number chooses as the tree does, for every comparison and odd members.
 TEST(FusedSubtrees, CompareMembersWithNumbersAsTheTreeDoes) {
   const std::pair<const char*, const char*> cases[] = {
-      {"==", "-1-----"}, {"!=", "0-23456"}, {"<", "0------"}, {"<=", "01-----"}, {">", "--2--5-"}, {">=", "-12--5-"},
+      {"==", "-1-------"}, {"!=", "0-2345678"}, {"<", "0--------"},
+      {"<=", "01-------"}, {">", "--2--5--8"},  {">=", "-12--5--8"},
   };
   for (const auto& [compare, expected] : cases) {
     ExpectAsTree(std::string("function f(list) {\n  var n = '';\n  for (var i = 0; i < list.length; i++) {\n"
                              "    var r = list[i];\n    if (r.a ") +
                      compare +
                      " 2) n = n + i; else n = n + '-';\n  }\n  return n;\n}\n"
-                     "out(f([{a: 1}, {a: 2}, {a: 3}, {a: 'x'}, {}, {a: 2.5}, {a: true}]));",
+                     "out(f([{a: 1}, {a: 2}, {a: 3}, {a: 'x'}, {}, {a: 2.5}, {a: true}, {a: Math.sqrt(-1)},\n"
+                     "  {a: 1 / 0}]));",
                  expected);
   }
 }
