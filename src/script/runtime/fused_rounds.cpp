@@ -251,9 +251,19 @@ void NumberNames(Rounds& rounds, const Program& program) {
 // instructions than the call costs. Its steps run in a call of their own, whose frame the common tests need not make.
 [[gnu::noinline]] Truth RoundTest(const Node& test, const Program& program, ScriptContext& context, Value& other,
                                   const Local* locals) {
-  if (bool holds = false;
-      BelowLength(program, context, locals, holds) || MemberComparedWithNumber(program, context, locals, holds))
-    return holds ? Truth::True : Truth::False;
+  bool holds = false;
+  switch (program.test) {
+    case Test::BelowLength:
+      if (BelowLength(program, context, locals, holds)) [[likely]]
+        return holds ? Truth::True : Truth::False;
+      break;
+    case Test::MemberWithNumber:
+      if (MemberComparedWithNumber(program, context, locals, holds)) [[likely]]
+        return holds ? Truth::True : Truth::False;
+      break;
+    case Test::Steps:
+      break;
+  }
   return RoundTestBySteps(test, program, context, other, locals);
 }
 
@@ -422,6 +432,19 @@ namespace {
   }
 }
 
+// A loop's fused step, most often a variable stepped by one, as `k++`, which runs without its steps.
+[[gnu::always_inline]] inline void RunStep(const Node& node, const Program& program, ScriptContext& context,
+                                           const Local* locals) {
+  if (program.write == Write::StepLocal) [[likely]] {
+    const std::uint64_t start = Meter::steps;
+    if (StepByOne<true>(program, context, locals[program.target_local])) [[likely]]
+      return;
+    Meter::steps = start;
+  }
+  Value stepped;
+  RunLowered<true>(node, program, context, stepped, locals);
+}
+
 // Runs the loop's rounds until it ends, with its value in `result`. In the awaiting form the loop is left at a
 // statement that waits, and then it gives false; once one has (`kResumed`), the first round goes on from
 // `pause->item` when that is set.
@@ -449,8 +472,7 @@ template <bool kAwaiting, bool kResumed = false>
     }
     if (const Node* fused = rounds.fused_step) {
       if (rounds.step && fused->fused_misses < Node::kMostFusedMisses) [[likely]] {
-        Value stepped;
-        RunLowered<true>(*fused, *rounds.step, context, stepped, locals);
+        RunStep(*fused, *rounds.step, context, locals);
       } else {
         EvaluateFused(*fused, context);
       }

@@ -151,6 +151,19 @@ std::string Records(const std::string& head) {
                 "    o.k = o.k + 1;\n");
 }
 
+// The same, shown in every round, with members of two names and members written where the reads found them last or
+// not.
+std::string RecordsShown(const std::string& head) {
+  return InLoop(head,
+                "    var item = list[n];\n"
+                "    if (item.a != 12) total += item.a + item.b + o.k;\n"
+                "    item.b = item.b + 1;\n"
+                "    item.a += 1;\n"
+                "    o.k = item.b + 1;\n"
+                "    item.c = item.a + 2;\n"
+                "    out(total);\n");
+}
+
 // A loop of statements that only the tree evaluates, whose step is fused.
 std::string Calls(const std::string& head) {
   return InLoop(head, "    list.push(n);\n    o.k = n;\n    list.push(o.k, total, limit);\n    out(o.k);\n");
@@ -168,6 +181,7 @@ TEST(FusedSubtrees, StopAtEachOfTheirNodesWhereTheTreeStops) {
       {Branching, "for (var n = 0; n < list.length * 1000; n++)", 8},
       {Loop, "for (var n = 0; n < list.length; n = n * 0)", 7},
       {Records, "for (var n = 0; n < list.length; n = n * 0)", 7},
+      {RecordsShown, "for (var n = 0; n < list.length; n = (n + 1) % 3)", 8},
       {Calls, "for (var n = 0; n < limit; n++)", 1},
       {Calls, "for (var n = 0; n < limit; --n)", 1},
       {Branching, "for (;;) for (var n in list)", 7},
@@ -330,14 +344,16 @@ TEST(FusedSubtrees, FailWhereTheTreeFails) {
 // An `if` that compares a member with a number chooses as the tree does, for every comparison and odd members.
 TEST(FusedSubtrees, CompareMembersWithNumbersAsTheTreeDoes) {
   const std::pair<const char*, const char*> cases[] = {
-      {"==", "-1-----"}, {"!=", "0-23456"}, {"<", "0------"}, {"<=", "01-----"}, {">", "--2--5-"}, {">=", "-12--5-"},
+      {"==", "-1-------"}, {"!=", "0-2345678"}, {"<", "0--------"},
+      {"<=", "01-------"}, {">", "--2--5--8"},  {">=", "-12--5--8"},
   };
   for (const auto& [compare, expected] : cases) {
     ExpectAsTree(std::string("function f(list) {\n  var n = '';\n  for (var i = 0; i < list.length; i++) {\n"
                              "    var r = list[i];\n    if (r.a ") +
                      compare +
                      " 2) n = n + i; else n = n + '-';\n  }\n  return n;\n}\n"
-                     "out(f([{a: 1}, {a: 2}, {a: 3}, {a: 'x'}, {}, {a: 2.5}, {a: true}]));",
+                     "out(f([{a: 1}, {a: 2}, {a: 3}, {a: 'x'}, {}, {a: 2.5}, {a: true}, {a: Math.sqrt(-1)},\n"
+                     "  {a: 1 / 0}]));",
                  expected);
   }
 }
