@@ -41,6 +41,36 @@ namespace quorvel::script::blocking::fused {
   TakeNext(last, Value(*slot));
   return true;
 }
+// A name's number plus members of another name's value, written back to the first name, as `total += r.a + r.b`
+// (`total = total + r.a` too): the value and its members are found once, for what finding them member by member
+// gives and charges. The members are added in the order of the steps, then to the number.
+[[gnu::always_inline]] inline bool AddMembersToLocal(const Program& program, ScriptContext& context, Value& last,
+                                                     const Local* locals) {
+  const Step* const steps = program.steps.data();
+  const std::uint8_t local = steps[0].local, owner = steps[1].local;
+  if (local == 0 || owner == 0 || program.target_local != local || !CallScope::HoldsValue(locals[local].state) ||
+      !CallScope::HoldsValue(locals[owner].state))
+    return false;
+  Value* const number = locals[local].value;
+  ObjectValue* object = locals[owner].value->As<ObjectValue>();
+  if (number->kind() != Kind::Number || !object || object->ComputesMembers()) return false;
+  // One member (`total + r.a`), or the members and then the sum's `Plus`.
+  const std::size_t members = program.steps.size() == 3 ? 1 : program.steps.size() - 3;
+  double sum = 0;
+  for (std::size_t i = 1; i <= members; ++i) {
+    const Step& step = steps[i];
+    const Value* member = object->Members.FindAt(*step.member, step.node->slot_hint);
+    if (step.local != owner || !member || member->kind() != Kind::Number) return false;
+    sum = i == 1 ? member->Number() : sum + member->Number();
+  }
+  // The number, the value for each member, and the number again as it is written.
+  Meter::Charge(members + 2);
+  if (!Settle(program, context)) return false;
+  const double result = number->Number() + sum;
+  ::new (number) Value(result);
+  TakeNext(last, Value(result));
+  return true;
+}
 [[gnu::always_inline]] inline bool DeclareElement(const Program& program, ScriptContext& context, Value& last,
                                                   const Local* locals) {
   const Step* const steps = program.steps.data();
