@@ -173,6 +173,9 @@ struct FunctionInfo {
   // With both this and `PlainParameters`, the count of parameters, and -1 otherwise: a call that passes no more values
   // can bind each parameter as its value is passed. One test of the count then decides it.
   std::int64_t BindsWhilePassingUpTo = -1;
+  // The inner functions of a function that would bind so but for them, as a maker of closures, which are all
+  // anonymous: a call binds no name for them, and charges a step for each as it begins. 0 for any other function.
+  std::uint32_t AnonymousInnerFunctions = 0;
   // The `return` with a value that ends a body that is a block, which every call then runs without looking for what
   // the body's statements may be; null for any other body.
   const Node* FinalReturn = nullptr;

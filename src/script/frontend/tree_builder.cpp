@@ -394,6 +394,9 @@ class TreeBuilder {
         !function.IsInner && (!function.InnerScope || function.InnerScope->Functions.empty());
     if (function.BindsOnlyParameters && function.PlainParameters)
       function.BindsWhilePassingUpTo = static_cast<std::int64_t>(function.Args.size());
+    // Plain parameters leave only anonymous inner functions, for which a call binds no name.
+    if (!function.IsInner && function.PlainParameters && function.InnerScope)
+      function.AnonymousInnerFunctions = static_cast<std::uint32_t>(function.InnerScope->Functions.size());
     const Node& body = *function.BodyTree;
     if (body.kind != BLOCK || body.children.empty()) return;
     const Node& statement = *body.children.back();
