@@ -54,6 +54,9 @@ class NodeCacheHolder {
   mutable NodeCache* cache_ = nullptr;
 };
 
+// The entry in the tables of evaluators of a call of a member, as `a.b()`, past those of the kinds.
+inline constexpr std::uint8_t kMethodCallEntry = MAX_TOKENS;
+
 // A node of a syntax tree. Its kind tells which of the classes below it is.
 struct Node {
   const Node& Child(std::size_t index) const { return *children[index]; }
@@ -85,6 +88,9 @@ struct Node {
   bool returns_on_test = false;
   // For a `+` or `-` of a name and a number, as in `n - 1`: a call passes it as an argument in place of the tree.
   bool name_and_number = false;
+  // Which evaluator of its form's table runs it: its kind's, or the one that a call of a member has of its own
+  // (`kMethodCallEntry`), so that such a call is not told apart from the others as it runs.
+  std::uint8_t entry = 0;
   bool IsLeaf() const { return shape >= Shape::Name; }
   // For a two-operand operator of the ladder, such as `+`: how many of them make up the left-deep tree that it heads,
   // itself included, as in `a + b - c`; 0 for any other node. A long one is built, evaluated and freed in a loop.
@@ -249,6 +255,7 @@ template <typename Class = Node>
 std::shared_ptr<Class> MakeNode(NodeKind kind) {
   auto node = std::allocate_shared<Class>(MeteredAllocator<Class>());
   node->kind = kind;
+  node->entry = static_cast<std::uint8_t>(kind);
   node->shape = kind == NodeKind::IDENTIFIER    ? Shape::Name
                 : kind == NodeKind::CONST_VALUE ? Shape::Constant
                 : kind == NodeKind::THIS        ? Shape::This

@@ -327,6 +327,7 @@ class TreeBuilder {
       const Node* callee = marked.ChildOrNull(0);
       const Node* arguments = marked.ChildOrNull(1);
       marked.parts_may_wait = !callee || callee->may_wait || (arguments && arguments->may_wait);
+      if (callee && callee->kind == PROPERTY_ACCESS) marked.entry = kMethodCallEntry;
     }
   }
 
