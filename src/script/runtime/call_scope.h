@@ -173,6 +173,19 @@ class CallScope final : public Cell {
     Meter::Charge(count);
     states_[info.ArgumentsPlace] = State::ArgumentsKept;
   }
+  // The same for `count` values bound by `BindOnly` to a function that keeps its parameters as passed
+  // (`FunctionInfo::BindsInPlacesUpTo`): "__args__" is then made of them, unless the values are kept first.
+  [[gnu::always_inline]] void FinishBindingInPlaces(std::size_t count, const FunctionInfo& info) {
+    Meter::Charge(count);
+    bound_passed_ = static_cast<std::uint16_t>(count);
+    states_[info.ArgumentsPlace] = State::ArgumentsInParameters;
+  }
+  // Makes the copies of the values passed that "__args__" keeps, where `FinishBindingInPlaces` went without them,
+  // before anything from outside the body may write the call's names (`eval`, a named inner function that it calls).
+  void KeepPassedValues() {
+    if (bound_passed_ != 0) [[unlikely]]
+      KeepParameters();
+  }
   // As `PassAllBound`, for a body that cannot read "__args__": the values are bound without the copies kept for it.
   template <typename Make>
   [[gnu::always_inline]] void BindOnly(std::size_t count, Make make) {
@@ -302,8 +315,9 @@ class CallScope final : public Cell {
   int CharIndex = 0;
 
  private:
-  // "__args__" waits in its place until something looks for it: the values passed make its list only then.
-  enum class State : std::uint8_t { Empty, Bound, ArgumentsKept, NoArguments };
+  // "__args__" waits in its place until something looks for it: the values passed make its list only then, or the
+  // parameters that hold them alone (`ArgumentsInParameters`).
+  enum class State : std::uint8_t { Empty, Bound, ArgumentsKept, NoArguments, ArgumentsInParameters };
 
   CallScope(Value this_object, AbstractFunctionObject* function, CallScope* outer)
       : Cell(Unlisted{}), ThisObject(std::move(this_object)), CurrentFunction(function), Outer(outer) {}
@@ -412,6 +426,7 @@ class CallScope final : public Cell {
     return MakeArguments(place);
   }
   Value* MakeArguments(std::uint32_t place);
+  void KeepParameters();
   void DropVariables() noexcept;
 
   // Owned, and made when the first such name is set. Most calls have none, and end without a call for it.
@@ -423,6 +438,7 @@ class CallScope final : public Cell {
   std::uint32_t passed_count_ = 0;
   bool listed_ = false;            // whether the caller gave a list of arguments at all
   std::uint8_t slot_ = 0;          // in `spares_`
+  std::uint16_t bound_passed_ = 0;  // values passed that the parameters hold alone, for "__args__"
   std::uint32_t passed_room_ = 0;  // for how many values passed the block has room
   Value* places_ = nullptr;
   State* states_ = nullptr;
