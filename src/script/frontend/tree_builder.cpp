@@ -128,7 +128,9 @@ bool ReadsNoArguments(const Node& node) {
 // call's names from outside it, `eval` and a named inner function that it calls, first keeps the values passed
 // (`CallScope::KeepPassedValues`).
 bool KeepsParameters(const Node& node, const FunctionInfo& function) {
-  const auto parameter = [&function](const Name& name) { return std::ranges::find(function.Args, name) != function.Args.end(); };
+  const auto parameter = [&function](const Name& name) {
+    return std::ranges::find(function.Args, name) != function.Args.end();
+  };
   const Node* at = &node;
   // A chain's operators write nothing: only its operands are walked, without a level for each link.
   for (; at->chain_length > 0 && at->children.size() == 2; at = &at->Child(0)) {
@@ -157,7 +159,8 @@ bool KeepsParameters(const Node& node, const FunctionInfo& function) {
       break;
     }
     case NodeKind::TRY_CATCH:
-      if (const Node* name = at->children.size() > 1 ? at->Child(1).ChildOrNull(1) : nullptr; name && parameter(name->text))
+      if (const Node* name = at->children.size() > 1 ? at->Child(1).ChildOrNull(1) : nullptr;
+          name && parameter(name->text))
         return false;
       break;
     case NodeKind::FOREACH_STATEMENT:

@@ -436,10 +436,10 @@ class CallScope final : public Cell {
   std::uint64_t filter_ = 0;              // of the places' names
   std::uint32_t count_ = 0;               // of places
   std::uint32_t passed_count_ = 0;
-  bool listed_ = false;            // whether the caller gave a list of arguments at all
-  std::uint8_t slot_ = 0;          // in `spares_`
+  bool listed_ = false;             // whether the caller gave a list of arguments at all
+  std::uint8_t slot_ = 0;           // in `spares_`
   std::uint16_t bound_passed_ = 0;  // values passed that the parameters hold alone, for "__args__"
-  std::uint32_t passed_room_ = 0;  // for how many values passed the block has room
+  std::uint32_t passed_room_ = 0;   // for how many values passed the block has room
   Value* places_ = nullptr;
   State* states_ = nullptr;
 };
