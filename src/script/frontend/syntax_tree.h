@@ -54,6 +54,9 @@ class NodeCacheHolder {
   mutable NodeCache* cache_ = nullptr;
 };
 
+// The entry in the tables of evaluators of a call of a member, as `a.b()`, past those of the kinds.
+inline constexpr std::uint8_t kMethodCallEntry = MAX_TOKENS;
+
 // A node of a syntax tree. Its kind tells which of the classes below it is.
 struct Node {
   const Node& Child(std::size_t index) const { return *children[index]; }
@@ -85,6 +88,9 @@ struct Node {
   bool returns_on_test = false;
   // For a `+` or `-` of a name and a number, as in `n - 1`: a call passes it as an argument in place of the tree.
   bool name_and_number = false;
+  // Which evaluator of its form's table runs it: its kind's, or the one that a call of a member has of its own
+  // (`kMethodCallEntry`), so that such a call is not told apart from the others as it runs.
+  std::uint8_t entry = 0;
   bool IsLeaf() const { return shape >= Shape::Name; }
   // For a two-operand operator of the ladder, such as `+`: how many of them make up the left-deep tree that it heads,
   // itself included, as in `a + b - c`; 0 for any other node. A long one is built, evaluated and freed in a loop.
@@ -173,6 +179,9 @@ struct FunctionInfo {
   // With both this and `PlainParameters`, the count of parameters, and -1 otherwise: a call that passes no more values
   // can bind each parameter as its value is passed. One test of the count then decides it.
   std::int64_t BindsWhilePassingUpTo = -1;
+  // The inner functions of a function that would bind so but for them, as a maker of closures, which are all
+  // anonymous: a call binds no name for them, and charges a step for each as it begins. 0 for any other function.
+  std::uint32_t AnonymousInnerFunctions = 0;
   // The `return` with a value that ends a body that is a block, which every call then runs without looking for what
   // the body's statements may be; null for any other body.
   const Node* FinalReturn = nullptr;
@@ -251,6 +260,7 @@ template <typename Class = Node>
 std::shared_ptr<Class> MakeNode(NodeKind kind) {
   auto node = std::allocate_shared<Class>(MeteredAllocator<Class>());
   node->kind = kind;
+  node->entry = static_cast<std::uint8_t>(kind);
   node->shape = kind == NodeKind::IDENTIFIER    ? Shape::Name
                 : kind == NodeKind::CONST_VALUE ? Shape::Constant
                 : kind == NodeKind::THIS        ? Shape::This

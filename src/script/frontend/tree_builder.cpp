@@ -376,6 +376,7 @@ class TreeBuilder {
       const Node* callee = marked.ChildOrNull(0);
       const Node* arguments = marked.ChildOrNull(1);
       marked.parts_may_wait = !callee || callee->may_wait || (arguments && arguments->may_wait);
+      if (callee && callee->kind == PROPERTY_ACCESS) marked.entry = kMethodCallEntry;
     }
   }
 
@@ -446,6 +447,9 @@ class TreeBuilder {
       if (function.Args.size() <= FunctionInfo::kMostParametersKept && KeepsParameters(*function.BodyTree, function))
         function.BindsInPlacesUpTo = function.BindsWhilePassingUpTo;
     }
+    // Plain parameters leave only anonymous inner functions, for which a call binds no name.
+    if (!function.IsInner && function.PlainParameters && function.InnerScope)
+      function.AnonymousInnerFunctions = static_cast<std::uint32_t>(function.InnerScope->Functions.size());
     const Node& body = *function.BodyTree;
     if (body.kind != BLOCK || body.children.empty()) return;
     const Node& statement = *body.children.back();

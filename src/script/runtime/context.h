@@ -295,6 +295,10 @@ class ScriptContext final : public Cell {
 
 // Each call makes its own objects for the inner functions; the parameters come after them and may hide them.
 void BindInnerFunctions(CallScope& scope, ScriptContext& context, const FunctionInfo& info);
+// What it charges a call that binds its parameters as they are passed, whose inner functions are all anonymous.
+[[gnu::always_inline]] inline void ChargeAnonymousInnerFunctions(const FunctionInfo& info) {
+  for (std::uint32_t i = info.AnonymousInnerFunctions; i != 0; --i) Budget::Spend(1);
+}
 
 // Starts a call of the script function of a scope made by `CallScope::ForCall`, whose arguments have been passed
 // into it: binds its names. The form's `RunFunctionBody` then runs the body that it gives.

@@ -156,7 +156,8 @@ const Rounds* RoundsOfEach(const Node& loop);
 Signal RunEachRound(const Rounds& rounds, ScriptContext& context, Value* last);
 }  // namespace blocking
 
-// Enters a node and gives its value: a leaf's at once, any other's by the evaluator that `evaluators` has for its kind.
+// Enters a node and gives its value: a leaf's at once, any other's by the evaluator that `evaluators` has for its kind
+// (or its own entry, `Node::entry`).
 template <typename Result, typename Evaluators>
 [[gnu::always_inline]] inline Result EvaluateBy(const Evaluators& evaluators, const Node& node,
                                                 ScriptContext& context) {
@@ -170,12 +171,13 @@ template <typename Result, typename Evaluators>
   } else if (!Enter(node, context, /*placed=*/true)) {
     return Value();
   }
-  return evaluators[static_cast<std::uint8_t>(node.kind)](node, context);
+  return evaluators[node.entry](node, context);
 }
 
 // Each form's evaluators, by the kind of node, which fits a byte.
 inline constexpr std::size_t kEvaluatorCount = 256;
 static_assert(MAX_TOKENS <= static_cast<int>(kEvaluatorCount));
+static_assert(kMethodCallEntry < kEvaluatorCount - 1, "the last entry is the end of input's");
 
 // ---- Each form's ways in ----
 namespace blocking {

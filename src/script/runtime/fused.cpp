@@ -220,18 +220,54 @@ static_assert(static_cast<int>(Op::EndDeclare) - static_cast<int>(Op::EndNone) =
   return Perform<true>(program, context, last, locals);
 }
 
+namespace {
+
+// Ends a program with the step of what it writes, and notes the shapes that run without their steps.
+void Finish(Program& program) {
+  program.steps.push_back({static_cast<Op>(static_cast<int>(Op::EndNone) + static_cast<int>(program.write)), nullptr});
+  const std::vector<Step>& steps = program.steps;
+  program.members_subtracted = steps.size() == 4 && steps[0].op == Op::NameMemberNumber &&
+                               steps[1].op == Op::NameMemberNumber && steps[2].op == Op::Minus &&
+                               steps[3].op == Op::EndNone;
+  if (steps.size() != 3 || !Compares(program)) return;
+  if (steps[0].op == Op::NameNumber && steps[1].op == Op::LessNameMember) program.test = Test::BelowLength;
+  if (steps[0].op != Op::NameMemberNumber) return;
+  constexpr std::uint8_t kLess = 4, kEqual = 2, kGreater = 1;
+  switch (steps[1].op) {
+    case Op::EqualConstant:
+      program.holds_where = kEqual;
+      break;
+    case Op::NotEqualConstant:
+      program.holds_where = kEqual;
+      program.holds_inverted = true;
+      break;
+    case Op::LessConstant:
+      program.holds_where = kLess;
+      break;
+    case Op::LessEqualConstant:
+      program.holds_where = kLess | kEqual;
+      break;
+    case Op::GreaterConstant:
+      program.holds_where = kGreater;
+      break;
+    case Op::GreaterEqualConstant:
+      program.holds_where = kGreater | kEqual;
+      break;
+    default:
+      return;
+  }
+  program.test = Test::MemberWithNumber;
+}
+
+}  // namespace
+
 [[gnu::noinline]] const Program* Lower(const Node& node) {
   auto program = std::make_unique<Program>();
   if (!Lowering(*program).Root(node) || !program->last) {
     node.fused_misses = Node::kMostFusedMisses;
     return nullptr;
   }
-  program->steps.push_back(
-      {static_cast<Op>(static_cast<int>(Op::EndNone) + static_cast<int>(program->write)), nullptr});
-  const std::vector<Step>& steps = program->steps;
-  program->members_subtracted = steps.size() == 4 && steps[0].op == Op::NameMemberNumber &&
-                                steps[1].op == Op::NameMemberNumber && steps[2].op == Op::Minus &&
-                                steps[3].op == Op::EndNone;
+  Finish(*program);
   const Program* lowered = program.get();
   node.cache.Keep(std::move(program));
   return lowered;
@@ -241,7 +277,7 @@ std::unique_ptr<Program> LowerTest(const Node& test) {
   if (!CanFuseSmall(test)) return nullptr;
   auto program = std::make_unique<Program>();
   if (!Lowering(*program).Root(test) || !program->last || !Compares(*program)) return nullptr;
-  program->steps.push_back({Op::EndNone, nullptr});
+  Finish(*program);
   return program;
 }
 
@@ -292,12 +328,8 @@ void RunFusedStep(const Node& node, ScriptContext& context) {
       program && program->write == Write::StepLocal && program->steps.size() == 1 &&
       node.fused_misses < Node::kMostFusedMisses) [[likely]] {
     const std::uint64_t start = Meter::steps;
-    const Node& step = *program->target;
-    if (Value* slot = FindLocal<false>(step.Child(0), context, kNoLocals.at[0]);
-        slot && slot->kind() == Kind::Number && Settle(*program, context)) [[likely]] {
-      ::new (slot) Value(slot->Number() + (step.Child(1).kind == NodeKind::INCREMENT ? 1 : -1));
+    if (StepByOne<false>(*program, context, kNoLocals.at[0])) [[likely]]
       return;
-    }
     Meter::steps = start;
   }
   EvaluateFused(node, context);

@@ -20,6 +20,7 @@ enum class Do : std::uint8_t {
   Fused,  // a fused statement
   // Fused statements of the shapes that run without their steps (`ShapeOf`).
   AddToMember,
+  AddMembersToLocal,
   DeclareElement,
   Tree,   // a statement that the tree evaluates
   If,     // an `if`, entered as `Enter` enters it, and its test, which goes on to its first branch or to `to`
@@ -59,11 +60,28 @@ using enum NodeKind;
 constexpr std::uint8_t kLevels = kRoundLevels;
 constexpr std::size_t kMostItems = 64;
 
+// Whether a program adds members of one name's value to another name, as `total += r.a + r.b + r.c` and `total =
+// total + r.a`, which `AddMembersToLocal` runs.
+bool AddsMembersToLocal(const Program& program) {
+  const std::vector<Step>& steps = program.steps;
+  const std::size_t size = steps.size();
+  if (program.write != Write::Local || size < 3 || size > kMostSteps || steps[0].op != Op::NameNumber ||
+      steps[0].node->text != program.target->text)
+    return false;
+  if (size == 3) return steps[1].op == Op::PlusNameMember;
+  if (steps[1].op != Op::NameMemberNumber || steps[size - 2].op != Op::Plus) return false;
+  for (std::size_t i = 2; i < size - 2; ++i) {
+    if (steps[i].op != Op::PlusNameMember || steps[i].owner->text != steps[1].owner->text) return false;
+  }
+  return true;
+}
+
 // The fused statements most common in loops, which run without their steps: a member of a name's value stepped by a
-// number, as `r.a = r.a + 1` and `r.a += 1`, and a declaration of an element of a name's value at another name's
-// number, as `var r = list[k]`.
+// number, as `r.a = r.a + 1` and `r.a += 1`, members of a name's value added to a number that another name holds,
+// and a declaration of an element of a name's value at another name's number, as `var r = list[k]`.
 Do ShapeOf(const Program& program) {
   const std::vector<Step>& steps = program.steps;
+  if (AddsMembersToLocal(program)) return Do::AddMembersToLocal;
   if (steps.size() != 4) return Do::Fused;
   if (steps[0].op == Op::NameValue && steps[1].op == Op::NameMemberNumber && steps[2].op == Op::PlusConstant &&
       steps[3].op == Op::EndMember)
@@ -226,8 +244,8 @@ void NumberNames(Rounds& rounds, const Program& program) {
   }
   // A body that the tree evaluates statement by statement gains nothing from being laid out.
   if (!layout.Statement(*body, 0) || std::ranges::none_of(rounds->items, [](const Item& item) {
-        return item.what == Do::Fused || item.what == Do::AddToMember || item.what == Do::DeclareElement ||
-               item.what == Do::If;
+        return item.what == Do::Fused || item.what == Do::AddToMember || item.what == Do::AddMembersToLocal ||
+               item.what == Do::DeclareElement || item.what == Do::If;
       })) {
     loop.fused_misses = Node::kMostFusedMisses;
     return nullptr;
@@ -251,9 +269,19 @@ void NumberNames(Rounds& rounds, const Program& program) {
 // instructions than the call costs. Its steps run in a call of their own, whose frame the common tests need not make.
 [[gnu::noinline]] Truth RoundTest(const Node& test, const Program& program, ScriptContext& context, Value& other,
                                   const Local* locals) {
-  if (bool holds = false;
-      BelowLength(program, context, locals, holds) || MemberComparedWithNumber(program, context, locals, holds))
-    return holds ? Truth::True : Truth::False;
+  bool holds = false;
+  switch (program.test) {
+    case Test::BelowLength:
+      if (BelowLength(program, context, locals, holds)) [[likely]]
+        return holds ? Truth::True : Truth::False;
+      break;
+    case Test::MemberWithNumber:
+      if (MemberComparedWithNumber(program, context, locals, holds)) [[likely]]
+        return holds ? Truth::True : Truth::False;
+      break;
+    case Test::Steps:
+      break;
+  }
   return RoundTestBySteps(test, program, context, other, locals);
 }
 
@@ -333,6 +361,9 @@ template <bool kAwaiting = false, bool kResumed = false>
       }
       case Do::AddToMember:
         RunCommon<AddToMember>(*item->node, *item->program, context, last[item->level], locals);
+        break;
+      case Do::AddMembersToLocal:
+        RunCommon<AddMembersToLocal>(*item->node, *item->program, context, last[item->level], locals);
         break;
       case Do::DeclareElement:
         RunCommon<DeclareElement>(*item->node, *item->program, context, last[item->level], locals);
@@ -422,6 +453,19 @@ namespace {
   }
 }
 
+// A loop's fused step, most often a variable stepped by one, as `k++`, which runs without its steps.
+[[gnu::always_inline]] inline void RunStep(const Node& node, const Program& program, ScriptContext& context,
+                                           const Local* locals) {
+  if (program.write == Write::StepLocal) [[likely]] {
+    const std::uint64_t start = Meter::steps;
+    if (StepByOne<true>(program, context, locals[program.target_local])) [[likely]]
+      return;
+    Meter::steps = start;
+  }
+  Value stepped;
+  RunLowered<true>(node, program, context, stepped, locals);
+}
+
 // Runs the loop's rounds until it ends, with its value in `result`. In the awaiting form the loop is left at a
 // statement that waits, and then it gives false; once one has (`kResumed`), the first round goes on from
 // `pause->item` when that is set.
@@ -449,8 +493,7 @@ template <bool kAwaiting, bool kResumed = false>
     }
     if (const Node* fused = rounds.fused_step) {
       if (rounds.step && fused->fused_misses < Node::kMostFusedMisses) [[likely]] {
-        Value stepped;
-        RunLowered<true>(*fused, *rounds.step, context, stepped, locals);
+        RunStep(*fused, *rounds.step, context, locals);
       } else {
         EvaluateFused(*fused, context);
       }

@@ -12,15 +12,63 @@ namespace quorvel::script::blocking::fused {
 [[gnu::always_inline]] inline bool AddToMember(const Program& program, ScriptContext& context, Value& last,
                                                const Local* locals) {
   const Step* const steps = program.steps.data();
+  const Node& target = *program.target;
+  // Most often one name's member stepped where both nodes found it last, as `r.a += c`: the name and the slot are
+  // found once, for what finding them twice gives and charges.
+  if (const std::uint8_t local = steps[0].local;
+      local != 0 && steps[1].local == local && CallScope::HoldsValue(locals[local].state) &&
+      target.slot_hint == steps[1].node->slot_hint && target.Child(1).text == *steps[1].member) [[likely]] {
+    if (ObjectValue* object = locals[local].value->As<ObjectValue>(); object && !object->ComputesMembers()) {
+      if (Value* slot = object->Members.FindAt(*steps[1].member, target.slot_hint);
+          slot && slot->kind() == Kind::Number) [[likely]] {
+        Meter::Charge(2);
+        if (!Settle(program, context)) return false;
+        const double number = slot->Number() + steps[2].number;
+        ::new (slot) Value(number);
+        TakeNext(last, Value(number));
+        return true;
+      }
+    }
+  }
   const Value* owner = LookUp<true>(*steps[0].node, steps[0].local, locals, context);
   if (!owner) return false;
   const Value* read = LookUp<true>(*steps[1].owner, steps[1].local, locals, context);
   double number = 0;
   if (!read || !MemberNumber<false>(*read, steps[1], number) || owner->kind() != Kind::Object) return false;
-  Value* slot = PropertyAccessHelper::WritableAt(*owner, program.target->Child(1).text, program.target->slot_hint);
+  Value* slot = PropertyAccessHelper::WritableAt(*owner, target.Child(1).text, target.slot_hint);
   if (!slot || !Settle(program, context)) return false;
   TakeNext(*slot, Value(number + steps[2].number));
   TakeNext(last, Value(*slot));
+  return true;
+}
+// A name's number plus members of another name's value, written back to the first name, as `total += r.a + r.b`
+// (`total = total + r.a` too): the value and its members are found once, for what finding them member by member
+// gives and charges. The members are added in the order of the steps, then to the number.
+[[gnu::always_inline]] inline bool AddMembersToLocal(const Program& program, ScriptContext& context, Value& last,
+                                                     const Local* locals) {
+  const Step* const steps = program.steps.data();
+  const std::uint8_t local = steps[0].local, owner = steps[1].local;
+  if (local == 0 || owner == 0 || program.target_local != local || !CallScope::HoldsValue(locals[local].state) ||
+      !CallScope::HoldsValue(locals[owner].state))
+    return false;
+  Value* const number = locals[local].value;
+  ObjectValue* object = locals[owner].value->As<ObjectValue>();
+  if (number->kind() != Kind::Number || !object || object->ComputesMembers()) return false;
+  // One member (`total + r.a`), or the members and then the sum's `Plus`.
+  const std::size_t members = program.steps.size() == 3 ? 1 : program.steps.size() - 3;
+  double sum = 0;
+  for (std::size_t i = 1; i <= members; ++i) {
+    const Step& step = steps[i];
+    const Value* member = object->Members.FindAt(*step.member, step.node->slot_hint);
+    if (step.local != owner || !member || member->kind() != Kind::Number) return false;
+    sum = i == 1 ? member->Number() : sum + member->Number();
+  }
+  // The number, the value for each member, and the number again as it is written.
+  Meter::Charge(members + 2);
+  if (!Settle(program, context)) return false;
+  const double result = number->Number() + sum;
+  ::new (number) Value(result);
+  TakeNext(last, Value(result));
   return true;
 }
 [[gnu::always_inline]] inline bool DeclareElement(const Program& program, ScriptContext& context, Value& last,
@@ -41,12 +89,11 @@ namespace quorvel::script::blocking::fused {
   return true;
 }
 
-// Whether a name's number is below a list's length that another name holds, as `k < list.length`, the most common
-// test of a loop, computes it: charged as its steps charge, and false, with nothing charged, for anything else.
+// Whether a comparison of `Test::BelowLength` holds, computed as its steps compute it: charged as they charge, and
+// false, with nothing charged, where they would not run to their end.
 [[gnu::always_inline]] inline bool BelowLength(const Program& program, ScriptContext& context, const Local* locals,
                                                bool& below) {
   const Step* const steps = program.steps.data();
-  if (program.steps.size() != 3 || steps[0].op != Op::NameNumber || steps[1].op != Op::LessNameMember) return false;
   const std::uint64_t start = Meter::steps;
   const Value* position = LookUp<true>(*steps[0].node, steps[0].local, locals, context);
   if (position && position->kind() == Kind::Number) {
@@ -62,39 +109,18 @@ namespace quorvel::script::blocking::fused {
   return false;
 }
 
-// Whether a member of a name's value compared with a number, as `r.a != 12`, the most common test of an `if`, holds,
-// computed as `BelowLength` computes its own.
+// The same for `Test::MemberWithNumber`.
 [[gnu::always_inline]] inline bool MemberComparedWithNumber(const Program& program, ScriptContext& context,
                                                             const Local* locals, bool& holds) {
   const Step* const steps = program.steps.data();
-  if (program.steps.size() != 3 || steps[0].op != Op::NameMemberNumber) return false;
-  const Op compare = steps[1].op;
-  if (compare < Op::EqualConstant || compare > Op::GreaterEqualConstant) return false;
   const std::uint64_t start = Meter::steps;
   double number = 0;
   if (const Value* owner = LookUp<true>(*steps[0].owner, steps[0].local, locals, context);
       owner && MemberNumber<false>(*owner, steps[0], number) && Settle(program, context)) [[likely]] {
     const double constant = steps[1].number;
-    switch (compare) {
-      case Op::EqualConstant:
-        holds = number == constant;
-        break;
-      case Op::NotEqualConstant:
-        holds = number != constant;
-        break;
-      case Op::LessConstant:
-        holds = number < constant;
-        break;
-      case Op::LessEqualConstant:
-        holds = number <= constant;
-        break;
-      case Op::GreaterConstant:
-        holds = number > constant;
-        break;
-      default:
-        holds = number >= constant;
-        break;
-    }
+    // Not a number, a member is none of the three.
+    const int where = (number < constant) << 2 | (number == constant) << 1 | (number > constant);
+    holds = ((where & program.holds_where) != 0) != program.holds_inverted;
     return true;
   }
   Meter::steps = start;

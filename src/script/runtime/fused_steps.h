@@ -84,6 +84,11 @@ struct Step {
   const Name* member = nullptr;
 };
 
+// A comparison of the shapes most common in a loop's rounds, which run without their steps (fused_shapes.h): a name's
+// number below a list's length that another name holds, as `k < list.length`, and a member of a name's value compared
+// with a number, as `r.a != 12`.
+enum class Test : std::uint8_t { Steps, BelowLength, MemberWithNumber };
+
 // What the whole subtree gives: a number, a truth value, or a value held somewhere.
 enum class Result : std::uint8_t { Number, Truth, Value };
 // What it writes at its end.
@@ -100,6 +105,11 @@ struct Program final : NodeCache {
   // A difference of two members of names' values, as a comparer's `a.soldiers - b.soldiers`, which runs without its
   // steps.
   bool members_subtracted = false;
+  Test test = Test::Steps;
+  // Of `Test::MemberWithNumber`: which of less, equal and greater (bits 2, 1, 0) make it hold, and whether it holds
+  // where none of those does instead, as `!=` holds where `==` does not.
+  std::uint8_t holds_where = 0;
+  bool holds_inverted = false;
 };
 
 // A name of the current call, found as a loop's rounds start, for the steps that read it in every round: the call's
@@ -518,6 +528,18 @@ template <bool resolved = false>
   Meter::steps = start;
   if (outcome == Outcome::Odd) ++node.fused_misses;
   TakeNext(last, EvaluateAsTree(node, context));
+}
+
+// Steps a variable by one, as `Perform` steps it for a program that only does that (`Write::StepLocal`), from its
+// entry `found` in a loop's rounds (`resolved`); false, where the variable holds no number or the budget is due,
+// leaving it to the caller to take back what finding it charged.
+template <bool resolved>
+[[gnu::always_inline]] inline bool StepByOne(const Program& program, ScriptContext& context, const Local& found) {
+  const Node& step = *program.target;
+  Value* slot = FindLocal<resolved>(step.Child(0), context, found);
+  if (!slot || slot->kind() != Kind::Number || !Settle(program, context)) return false;
+  ::new (slot) Value(slot->Number() + (step.Child(1).kind == NodeKind::INCREMENT ? 1 : -1));
+  return true;
 }
 
 // Whether a program gives a truth value and writes nothing, as a comparison does.

@@ -151,6 +151,21 @@ std::string Records(const std::string& head) {
                 "    o.k = o.k + 1;\n");
 }
 
+// The same, shown in every round, with members of one name and of two added to a number, and members written where
+// the reads found them last or not.
+std::string RecordsShown(const std::string& head) {
+  return InLoop(head,
+                "    var item = list[n];\n"
+                "    if (item.a != 12) total += item.a + item.b + item.a;\n"
+                "    item.b = item.b + 1;\n"
+                "    item.a += 1;\n"
+                "    o.k = item.b + 1;\n"
+                "    total = total + o.k;\n"
+                "    total += item.b + o.k;\n"
+                "    item.c = item.a + 2;\n"
+                "    out(total);\n");
+}
+
 // A loop of statements that only the tree evaluates, whose step is fused.
 std::string Calls(const std::string& head) {
   return InLoop(head, "    list.push(n);\n    o.k = n;\n    list.push(o.k, total, limit);\n    out(o.k);\n");
@@ -168,6 +183,7 @@ TEST(FusedSubtrees, StopAtEachOfTheirNodesWhereTheTreeStops) {
       {Branching, "for (var n = 0; n < list.length * 1000; n++)", 8},
       {Loop, "for (var n = 0; n < list.length; n = n * 0)", 7},
       {Records, "for (var n = 0; n < list.length; n = n * 0)", 7},
+      {RecordsShown, "for (var n = 0; n < list.length; n = (n + 1) % 3)", 8},
       {Calls, "for (var n = 0; n < limit; n++)", 1},
       {Calls, "for (var n = 0; n < limit; --n)", 1},
       {Branching, "for (;;) for (var n in list)", 7},
@@ -330,14 +346,16 @@ TEST(FusedSubtrees, FailWhereTheTreeFails) {
 // An `if` that compares a member with a number chooses as the tree does, for every comparison and odd members.
 TEST(FusedSubtrees, CompareMembersWithNumbersAsTheTreeDoes) {
   const std::pair<const char*, const char*> cases[] = {
-      {"==", "-1-----"}, {"!=", "0-23456"}, {"<", "0------"}, {"<=", "01-----"}, {">", "--2--5-"}, {">=", "-12--5-"},
+      {"==", "-1-------"}, {"!=", "0-2345678"}, {"<", "0--------"},
+      {"<=", "01-------"}, {">", "--2--5--8"},  {">=", "-12--5--8"},
   };
   for (const auto& [compare, expected] : cases) {
     ExpectAsTree(std::string("function f(list) {\n  var n = '';\n  for (var i = 0; i < list.length; i++) {\n"
                              "    var r = list[i];\n    if (r.a ") +
                      compare +
                      " 2) n = n + i; else n = n + '-';\n  }\n  return n;\n}\n"
-                     "out(f([{a: 1}, {a: 2}, {a: 3}, {a: 'x'}, {}, {a: 2.5}, {a: true}]));",
+                     "out(f([{a: 1}, {a: 2}, {a: 3}, {a: 'x'}, {}, {a: 2.5}, {a: true}, {a: Math.sqrt(-1)},\n"
+                     "  {a: 1 / 0}]));",
                  expected);
   }
 }
@@ -412,15 +430,30 @@ TEST(FusedSubtrees, LeaveOddOperandsToTheTree) {
       "  }\n"
       "  return shown;\n"
       "}\n"
+      "function q(list) {\n"
+      "  var shown = [];\n"
+      "  for (var i = 0; i < list.length; i++) {\n"
+      "    var r = list[i];\n"
+      "    var total = r.c;\n"
+      "    total += r.a + r.b;\n"
+      "    var t = i;\n"
+      "    t = t + r.b;\n"
+      "    shown.push(total, t);\n"
+      "  }\n"
+      "  return shown;\n"
+      "}\n"
       "var nan = NaN;\n"
       "out(f([{a: 1, b: 2}, {a: 'x', b: 2}, {a: null, b: 1}, {b: 2}, {a: nan, b: 1}, {a: true, b: 1},"
       " {b: 3, a: 2}, {a: [1, 2], b: 'abc'}, {a: 0, b: 0 / 0}, new Record(), {a: 5 & 3, b: 1}]).join(' '));"
       "out(g(['ab', [1, 2, 3], {length: 2}, {length: 'x'}, {}, 'abcd']).join(' '));"
       "out(h(['ab', [1, 2, 3], {length: 2}, {length: 'x'}, {}, 'abcd', {length: 2.5}]).join(' '));"
-      "out(p([{a: 1, b: 1}, {a: 'x', b: null}, {a: null, b: 'y'}, {b: 2}, {a: 2.5, b: true}]).join(' '));",
+      "out(p([{a: 1, b: 1}, {a: 'x', b: null}, {a: null, b: 'y'}, {b: 2}, {a: 2.5, b: true}]).join(' '));"
+      "out(q([{a: 1, b: 2, c: 0}, {a: 'x', b: 2, c: 1}, {a: 1, b: 2, c: 't'}, {a: 1, c: 2}, {a: 1, b: 2, c: nan},"
+      " new Record(), {a: [1], b: 1, c: 1}, {c: 1, b: 2.5, a: 1}]).join(' '));",
       "4 False True 6 NaN False False NaN 1 False False 2 3 False False 5 NaN False False NaN NaN False False NaN "
       "7 False False 10 NaN True False NaNabc NaN False False NaN 7 False True 7.5 2 True True 3 5 8 5 NaN -1 11 2 3 2 "
-      "0 0 4 3 False 2 1.5 False x1 0.5 False 1 y0.5 True 1 2.5 True 3.5 True0.5",
+      "0 0 4 3 False 2 1.5 False x1 0.5 False 1 y0.5 True 1 2.5 True 3.5 True0.5 3 2 1x2 3 t3 4 3 3 NaN 6 7.5 5.5 "
+      "1[1]1 7 4.5 9.5",
       records);
 }
 

@@ -300,6 +300,10 @@ TEST(Language, ClosuresAndTheNamesOfTheirMakers) {
        "function rec(n) { var f = function () { return n; }; return n == 0 ? [f] : rec(n - 1).concat([f]); }"
        "var fs = rec(3); out(list[0](), list[2](), fs[0](), fs[3]());",
        "7 7 0 3"},
+      // A maker passed fewer values than it has parameters, which leaves one to the global, and more.
+      {"var b = 'g'; function make(a, b) { var n = __args__.length; return function () { return [a, b, n]; }; }"
+       "out(make(1)(), make(1, 2)(), make(1, 2, 3)(), b);",
+       "[1, g, 1] [1, 2, 2] [1, 2, 3] g"},
   });
   // Each of them charged as when every name was looked up through the calls.
   const std::string counted = CountedTo(167);
