@@ -175,15 +175,15 @@ class CallScope final : public Cell {
   }
   // The same for `count` values bound by `BindOnly` to a function that keeps its parameters as passed
   // (`FunctionInfo::BindsInPlacesUpTo`): "__args__" is then made of them, unless the values are kept first.
+  // The block has room for them (`passed_room_`), which tells how many they are.
   [[gnu::always_inline]] void FinishBindingInPlaces(std::size_t count, const FunctionInfo& info) {
     Meter::Charge(count);
-    bound_passed_ = static_cast<std::uint16_t>(count);
     states_[info.ArgumentsPlace] = State::ArgumentsInParameters;
   }
   // Makes the copies of the values passed that "__args__" keeps, where `FinishBindingInPlaces` went without them,
   // before anything from outside the body may write the call's names (`eval`, a named inner function that it calls).
   void KeepPassedValues() {
-    if (bound_passed_ != 0) [[unlikely]]
+    if (layout_ && states_[layout_->ArgumentsPlace] == State::ArgumentsInParameters) [[unlikely]]
       KeepParameters();
   }
   // As `PassAllBound`, for a body that cannot read "__args__": the values are bound without the copies kept for it.
@@ -436,10 +436,9 @@ class CallScope final : public Cell {
   std::uint64_t filter_ = 0;              // of the places' names
   std::uint32_t count_ = 0;               // of places
   std::uint32_t passed_count_ = 0;
-  bool listed_ = false;             // whether the caller gave a list of arguments at all
-  std::uint8_t slot_ = 0;           // in `spares_`
-  std::uint16_t bound_passed_ = 0;  // values passed that the parameters hold alone, for "__args__"
-  std::uint32_t passed_room_ = 0;   // for how many values passed the block has room
+  bool listed_ = false;            // whether the caller gave a list of arguments at all
+  std::uint8_t slot_ = 0;          // in `spares_`
+  std::uint32_t passed_room_ = 0;  // for how many values passed the block has room
   Value* places_ = nullptr;
   State* states_ = nullptr;
 };
