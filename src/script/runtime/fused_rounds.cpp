@@ -98,8 +98,8 @@ Do ShapeOf(const Program& program) {
   RunLowered<true>(node, program, context, last, locals);
 }
 template <bool (*kRun)(const Program&, ScriptContext&, Value&, const Local*)>
-[[gnu::noinline]] void RunCommon(const Node& node, const Program& program, ScriptContext& context, Value& last,
-                                 const Local* locals) {
+[[gnu::always_inline]] inline void RunCommon(const Node& node, const Program& program, ScriptContext& context,
+                                             Value& last, const Local* locals) {
   if (node.fused_misses < Node::kMostFusedMisses) [[likely]] {
     const std::uint64_t start = Meter::steps;
     if (kRun(program, context, last, locals)) [[likely]]
@@ -265,10 +265,11 @@ void NumberNames(Rounds& rounds, const Program& program) {
   return TestLowered<true>(test, program, context, other, locals);
 }
 
-// A test in a loop's rounds, run out of line: inline, its steps made the code of the rounds' items run more
-// instructions than the call costs. Its steps run in a call of their own, whose frame the common tests need not make.
-[[gnu::noinline]] Truth RoundTest(const Node& test, const Program& program, ScriptContext& context, Value& other,
-                                  const Local* locals) {
+// A test in a loop's rounds. The common shapes run inline; the steps of any other run in a call of their own, whose
+// frame those need not make: inline, the steps made the code of the rounds' items run more instructions than the call
+// costs.
+[[gnu::always_inline]] inline Truth RoundTest(const Node& test, const Program& program, ScriptContext& context,
+                                              Value& other, const Local* locals) {
   bool holds = false;
   switch (program.test) {
     case Test::BelowLength:
