@@ -105,6 +105,11 @@ struct Program final : NodeCache {
   // A difference of two members of names' values, as a comparer's `a.soldiers - b.soldiers`, which runs without its
   // steps.
   bool members_subtracted = false;
+  // A member of a name's value stepped by a number, as `r.a = r.a + 1` and `r.a += 1`.
+  bool member_stepped = false;
+  // How many members of one name's value it adds to a number that another name holds and writes there, as `total +=
+  // r.a + r.b`; 0 for any other program.
+  std::uint8_t members_added = 0;
   Test test = Test::Steps;
   // Of `Test::MemberWithNumber`: which of less, equal and greater (bits 2, 1, 0) make it hold, and whether it holds
   // where none of those does instead, as `!=` holds where `==` does not.
