@@ -97,6 +97,8 @@ class CallScope final : public Cell {
     Meter::CountAllocation(BlockSize());
     Line = CharIndex = 0;
   }
+  // What `Reopen` charges.
+  std::uint64_t ReopenSteps() const { return Meter::kStepsPerAllocation + BlockSize() / Meter::kBytesPerStep; }
   static void Discard(Ref<CallScope> vacated) noexcept {
     // Its end counts the block as given back once more.
     Meter::bytes += vacated->BlockSize();
