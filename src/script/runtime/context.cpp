@@ -66,9 +66,16 @@ Value* CallScope::MakeArguments(std::uint32_t place) {
     Value* passed = places_ + count_;
     ValueList values(std::make_move_iterator(passed), std::make_move_iterator(passed + passed_count_));
     list = MakeRef<HostList>(std::move(values));
+  } else if (states_[place] == State::ArgumentsInParameters) {
+    list = MakeRef<HostList>(ValueList(places_, places_ + passed_room_));
   }
   Bind(place, std::move(list));
   return &places_[place];
+}
+
+void CallScope::KeepParameters() {
+  for (std::uint32_t i = 0; i < passed_room_; ++i) Pass([&] { return places_[i]; });
+  states_[layout_->ArgumentsPlace] = State::ArgumentsKept;
 }
 
 void CallScope::DropVariables() noexcept { delete std::exchange(variables_, nullptr); }
