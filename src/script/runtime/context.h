@@ -308,7 +308,11 @@ void BindInnerFunctions(CallScope& scope, ScriptContext& context, const Function
   const FunctionInfo& info = *static_cast<FunctionObject&>(*scope.CurrentFunction).Info;
   context.TopScope().PointAt(call);
   if (!info.BindsOnlyParameters) [[unlikely]] {
-    if (info.IsInner) scope.Outer = context.CurrentCallScope();
+    if (info.IsInner) {
+      // It may write the caller's names.
+      if (CallScope* caller = context.CurrentCallScope()) caller->KeepPassedValues();
+      scope.Outer = context.CurrentCallScope();
+    }
     if (info.InnerScope && !info.InnerScope->Functions.empty()) BindInnerFunctions(scope, context, info);
   }
   scope.BindParameters(info);

@@ -174,6 +174,9 @@ class RepeatedCall {
   ~RepeatedCall();
 
   Value operator()(const Value& first, const Value& second) {
+    if (spare_ && order_.shape != Order::Shape::None) {
+      if (double difference = 0; Subtract(first, second, difference)) return difference;
+    }
     return script_ ? blocking::CallAgain(*this, first, second)
                    : InvokeWithCopies(context_, {}, function_, first, second);
   }
@@ -181,11 +184,26 @@ class RepeatedCall {
  private:
   friend Value blocking::CallAgain(RepeatedCall& call, const Value& first, const Value& second);
 
+  // A function whose body is one `return` of the difference of its two values, or of a member of each, as most
+  // comparers are, once a call of it has run: the difference is computed without a call, charged and placed as the
+  // call is, wherever the call would not be cut short and its operands are numbers (sort_comparer.cpp).
+  struct Order {
+    enum class Shape : std::uint8_t { Unknown, None, Values, Members };
+    Shape shape = Shape::Unknown;
+    std::uint8_t left = 0;  // which of the two values the left operand reads, and the right
+    std::uint8_t right = 1;
+    std::uint64_t steps = 0;  // what the call charges
+    const Node* expression = nullptr;
+  };
+  bool Subtract(const Value& first, const Value& second, double& difference);
+  void FindOrder();
+
   ScriptContext& context_;
   Value function_;
   FunctionObject* script_ = nullptr;  // what `function_` holds, if that is a script function with a body
   Ref<CallScope> spare_;              // vacated
   bool binds_only_ = false;           // the function's `ReturnsWithoutArguments`, read once
+  Order order_;
 };
 // What every call costs, besides its nodes.
 inline constexpr int kStepsPerCall = 8;

@@ -281,6 +281,11 @@ TEST(FusedSubtrees, ReadNamesThatChangeInTheMiddleOfALoop) {
       {"function make(s) { var n = 1; return function (k) { if (k == 2) [1] = k; if (k == 3) s = 'x'; n = n * 2 + s;"
        " var m = s - n; return [n, m]; }; } var g = make(1); out(g(1), g(2), g(3), g(4), g(5));",
        "[3, -2] [7, -6] [14x, NaN] [0x, NaN] [0x, NaN]"},
+      // A maker's name plus or minus another or a number, written back to it, as it holds a text or a number.
+      {"function make(s) { var n = 1; return function (k) { if (k == 2) [1] = k; if (k == 3) s = 'x'; if (k == 4)"
+       " n = 'y'; n += s; n -= 1; n = n - s; n = n + 2; n += 0.5; return n; }; } var g = make(3);"
+       "out(g(1), g(2), g(3), g(4), g(5));",
+       "2.5 4 NaN NaN NaN"},
       {"function f(d) { var t = 0; for (var i = 0; i < 3; i++) { t = t + i * d; if (d < 3 && i == 1)"
        " t = t + f(d + 1); } return t; } out(f(1));",
        "18"},
@@ -571,5 +576,70 @@ constexpr const char* kGuards =
 
 TEST(FusedSubtrees, CallsEndedEarlyStopWhereTheTreeStops) { ExpectStopsAsTree(kGuards, 400); }
 
+// Closures that add to their maker's names, made and called again and again.
+TEST(FusedSubtrees, ClosuresStopWhereTheTreeStops) {
+  ExpectStopsAsTree(
+      "function make(step) { var count = 0; return function () { count += step; count -= 1; return count; }; }\n"
+      "var total = 0;\n"
+      "for (var i = 0;; i++) { var next = make(i % 5); total += next() + next(); if (i % 3 == 0) out(total); }\n",
+      300);
+}
+
+// Comparers whose one `return` subtracts their two values, or a member of each, which a sort computes without their
+// calls: swapped, with a third parameter, as a closure, and with one parameter and a global; with values and members
+// of every kind, members of prototypes among them.
+constexpr const char* kSorted =
+    "function Unit(n) { if (n != null) this.n = n; }\n"
+    "Unit.prototype.n = 4;\n"
+    "function make() { var bias = 1; return function (a, b) { return b.n - a.n; }; }\n"
+    "var b = 2, k = 0, numbers = [5, 3, 8, 1, 9, 2, 7, 4, 6, 0], units = [], values = [];\n"
+    "for (var i = 0; i < 12; i++) {\n"
+    "  units.push(i % 5 == 0 ? new Unit() : i % 7 == 0 ? {n: '3'} : i == 11 ? {} : {n: i * 7 % 5});\n"
+    "  values.push(i % 6 == 0 ? null : i == 5 ? '7' : i == 7 ? true : i * 5 % 7);\n"
+    "}\n"
+    "function show(list) {\n"
+    "  var s = '';\n"
+    "  for (var i = 0; i < list.length; i++) {\n"
+    "    var v = list[i];\n"
+    "    s += (v == null ? '-' : v.n == null ? v : v.n) + ' ';\n"
+    "  }\n"
+    "  return s + k++;\n"
+    "}\n";
+constexpr const char* kComparers[] = {
+    "numbers.sort(function (x, y) { return x - y; }); out(show(numbers));",
+    "values.sort((x, y) => y - x); out(show(values));",
+    "units.sort(function (p, q, r) { return p.n - q.n; }); out(show(units));",
+    "units.sort(make()); out(show(units));",
+    "numbers.sort(function (a) { return a - b; }); numbers.sort(function (x, y) { return y - y; }); "
+    "out(show(numbers));",
+};
+
+TEST(FusedSubtrees, ComparersStopWhereTheTreeStops) {
+  std::string all = kSorted;
+  for (const char* comparer : kComparers) all += comparer;
+  ExpectAsTree(
+      all,
+      "0 1 2 3 4 5 6 7 8 9 0 6 6 5 5 3 3 1 7 True 1 - - 1 [object Object] 1 1 2 2 3 3 4 4 4 3 4 2 4 4 4 3 3 2 2 "
+      "1 1 3 4 [object Object] 3 0 1 2 9 8 7 6 5 4 3 4");
+  // The budget is looked at every few thousand steps: each run stops at a look a step later into the script than the
+  // one before, which comes into every comparison and between them. A stop in a sort is placed at its call, or in
+  // its comparer.
+  Scheduler scheduler;
+  std::set<std::string> places;
+  for (const char* comparer : kComparers) {
+    for (int shift = 0; shift < 50; ++shift) {
+      std::string source;
+      for (int i = 0; i < shift; ++i) source += "0;";
+      source += std::string(kSorted) + "for (;;) { " + comparer + " }";
+      for (const Form form : {Form::Blocking, Form::Awaiting}) {
+        const Outcome tree = RunOnce(source, form, false, {.steps = 5000});
+        EXPECT_EQ(RunOnce(source, form, true, {.steps = 5000}), tree)
+            << comparer << ", shift " << shift << (form == Form::Blocking ? ", blocking" : ", awaiting");
+        places.insert(tree.shown.substr(tree.shown.rfind(" at ")));
+      }
+    }
+  }
+  EXPECT_GE(places.size(), 12u);
+}
 }  // namespace
 }  // namespace quorvel::script
