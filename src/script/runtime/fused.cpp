@@ -222,7 +222,23 @@ static_assert(static_cast<int>(Op::EndDeclare) - static_cast<int>(Op::EndNone) =
 
 namespace {
 
-// Ends a program with the step of what it writes, and notes the shapes that run without their steps.
+// How many members of one name's value a program adds to another name, as `total += r.a + r.b + r.c` and `total =
+// total + r.a`; 0 for a program of any other shape.
+std::uint8_t MembersAdded(const Program& program) {
+  const std::vector<Step>& steps = program.steps;
+  const std::size_t size = steps.size();
+  if (program.write != Write::Local || size < 3 || steps[0].op != Op::NameNumber ||
+      steps[0].node->text != program.target->text)
+    return 0;
+  // One member, or the members and then the sum's `Plus`.
+  if (size == 3) return steps[1].op == Op::PlusNameMember ? 1 : 0;
+  if (steps[1].op != Op::NameMemberNumber || steps[size - 2].op != Op::Plus) return 0;
+  for (std::size_t i = 2; i < size - 2; ++i) {
+    if (steps[i].op != Op::PlusNameMember || steps[i].owner->text != steps[1].owner->text) return 0;
+  }
+  return static_cast<std::uint8_t>(size - 3);
+}
+
 // Whether a program writes a closure's name of its maker (`Op::OuterNameNumber`) with the name plus or minus another
 // such name or a number.
 bool AddsToOuterName(const Program& program) {
@@ -235,6 +251,7 @@ bool AddsToOuterName(const Program& program) {
          (steps[2].op == Op::Plus || steps[2].op == Op::Minus);
 }
 
+// Ends a program with the step of what it writes, and notes the shapes that run without their steps.
 void Finish(Program& program) {
   program.steps.push_back({static_cast<Op>(static_cast<int>(Op::EndNone) + static_cast<int>(program.write)), nullptr});
   const std::vector<Step>& steps = program.steps;
@@ -242,6 +259,11 @@ void Finish(Program& program) {
       steps[2].op == Op::Minus && steps[3].op == Op::EndNone)
     program.whole = Whole::MembersSubtracted;
   if (AddsToOuterName(program)) program.whole = Whole::OuterNameAdded;
+  program.members_added = MembersAdded(program);
+  program.member_stepped = program.write == Write::Member && steps.size() == 4 && steps[0].op == Op::NameValue &&
+                           steps[1].op == Op::NameMemberNumber && steps[2].op == Op::PlusConstant &&
+                           steps[0].node->text == steps[1].owner->text &&
+                           program.target->Child(1).text == *steps[1].member;
   if (steps.size() != 3 || !Compares(program)) return;
   if (steps[0].op == Op::NameNumber && steps[1].op == Op::LessNameMember) program.test = Test::BelowLength;
   if (steps[0].op != Op::NameMemberNumber) return;

@@ -107,6 +107,11 @@ struct Program final : NodeCache {
   const Node* target = nullptr;           // the name, member, step or declaration written
   mutable std::uint8_t target_local = 0;  // the entry of the name written, as `Step::local`
   Whole whole = Whole::Steps;
+  // In a loop's rounds: a member of a name's value stepped by a number, as `r.a = r.a + 1` and `r.a += 1`.
+  bool member_stepped = false;
+  // In a loop's rounds: how many members of one name's value it adds to a number that another name holds and writes
+  // there, as `total += r.a + r.b`; 0 for any other program.
+  std::uint8_t members_added = 0;
   Test test = Test::Steps;
   // Of `Test::MemberWithNumber`: which of less, equal and greater (bits 2, 1, 0) make it hold, and whether it holds
   // where none of those does instead, as `!=` holds where `==` does not.
