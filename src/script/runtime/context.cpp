@@ -283,7 +283,11 @@ Ref<FunctionObject> ScriptContext::CreateNewFunction() {
   static std::uint32_t prototype_hint = 0;
   // As `LinkToConstructor` links it; its table is new, so the link is added without looking for it first.
   function->Constructor = &constructor;
-  function->Members.AddMissing(KEY_PROTO, PrototypeOf(constructor, prototype_hint));
+  // Where it was found last, as `PrototypeOf` finds it first, without its call.
+  const Value* prototype = constructor.Members.FindAt(KEY_PROTOTYPE, prototype_hint);
+  function->Members.AddMissing(KEY_PROTO, prototype && !prototype->As<ExternalProperty>()
+                                              ? *prototype
+                                              : PrototypeOf(constructor, prototype_hint));
   if (!srm_.NewObjectCreated.empty()) [[unlikely]]
     ShowToListeners(srm_, function.get(), constructor);
   return function;
