@@ -158,6 +158,10 @@ class Lowering {
         Leaf(owner);
         return Emit({name_member, &node, &owner}, numbers, values);
       }
+      if (owner.shape == Shape::This) {
+        Leaf(owner);
+        return Emit({member == Op::MemberNumber ? Op::ThisMemberNumber : Op::ThisMemberValue, &node}, numbers, values);
+      }
       return Owner(owner) && Emit({member, &node}, numbers, values - 1);
     }
     if (node.kind == ARRAY_ACCESS && node.children.size() == 2) {
