@@ -29,6 +29,8 @@ enum class Op : std::uint8_t {
   NameMemberValue,
   MemberNumber,  // a member of the value on top
   MemberValue,
+  ThisMemberNumber,  // a member of `this`
+  ThisMemberValue,
   ElementNumber,  // an element of the value below the number on top
   ElementValue,
   // Each takes two numbers, or one and the constant of its step, and pushes a number or a truth value.
@@ -302,6 +304,16 @@ template <bool inherited = false, bool resolved = true>
       case Op::MemberNumber:
         if (!MemberNumber<inherited>(*values[--v], step, numbers[n++])) return Outcome::Odd;
         break;
+      case Op::ThisMemberNumber: {
+        CallScope* scope = context.CurrentCallScope();
+        if (!scope || !MemberNumber<inherited>(scope->ThisObject, step, numbers[n++])) return Outcome::Odd;
+        break;
+      }
+      case Op::ThisMemberValue: {
+        CallScope* scope = context.CurrentCallScope();
+        if (!scope || !(values[v++] = MemberValue<inherited>(scope->ThisObject, step))) return Outcome::Odd;
+        break;
+      }
       case Op::MemberValue:
         if (!(values[v - 1] = MemberValue<inherited>(*values[v - 1], step))) return Outcome::Odd;
         break;

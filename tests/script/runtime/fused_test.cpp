@@ -499,6 +499,23 @@ void ExpectStopsAsTree(const std::string& script, std::uint64_t steps) {
 
 TEST(FusedSubtrees, TextChainsStopWhereTheTreeStops) { ExpectStopsAsTree(kTextChains, 200); }
 
+// Methods that read and write members of `this`, one of them held by the prototype.
+TEST(FusedSubtrees, MembersOfThisStopWhereTheTreeStops) {
+  ExpectStopsAsTree(
+      "function Army(id, soldiers) { this.id = id; this.soldiers = soldiers; }\n"
+      "Army.prototype.rate = 3;\n"
+      "Army.prototype.strength = function () { return this.soldiers * this.rate + (this.id % 7); };\n"
+      "Army.prototype.grow = function (n) { this.soldiers = this.soldiers + n; };\n"
+      "var armies = [new Army(1, 10), new Army(2, 20)], total = 0;\n"
+      "for (var k = 0;; k = (k + 1) % 2) {\n"
+      "  var army = armies[k];\n"
+      "  army.grow(1);\n"
+      "  total += army.strength();\n"
+      "  out(total);\n"
+      "}\n",
+      300);
+}
+
 TEST(FusedSubtrees, TextChainsChargeAndFailAsTheTree) {
   // The steps are pinned: a change of them is a change of where every story stops.
   Scheduler scheduler;
