@@ -189,6 +189,11 @@ struct FunctionInfo {
   // True when the body is that `return` alone and its value can read no "__args__", so that a call that is made
   // again and again, as a sort's comparer, need keep no copies of its values for it.
   bool ReturnsWithoutArguments = false;
+  // `BindsWhilePassingUpTo` when the body can write none of the parameters (`KeepsParameters`), and -1 otherwise: a
+  // call that passes no more values then keeps no copies of them for "__args__", whose list it makes of the
+  // parameters.
+  std::int64_t BindsInPlacesUpTo = -1;
+  static constexpr std::size_t kMostParametersKept = 0xffff;
   // True when the body writes no names but its own, names that `WrittenNames` holds and members by such names, and
   // calls only functions named by plain names that are none of its own, or by parameters that it never writes;
   // `NamedCalls` then lists those names, each with the fewest arguments that a call of it passes. What such a call

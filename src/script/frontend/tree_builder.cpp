@@ -123,6 +123,55 @@ bool ReadsNoArguments(const Node& node) {
   return true;
 }
 
+// Whether evaluating `node` in a call of `function` can write none of its parameters: it makes no function, which
+// could write them later, applies no markup or template, imports nothing and deletes no name. What may write a
+// call's names from outside it, `eval` and a named inner function that it calls, first keeps the values passed
+// (`CallScope::KeepPassedValues`).
+bool KeepsParameters(const Node& node, const FunctionInfo& function) {
+  const auto parameter = [&function](const Name& name) {
+    return std::ranges::find(function.Args, name) != function.Args.end();
+  };
+  const Node* at = &node;
+  // A chain's operators write nothing: only its operands are walked, without a level for each link.
+  for (; at->chain_length > 0 && at->children.size() == 2; at = &at->Child(0)) {
+    if (!KeepsParameters(at->Child(1), function)) return false;
+  }
+  switch (at->kind) {
+    case NodeKind::FUNCTION_DEFINE:
+    case NodeKind::ANONYMOUS_FUNCTION:
+    case NodeKind::LAMBDA_FUNCTION:
+    case NodeKind::TAG:
+    case NodeKind::TEMPLATE_DEFINE:
+    case NodeKind::TEMPLATE_TAG:
+    case NodeKind::IMPORT:
+    case NodeKind::DELETE_PROP:
+      return false;
+    // An odd target, such as `[1] = 3`, binds the name of its kind.
+    case NodeKind::ASSIGNMENT:
+    case NodeKind::PRE_UNARY_STEP:
+    case NodeKind::POST_UNARY_STEP:
+      if (!at->children.empty() && parameter(at->Child(0).text)) return false;
+      break;
+    case NodeKind::LOCAL_DECLARE_ASSIGNMENT: {
+      const VariableInfo& variable = *static_cast<const VariableDefineNode&>(*at).Variable;
+      if (parameter(variable.Name)) return false;
+      if (variable.InitialValueTree && !KeepsParameters(*variable.InitialValueTree, function)) return false;
+      break;
+    }
+    case NodeKind::TRY_CATCH:
+      if (const Node* name = at->children.size() > 1 ? at->Child(1).ChildOrNull(1) : nullptr;
+          name && parameter(name->text))
+        return false;
+      break;
+    case NodeKind::FOREACH_STATEMENT:
+      if (!at->children.empty() && parameter(at->Child(0).text)) return false;
+      break;
+    default:
+      break;
+  }
+  return std::ranges::all_of(at->children, [&](const NodePtr& child) { return KeepsParameters(*child, function); });
+}
+
 bool IsPostfixStep(NodeKind kind) {
   return kind == FUNCTION_CALL || kind == PROPERTY_ACCESS || kind == ARRAY_ACCESS || kind == COMBINE_OBJECT;
 }
@@ -393,8 +442,11 @@ class TreeBuilder {
   static void NoteCallShape(FunctionInfo& function) {
     function.BindsOnlyParameters =
         !function.IsInner && (!function.InnerScope || function.InnerScope->Functions.empty());
-    if (function.BindsOnlyParameters && function.PlainParameters)
+    if (function.BindsOnlyParameters && function.PlainParameters) {
       function.BindsWhilePassingUpTo = static_cast<std::int64_t>(function.Args.size());
+      if (function.Args.size() <= FunctionInfo::kMostParametersKept && KeepsParameters(*function.BodyTree, function))
+        function.BindsInPlacesUpTo = function.BindsWhilePassingUpTo;
+    }
     // Plain parameters leave only anonymous inner functions, for which a call binds no name.
     if (!function.IsInner && function.PlainParameters && function.InnerScope)
       function.AnonymousInnerFunctions = static_cast<std::uint32_t>(function.InnerScope->Functions.size());

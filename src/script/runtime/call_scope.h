@@ -175,6 +175,19 @@ class CallScope final : public Cell {
     Meter::Charge(count);
     states_[info.ArgumentsPlace] = State::ArgumentsKept;
   }
+  // The same for `count` values bound by `BindOnly` to a function that keeps its parameters as passed
+  // (`FunctionInfo::BindsInPlacesUpTo`): "__args__" is then made of them, unless the values are kept first.
+  // The block has room for them (`passed_room_`), which tells how many they are.
+  [[gnu::always_inline]] void FinishBindingInPlaces(std::size_t count, const FunctionInfo& info) {
+    Meter::Charge(count);
+    states_[info.ArgumentsPlace] = State::ArgumentsInParameters;
+  }
+  // Makes the copies of the values passed that "__args__" keeps, where `FinishBindingInPlaces` went without them,
+  // before anything from outside the body may write the call's names (`eval`, a named inner function that it calls).
+  void KeepPassedValues() {
+    if (layout_ && states_[layout_->ArgumentsPlace] == State::ArgumentsInParameters) [[unlikely]]
+      KeepParameters();
+  }
   // As `PassAllBound`, for a body that cannot read "__args__": the values are bound without the copies kept for it.
   template <typename Make>
   [[gnu::always_inline]] void BindOnly(std::size_t count, Make make) {
@@ -304,8 +317,9 @@ class CallScope final : public Cell {
   int CharIndex = 0;
 
  private:
-  // "__args__" waits in its place until something looks for it: the values passed make its list only then.
-  enum class State : std::uint8_t { Empty, Bound, ArgumentsKept, NoArguments };
+  // "__args__" waits in its place until something looks for it: the values passed make its list only then, or the
+  // parameters that hold them alone (`ArgumentsInParameters`).
+  enum class State : std::uint8_t { Empty, Bound, ArgumentsKept, NoArguments, ArgumentsInParameters };
 
   CallScope(Value this_object, AbstractFunctionObject* function, CallScope* outer)
       : Cell(Unlisted{}), ThisObject(std::move(this_object)), CurrentFunction(function), Outer(outer) {}
@@ -414,6 +428,7 @@ class CallScope final : public Cell {
     return MakeArguments(place);
   }
   Value* MakeArguments(std::uint32_t place);
+  void KeepParameters();
   void DropVariables() noexcept;
 
   // Owned, and made when the first such name is set. Most calls have none, and end without a call for it.

@@ -66,9 +66,16 @@ Value* CallScope::MakeArguments(std::uint32_t place) {
     Value* passed = places_ + count_;
     ValueList values(std::make_move_iterator(passed), std::make_move_iterator(passed + passed_count_));
     list = MakeRef<HostList>(std::move(values));
+  } else if (states_[place] == State::ArgumentsInParameters) {
+    list = MakeRef<HostList>(ValueList(places_, places_ + passed_room_));
   }
   Bind(place, std::move(list));
   return &places_[place];
+}
+
+void CallScope::KeepParameters() {
+  for (std::uint32_t i = 0; i < passed_room_; ++i) Pass([&] { return places_[i]; });
+  states_[layout_->ArgumentsPlace] = State::ArgumentsKept;
 }
 
 void CallScope::DropVariables() noexcept { delete std::exchange(variables_, nullptr); }
@@ -276,7 +283,11 @@ Ref<FunctionObject> ScriptContext::CreateNewFunction() {
   static std::uint32_t prototype_hint = 0;
   // As `LinkToConstructor` links it; its table is new, so the link is added without looking for it first.
   function->Constructor = &constructor;
-  function->Members.AddMissing(KEY_PROTO, PrototypeOf(constructor, prototype_hint));
+  // Where it was found last, as `PrototypeOf` finds it first, without its call.
+  const Value* prototype = constructor.Members.FindAt(KEY_PROTOTYPE, prototype_hint);
+  function->Members.AddMissing(KEY_PROTO, prototype && !prototype->As<ExternalProperty>()
+                                              ? *prototype
+                                              : PrototypeOf(constructor, prototype_hint));
   if (!srm_.NewObjectCreated.empty()) [[unlikely]]
     ShowToListeners(srm_, function.get(), constructor);
   return function;

@@ -63,7 +63,7 @@ class ScriptContext final : public Cell {
    public:
     // With `link_ends`, the scope's link to its caller ends with the call.
     [[gnu::always_inline]] Activation(ScriptContext& context, Ref<CallScope>&& scope, bool link_ends = false)
-        : context_(context), scope_(scope.get()), link_ends_(link_ends) {
+        : context_(context), scope_(scope.get()), outer_(context.current_), link_ends_(link_ends) {
       if (context.call_stack_.size() >= MAX_STACK) throw CallStackOverflowException();
       CheckNativeStack();
       context.call_stack_.Push(std::move(scope));
@@ -71,15 +71,18 @@ class ScriptContext final : public Cell {
     }
     // A call that waits hands its activation to the coroutine that waits for it.
     Activation(Activation&& other) noexcept
-        : context_(other.context_), scope_(std::exchange(other.scope_, nullptr)), link_ends_(other.link_ends_) {}
+        : context_(other.context_),
+          scope_(std::exchange(other.scope_, nullptr)),
+          outer_(other.outer_),
+          link_ends_(other.link_ends_) {}
     Activation(const Activation&) = delete;
     [[gnu::always_inline]] ~Activation() {
       if (!scope_) return;
       // Before the stack lets go of the scope, which may be its last holder.
       if (link_ends_) scope_->Outer = {};
-      ScopeStack& stack = context_.call_stack_;
-      CallScope* ending = stack.Pop();
-      context_.current_ = stack.size() > 1 ? stack.back().get() : nullptr;
+      CallScope* ending = context_.call_stack_.Pop();
+      // Calls end in the order opposite to their start, so the call below is current again.
+      context_.current_ = outer_;
       ending->Leave();
     }
 
@@ -88,6 +91,7 @@ class ScriptContext final : public Cell {
    private:
     ScriptContext& context_;
     CallScope* scope_;  // held by the call stack; null once handed on
+    CallScope* outer_;  // the call current before it
     bool link_ends_;
   };
 
@@ -308,7 +312,11 @@ void BindInnerFunctions(CallScope& scope, ScriptContext& context, const Function
   const FunctionInfo& info = *static_cast<FunctionObject&>(*scope.CurrentFunction).Info;
   context.TopScope().PointAt(call);
   if (!info.BindsOnlyParameters) [[unlikely]] {
-    if (info.IsInner) scope.Outer = context.CurrentCallScope();
+    if (info.IsInner) {
+      // It may write the caller's names.
+      if (CallScope* caller = context.CurrentCallScope()) caller->KeepPassedValues();
+      scope.Outer = context.CurrentCallScope();
+    }
     if (info.InnerScope && !info.InnerScope->Functions.empty()) BindInnerFunctions(scope, context, info);
   }
   scope.BindParameters(info);

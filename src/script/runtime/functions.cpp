@@ -87,7 +87,9 @@ void FunctionObject::VisitReferences(ReferenceVisitor& visit) {
 
 const ExternalProperty* FunctionObject::PendingPrototype() { return SharedPendingPrototype().get(); }
 
-void FunctionObject::DeferPrototype(AbstractFunctionObject& object_constructor, Value link) {
+// Inline where a function is made, which is its only caller.
+[[gnu::always_inline]] inline void FunctionObject::DeferPrototype(AbstractFunctionObject& object_constructor,
+                                                                  Value link) {
   prototype_constructor_ = &object_constructor;
   prototype_link_ = std::move(link);
   // As `Set` adds it to a table that has never held it, as a new function's has not unless a listener gave it one.

@@ -158,6 +158,10 @@ class Lowering {
         Leaf(owner);
         return Emit({name_member, &node, &owner}, numbers, values);
       }
+      if (owner.shape == Shape::This) {
+        Leaf(owner);
+        return Emit({member == Op::MemberNumber ? Op::ThisMemberNumber : Op::ThisMemberValue, &node}, numbers, values);
+      }
       return Owner(owner) && Emit({member, &node}, numbers, values - 1);
     }
     if (node.kind == ARRAY_ACCESS && node.children.size() == 2) {
@@ -222,13 +226,48 @@ static_assert(static_cast<int>(Op::EndDeclare) - static_cast<int>(Op::EndNone) =
 
 namespace {
 
+// How many members of one name's value a program adds to another name, as `total += r.a + r.b + r.c` and `total =
+// total + r.a`; 0 for a program of any other shape.
+std::uint8_t MembersAdded(const Program& program) {
+  const std::vector<Step>& steps = program.steps;
+  const std::size_t size = steps.size();
+  if (program.write != Write::Local || size < 3 || steps[0].op != Op::NameNumber ||
+      steps[0].node->text != program.target->text)
+    return 0;
+  // One member, or the members and then the sum's `Plus`.
+  if (size == 3) return steps[1].op == Op::PlusNameMember ? 1 : 0;
+  if (steps[1].op != Op::NameMemberNumber || steps[size - 2].op != Op::Plus) return 0;
+  for (std::size_t i = 2; i < size - 2; ++i) {
+    if (steps[i].op != Op::PlusNameMember || steps[i].owner->text != steps[1].owner->text) return 0;
+  }
+  return static_cast<std::uint8_t>(size - 3);
+}
+
+// Whether a program writes a closure's name of its maker (`Op::OuterNameNumber`) with the name plus or minus another
+// such name or a number.
+bool AddsToOuterName(const Program& program) {
+  const std::vector<Step>& steps = program.steps;
+  if (program.write != Write::Local || steps[0].op != Op::OuterNameNumber || !program.target->placeless ||
+      program.target->text != steps[0].node->text)
+    return false;
+  if (steps.size() == 3) return steps[1].op == Op::PlusConstant || steps[1].op == Op::MinusConstant;
+  return steps.size() == 4 && steps[1].op == Op::OuterNameNumber &&
+         (steps[2].op == Op::Plus || steps[2].op == Op::Minus);
+}
+
 // Ends a program with the step of what it writes, and notes the shapes that run without their steps.
 void Finish(Program& program) {
   program.steps.push_back({static_cast<Op>(static_cast<int>(Op::EndNone) + static_cast<int>(program.write)), nullptr});
   const std::vector<Step>& steps = program.steps;
-  program.members_subtracted = steps.size() == 4 && steps[0].op == Op::NameMemberNumber &&
-                               steps[1].op == Op::NameMemberNumber && steps[2].op == Op::Minus &&
-                               steps[3].op == Op::EndNone;
+  if (steps.size() == 4 && steps[0].op == Op::NameMemberNumber && steps[1].op == Op::NameMemberNumber &&
+      steps[2].op == Op::Minus && steps[3].op == Op::EndNone)
+    program.whole = Whole::MembersSubtracted;
+  if (AddsToOuterName(program)) program.whole = Whole::OuterNameAdded;
+  program.members_added = MembersAdded(program);
+  program.member_stepped = program.write == Write::Member && steps.size() == 4 && steps[0].op == Op::NameValue &&
+                           steps[1].op == Op::NameMemberNumber && steps[2].op == Op::PlusConstant &&
+                           steps[0].node->text == steps[1].owner->text &&
+                           program.target->Child(1).text == *steps[1].member;
   if (steps.size() != 3 || !Compares(program)) return;
   if (steps[0].op == Op::NameNumber && steps[1].op == Op::LessNameMember) program.test = Test::BelowLength;
   if (steps[0].op != Op::NameMemberNumber) return;
@@ -301,7 +340,7 @@ Truth EvaluateFusedTest(const Node& node, ScriptContext& context, Value& other) 
 namespace fused {
 namespace {
 
-// The value of a program whose `members_subtracted` is set, as its steps give it, charged as they charge; false, with
+// The value of a program of `Whole::MembersSubtracted`, as its steps give it, charged as they charge; false, with
 // nothing charged, where they would not run to their end.
 [[gnu::always_inline]] inline bool SubtractMembers(const Program& program, ScriptContext& context, double& number) {
   const Step* const steps = program.steps.data();
@@ -317,6 +356,36 @@ namespace {
   }
   Meter::steps = start;
   return false;
+}
+
+// The same for `Whole::OuterNameAdded`, which writes the name as the steps and their write would: the name's place,
+// which the write finds again where both nodes found it, is found once.
+// Out of line, so that the evaluation of other programs stays as short.
+[[gnu::noinline]] bool AddToOuterName(const Program& program, ScriptContext& context, double& number) {
+  const Step* const steps = program.steps.data();
+  const Node& name = *steps[0].node;
+  CallScope* scope = context.CurrentCallScope();
+  if (!scope || program.target->slot_hint != name.slot_hint) return false;
+  Value* slot = scope->FindOuterOfPlaceless(name.text, name.slot_hint);
+  if (!slot || slot->kind() != Kind::Number) return false;
+  const bool constant = program.steps.size() == 3;
+  double operand = steps[1].number;
+  if (!constant) {
+    const Value* other = scope->FindOuterOfPlaceless(steps[1].node->text, steps[1].node->slot_hint);
+    if (!other || other->kind() != Kind::Number) return false;
+    operand = other->Number();
+  }
+  const std::uint64_t start = Meter::steps;
+  // Each read of a name, and the write's, as `LookUpOuterAt` and `FindLocal` charge them.
+  Meter::Charge(constant ? 4 : 6);
+  if (!Settle(program, context)) [[unlikely]] {
+    Meter::steps = start;
+    return false;
+  }
+  const Op op = steps[constant ? 1 : 2].op;
+  number = op == Op::Minus || op == Op::MinusConstant ? slot->Number() - operand : slot->Number() + operand;
+  ::new (slot) Value(number);
+  return true;
 }
 
 }  // namespace
@@ -341,7 +410,10 @@ Value EvaluateFused(const Node& node, ScriptContext& context) {
     if (!program) [[unlikely]]
       program = Lower(node);
     if (program) {
-      if (double number = 0; program->members_subtracted && SubtractMembers(*program, context, number)) return number;
+      if (double number = 0; program->whole != Whole::Steps &&
+                             (program->whole == Whole::MembersSubtracted ? SubtractMembers(*program, context, number)
+                                                                         : AddToOuterName(*program, context, number)))
+        return number;
       Value result;
       RunLowered(node, *program, context, result);
       return result;

@@ -19,6 +19,7 @@ enum class Do : std::uint8_t {
   Enter,  // a block or `if`: its node is entered, or the construct skipped, as the tree's evaluation would
   Fused,  // a fused statement
   // Fused statements of the shapes that run without their steps (`ShapeOf`).
+  StepMember,
   AddToMember,
   AddMembersToLocal,
   DeclareElement,
@@ -60,32 +61,17 @@ using enum NodeKind;
 constexpr std::uint8_t kLevels = kRoundLevels;
 constexpr std::size_t kMostItems = 64;
 
-// Whether a program adds members of one name's value to another name, as `total += r.a + r.b + r.c` and `total =
-// total + r.a`, which `AddMembersToLocal` runs.
-bool AddsMembersToLocal(const Program& program) {
-  const std::vector<Step>& steps = program.steps;
-  const std::size_t size = steps.size();
-  if (program.write != Write::Local || size < 3 || size > kMostSteps || steps[0].op != Op::NameNumber ||
-      steps[0].node->text != program.target->text)
-    return false;
-  if (size == 3) return steps[1].op == Op::PlusNameMember;
-  if (steps[1].op != Op::NameMemberNumber || steps[size - 2].op != Op::Plus) return false;
-  for (std::size_t i = 2; i < size - 2; ++i) {
-    if (steps[i].op != Op::PlusNameMember || steps[i].owner->text != steps[1].owner->text) return false;
-  }
-  return true;
-}
-
 // The fused statements most common in loops, which run without their steps: a member of a name's value stepped by a
-// number, as `r.a = r.a + 1` and `r.a += 1`, members of a name's value added to a number that another name holds,
-// and a declaration of an element of a name's value at another name's number, as `var r = list[k]`.
+// number, as `r.a = r.a + 1` and `r.a += 1`, or set to another member's plus a number, members of a name's value
+// added to a number that another name holds, and a declaration of an element of a name's value at another name's
+// number, as `var r = list[k]`.
 Do ShapeOf(const Program& program) {
   const std::vector<Step>& steps = program.steps;
-  if (AddsMembersToLocal(program)) return Do::AddMembersToLocal;
+  if (program.members_added > 0) return Do::AddMembersToLocal;
   if (steps.size() != 4) return Do::Fused;
   if (steps[0].op == Op::NameValue && steps[1].op == Op::NameMemberNumber && steps[2].op == Op::PlusConstant &&
       steps[3].op == Op::EndMember)
-    return Do::AddToMember;
+    return program.member_stepped ? Do::StepMember : Do::AddToMember;
   if (steps[0].op == Op::NameValue && steps[1].op == Op::NameNumber && steps[2].op == Op::ElementValue &&
       steps[3].op == Op::EndDeclare)
     return Do::DeclareElement;
@@ -244,8 +230,7 @@ void NumberNames(Rounds& rounds, const Program& program) {
   }
   // A body that the tree evaluates statement by statement gains nothing from being laid out.
   if (!layout.Statement(*body, 0) || std::ranges::none_of(rounds->items, [](const Item& item) {
-        return item.what == Do::Fused || item.what == Do::AddToMember || item.what == Do::AddMembersToLocal ||
-               item.what == Do::DeclareElement || item.what == Do::If;
+        return item.what != Do::Enter && item.what != Do::Tree && item.what != Do::Jump && item.what != Do::Close;
       })) {
     loop.fused_misses = Node::kMostFusedMisses;
     return nullptr;
@@ -360,6 +345,9 @@ template <bool kAwaiting = false, bool kResumed = false>
         }
         break;
       }
+      case Do::StepMember:
+        RunCommon<StepMember>(*item->node, *item->program, context, last[item->level], locals);
+        break;
       case Do::AddToMember:
         RunCommon<AddToMember>(*item->node, *item->program, context, last[item->level], locals);
         break;

@@ -9,58 +9,59 @@ namespace quorvel::script::blocking::fused {
 
 // Each runs a statement of its shape as its steps and their write would, charged as they charge, and gives false,
 // with nothing charged or changed, where they would not run to their end.
+
+// Of `Program::member_stepped`: the value and its member are found once, for what finding them twice gives and
+// charges, where both nodes found the member last in the same slot.
+[[gnu::always_inline]] inline bool StepMember(const Program& program, ScriptContext& context, Value& last,
+                                              const Local* locals) {
+  const Step* const steps = program.steps.data();
+  const Local& found = locals[steps[0].local];
+  const std::uint32_t hint = program.target->slot_hint;
+  if (!CallScope::HoldsValue(found.state) || hint != steps[1].node->slot_hint) return false;
+  ObjectValue* object = found.value->As<ObjectValue>();
+  if (!object || object->ComputesMembers()) return false;
+  Value* slot = object->Members.FindAt(*steps[1].member, hint);
+  if (!slot || slot->kind() != Kind::Number) return false;
+  Meter::Charge(2);
+  if (!Settle(program, context)) return false;
+  const double number = slot->Number() + steps[2].number;
+  ::new (slot) Value(number);
+  TakeNext(last, Value(number));
+  return true;
+}
+// Any other member set to a member of a name's value plus a number.
 [[gnu::always_inline]] inline bool AddToMember(const Program& program, ScriptContext& context, Value& last,
                                                const Local* locals) {
   const Step* const steps = program.steps.data();
-  const Node& target = *program.target;
-  // Most often one name's member stepped where both nodes found it last, as `r.a += c`: the name and the slot are
-  // found once, for what finding them twice gives and charges.
-  if (const std::uint8_t local = steps[0].local;
-      local != 0 && steps[1].local == local && CallScope::HoldsValue(locals[local].state) &&
-      target.slot_hint == steps[1].node->slot_hint && target.Child(1).text == *steps[1].member) [[likely]] {
-    if (ObjectValue* object = locals[local].value->As<ObjectValue>(); object && !object->ComputesMembers()) {
-      if (Value* slot = object->Members.FindAt(*steps[1].member, target.slot_hint);
-          slot && slot->kind() == Kind::Number) [[likely]] {
-        Meter::Charge(2);
-        if (!Settle(program, context)) return false;
-        const double number = slot->Number() + steps[2].number;
-        ::new (slot) Value(number);
-        TakeNext(last, Value(number));
-        return true;
-      }
-    }
-  }
   const Value* owner = LookUp<true>(*steps[0].node, steps[0].local, locals, context);
   if (!owner) return false;
   const Value* read = LookUp<true>(*steps[1].owner, steps[1].local, locals, context);
   double number = 0;
   if (!read || !MemberNumber<false>(*read, steps[1], number) || owner->kind() != Kind::Object) return false;
-  Value* slot = PropertyAccessHelper::WritableAt(*owner, target.Child(1).text, target.slot_hint);
+  Value* slot = PropertyAccessHelper::WritableAt(*owner, program.target->Child(1).text, program.target->slot_hint);
   if (!slot || !Settle(program, context)) return false;
   TakeNext(*slot, Value(number + steps[2].number));
   TakeNext(last, Value(*slot));
   return true;
 }
-// A name's number plus members of another name's value, written back to the first name, as `total += r.a + r.b`
-// (`total = total + r.a` too): the value and its members are found once, for what finding them member by member
-// gives and charges. The members are added in the order of the steps, then to the number.
+// Of `Program::members_added`: the number, the value and its members are found once, for what finding them member by
+// member gives and charges. The members are added in the order of the steps, then to the number.
 [[gnu::always_inline]] inline bool AddMembersToLocal(const Program& program, ScriptContext& context, Value& last,
                                                      const Local* locals) {
   const Step* const steps = program.steps.data();
-  const std::uint8_t local = steps[0].local, owner = steps[1].local;
-  if (local == 0 || owner == 0 || program.target_local != local || !CallScope::HoldsValue(locals[local].state) ||
-      !CallScope::HoldsValue(locals[owner].state))
-    return false;
-  Value* const number = locals[local].value;
-  ObjectValue* object = locals[owner].value->As<ObjectValue>();
+  // The number and the name written are one name, whose entry is one.
+  const Local& found = locals[steps[0].local];
+  const Local& owner = locals[steps[1].local];
+  if (!CallScope::HoldsValue(found.state) || !CallScope::HoldsValue(owner.state)) return false;
+  Value* const number = found.value;
+  ObjectValue* object = owner.value->As<ObjectValue>();
   if (number->kind() != Kind::Number || !object || object->ComputesMembers()) return false;
-  // One member (`total + r.a`), or the members and then the sum's `Plus`.
-  const std::size_t members = program.steps.size() == 3 ? 1 : program.steps.size() - 3;
+  const std::size_t members = program.members_added;
   double sum = 0;
   for (std::size_t i = 1; i <= members; ++i) {
     const Step& step = steps[i];
     const Value* member = object->Members.FindAt(*step.member, step.node->slot_hint);
-    if (step.local != owner || !member || member->kind() != Kind::Number) return false;
+    if (!member || member->kind() != Kind::Number) return false;
     sum = i == 1 ? member->Number() : sum + member->Number();
   }
   // The number, the value for each member, and the number again as it is written.

@@ -29,6 +29,8 @@ enum class Op : std::uint8_t {
   NameMemberValue,
   MemberNumber,  // a member of the value on top
   MemberValue,
+  ThisMemberNumber,  // a member of `this`
+  ThisMemberValue,
   ElementNumber,  // an element of the value below the number on top
   ElementValue,
   // Each takes two numbers, or one and the constant of its step, and pushes a number or a truth value.
@@ -88,6 +90,10 @@ struct Step {
 // number below a list's length that another name holds, as `k < list.length`, and a member of a name's value compared
 // with a number, as `r.a != 12`.
 enum class Test : std::uint8_t { Steps, BelowLength, MemberWithNumber };
+// A whole subtree of a shape that runs without its steps outside a loop's rounds (fused.cpp): a difference of two
+// members of names' values, as a comparer's `a.soldiers - b.soldiers`, and a closure's name of its maker plus or minus
+// another such name or a number, written back to it, as `count += step`.
+enum class Whole : std::uint8_t { Steps, MembersSubtracted, OuterNameAdded };
 
 // What the whole subtree gives: a number, a truth value, or a value held somewhere.
 enum class Result : std::uint8_t { Number, Truth, Value };
@@ -102,9 +108,12 @@ struct Program final : NodeCache {
   Write write = Write::None;
   const Node* target = nullptr;           // the name, member, step or declaration written
   mutable std::uint8_t target_local = 0;  // the entry of the name written, as `Step::local`
-  // A difference of two members of names' values, as a comparer's `a.soldiers - b.soldiers`, which runs without its
-  // steps.
-  bool members_subtracted = false;
+  Whole whole = Whole::Steps;
+  // In a loop's rounds: a member of a name's value stepped by a number, as `r.a = r.a + 1` and `r.a += 1`.
+  bool member_stepped = false;
+  // In a loop's rounds: how many members of one name's value it adds to a number that another name holds and writes
+  // there, as `total += r.a + r.b`; 0 for any other program.
+  std::uint8_t members_added = 0;
   Test test = Test::Steps;
   // Of `Test::MemberWithNumber`: which of less, equal and greater (bits 2, 1, 0) make it hold, and whether it holds
   // where none of those does instead, as `!=` holds where `==` does not.
@@ -295,6 +304,16 @@ template <bool inherited = false, bool resolved = true>
       case Op::MemberNumber:
         if (!MemberNumber<inherited>(*values[--v], step, numbers[n++])) return Outcome::Odd;
         break;
+      case Op::ThisMemberNumber: {
+        CallScope* scope = context.CurrentCallScope();
+        if (!scope || !MemberNumber<inherited>(scope->ThisObject, step, numbers[n++])) return Outcome::Odd;
+        break;
+      }
+      case Op::ThisMemberValue: {
+        CallScope* scope = context.CurrentCallScope();
+        if (!scope || !(values[v++] = MemberValue<inherited>(scope->ThisObject, step))) return Outcome::Odd;
+        break;
+      }
       case Op::MemberValue:
         if (!(values[v - 1] = MemberValue<inherited>(*values[v - 1], step))) return Outcome::Odd;
         break;

@@ -78,6 +78,8 @@ Task<Value> EvaluatePlacingErrors(const Node& tree, ScriptContext& context, Form
 
 Task<Value> EvaluateTree(NodePtr tree, ScriptContext& context, Form form) {
   const ScriptContext::Nesting nesting(context);
+  // The text may write the names of the call that it runs in.
+  if (CallScope* call = context.CurrentCallScope()) call->KeepPassedValues();
   co_return co_await Evaluation(EvaluatePlacingErrors(*tree, context, form));
 }
 

@@ -23,8 +23,7 @@ std::uint32_t MemberTable::Search(const Name& name) const {
   return kNone;
 }
 
-void MemberTable::Presize(std::uint32_t count) {
-  if (count <= capacity_) return;
+void MemberTable::Regrow(std::uint32_t count) {
   auto* slots = static_cast<Slot*>(Meter::AllocateUncounted(count * sizeof(Slot)));
   std::uninitialized_move_n(slots_, size_, slots);
   std::destroy_n(slots_, size_);
@@ -35,7 +34,7 @@ void MemberTable::Presize(std::uint32_t count) {
 
 void MemberTable::Grow() {
   if (size_ == charged_) ChargeGrowth();
-  if (size_ == capacity_) Presize(std::max(charged_, size_ + 1));
+  if (size_ == capacity_) Regrow(std::max(charged_, size_ + 1));
 }
 
 void MemberTable::AddElsewhere(const Name& name, Value value) {

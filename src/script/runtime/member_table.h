@@ -68,7 +68,15 @@ class MemberTable {
   bool Remove(const Name& name);
   // Room for `count` members in all, which the budget does not see: it is charged as the table grows, as if it had
   // not been made, so that making an object whose members are known costs no growth and charges the same.
-  void Presize(std::uint32_t count);
+  void Presize(std::uint32_t count) {
+    // Most often of a new object, which has no slots yet to move: inline, as every object and function is given one.
+    if (!slots_ && count != 0) {
+      slots_ = static_cast<Slot*>(Meter::AllocateUncounted(count * sizeof(Slot)));
+      capacity_ = count;
+      return;
+    }
+    if (count > capacity_) Regrow(count);
+  }
   std::vector<Name> Names() const;
   void VisitReferences(ReferenceVisitor& visit);
 
@@ -103,6 +111,7 @@ class MemberTable {
     charged_ = charged;
   }
   void Grow();
+  void Regrow(std::uint32_t count);
   void SwapWith(MemberTable& other) noexcept {
     std::swap(slots_, other.slots_);
     std::swap(size_, other.size_);

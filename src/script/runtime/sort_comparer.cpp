@@ -20,7 +20,7 @@ int ValueOf(const FunctionInfo& info, const Node& name) {
 
 const Program* MembersSubtracted(const Node& expression) {
   const auto* program = static_cast<const Program*>(expression.cache.get());
-  return program && program->members_subtracted ? program : nullptr;
+  return program && program->whole == blocking::fused::Whole::MembersSubtracted ? program : nullptr;
 }
 
 }  // namespace

@@ -281,6 +281,11 @@ TEST(FusedSubtrees, ReadNamesThatChangeInTheMiddleOfALoop) {
       {"function make(s) { var n = 1; return function (k) { if (k == 2) [1] = k; if (k == 3) s = 'x'; n = n * 2 + s;"
        " var m = s - n; return [n, m]; }; } var g = make(1); out(g(1), g(2), g(3), g(4), g(5));",
        "[3, -2] [7, -6] [14x, NaN] [0x, NaN] [0x, NaN]"},
+      // A maker's name plus or minus another or a number, written back to it, as it holds a text or a number.
+      {"function make(s) { var n = 1; return function (k) { if (k == 2) [1] = k; if (k == 3) s = 'x'; if (k == 4)"
+       " n = 'y'; n += s; n -= 1; n = n - s; n = n + 2; n += 0.5; return n; }; } var g = make(3);"
+       "out(g(1), g(2), g(3), g(4), g(5));",
+       "2.5 4 NaN NaN NaN"},
       {"function f(d) { var t = 0; for (var i = 0; i < 3; i++) { t = t + i * d; if (d < 3 && i == 1)"
        " t = t + f(d + 1); } return t; } out(f(1));",
        "18"},
@@ -494,6 +499,23 @@ void ExpectStopsAsTree(const std::string& script, std::uint64_t steps) {
 
 TEST(FusedSubtrees, TextChainsStopWhereTheTreeStops) { ExpectStopsAsTree(kTextChains, 200); }
 
+// Methods that read and write members of `this`, one of them held by the prototype.
+TEST(FusedSubtrees, MembersOfThisStopWhereTheTreeStops) {
+  ExpectStopsAsTree(
+      "function Army(id, soldiers) { this.id = id; this.soldiers = soldiers; }\n"
+      "Army.prototype.rate = 3;\n"
+      "Army.prototype.strength = function () { return this.soldiers * this.rate + (this.id % 7); };\n"
+      "Army.prototype.grow = function (n) { this.soldiers = this.soldiers + n; };\n"
+      "var armies = [new Army(1, 10), new Army(2, 20)], total = 0;\n"
+      "for (var k = 0;; k = (k + 1) % 2) {\n"
+      "  var army = armies[k];\n"
+      "  army.grow(1);\n"
+      "  total += army.strength();\n"
+      "  out(total);\n"
+      "}\n",
+      300);
+}
+
 TEST(FusedSubtrees, TextChainsChargeAndFailAsTheTree) {
   // The steps are pinned: a change of them is a change of where every story stops.
   Scheduler scheduler;
@@ -570,6 +592,15 @@ constexpr const char* kGuards =
     "}\n";
 
 TEST(FusedSubtrees, CallsEndedEarlyStopWhereTheTreeStops) { ExpectStopsAsTree(kGuards, 400); }
+
+// Closures that add to their maker's names, made and called again and again.
+TEST(FusedSubtrees, ClosuresStopWhereTheTreeStops) {
+  ExpectStopsAsTree(
+      "function make(step) { var count = 0; return function () { count += step; count -= 1; return count; }; }\n"
+      "var total = 0;\n"
+      "for (var i = 0;; i++) { var next = make(i % 5); total += next() + next(); if (i % 3 == 0) out(total); }\n",
+      300);
+}
 
 // Comparers whose one `return` subtracts their two values, or a member of each, which a sort computes without their
 // calls: swapped, with a third parameter, as a closure, and with one parameter and a global; with values and members

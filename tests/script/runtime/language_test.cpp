@@ -337,6 +337,15 @@ TEST(Language, TheNamesOfACall) {
       {"function f(n) { function g() { return n; } return n == 0 ? g() : f(n - 1) + g(); } out(f(3));", "6"},
       {"function f(a) { var b = a * 2; return () => a + b; } var c = f(1), d = f(5); out(c(), d(), c());", "3 15 3"},
       {"function f(k) { for (var k in ['a']) {} return k; } out(f(5), k);", "0 null", "a null"},
+      // "__args__" keeps the values passed, whatever writes the parameters before it is read: the body, `eval`, a
+      // named inner function that the call calls, an odd assignment to the name of a kind.
+      {"function maker() { function w() { a = 'w'; } return w; } var w = maker();"
+       "function p(a) { w(); return [a, __args__[0]]; } function e(a, b) { eval('a = 3'); return [a, __args__[0], "
+       "__args__.length]; } function k(a, b) { return [__args__.length, __args__[0], b]; }"
+       "function r(a) { a++; return [a, __args__[0]]; } function s(ARRAY_LITERAL) { [1] = 3; return [ARRAY_LITERAL, "
+       "__args__[0]]; } function c(e) { try { throw 2; } catch (e) { return [e, __args__[0]]; } }"
+       "out(p(1), e(1, 2), k(7), k(), r(1), s(5), c(4));",
+       "[w, 1] [3, 1, 2] [1, 7, undefined] [0, undefined, undefined] [2, 1] [3, 5] [2, 4]"},
       {many, "42 g null"},
       // The calls of one function, one after the other, each with its own names and values passed, whether the call
       // before was kept by a closure, passed more values or had names added.
