@@ -368,21 +368,25 @@ namespace {
   if (!scope || program.target->slot_hint != name.slot_hint) return false;
   Value* slot = scope->FindOuterOfPlaceless(name.text, name.slot_hint);
   if (!slot || slot->kind() != Kind::Number) return false;
-  const bool constant = program.steps.size() == 3;
-  double operand = steps[1].number;
-  if (!constant) {
-    const Value* other = scope->FindOuterOfPlaceless(steps[1].node->text, steps[1].node->slot_hint);
+  const Step& second = steps[1];
+  double operand = second.number;
+  Op op = second.op;
+  // Each read of a name, and the write's, as `LookUpOuterAt` and `FindLocal` charge them.
+  std::uint64_t charged = 4;
+  if (op == Op::OuterNameNumber) {
+    // Found in the same call as the first, which `FindOuterOfPlaceless` would try alone.
+    const Value* other = scope->Outer->FindBoundAt(second.node->text, second.node->slot_hint);
     if (!other || other->kind() != Kind::Number) return false;
     operand = other->Number();
+    op = steps[2].op;
+    charged = 6;
   }
   const std::uint64_t start = Meter::steps;
-  // Each read of a name, and the write's, as `LookUpOuterAt` and `FindLocal` charge them.
-  Meter::Charge(constant ? 4 : 6);
+  Meter::Charge(charged);
   if (!Settle(program, context)) [[unlikely]] {
     Meter::steps = start;
     return false;
   }
-  const Op op = steps[constant ? 1 : 2].op;
   number = op == Op::Minus || op == Op::MinusConstant ? slot->Number() - operand : slot->Number() + operand;
   ::new (slot) Value(number);
   return true;
