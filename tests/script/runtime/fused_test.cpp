@@ -505,7 +505,7 @@ TEST(FusedSubtrees, MembersOfThisStopWhereTheTreeStops) {
       "function Army(id, soldiers) { this.id = id; this.soldiers = soldiers; }\n"
       "Army.prototype.rate = 3;\n"
       "Army.prototype.strength = function () { return this.soldiers * this.rate + (this.id % 7); };\n"
-      "Army.prototype.grow = function (n) { this.soldiers = this.soldiers + n; };\n"
+      "Army.prototype.grow = function (n) { this.soldiers = this.soldiers + n; this.id = this.id - 1; };\n"
       "var armies = [new Army(1, 10), new Army(2, 20)], total = 0;\n"
       "for (var k = 0;; k = (k + 1) % 2) {\n"
       "  var army = armies[k];\n"
@@ -514,6 +514,18 @@ TEST(FusedSubtrees, MembersOfThisStopWhereTheTreeStops) {
       "  out(total);\n"
       "}\n",
       300);
+  // Members and values of every kind, a member that the write adds, and `this` of no call.
+  ExpectAsTree(
+      "function add(n) { this.a = this.a + n; this.b = this.b - 1; return this.a; }\n"
+      "var list = [{a: 1, b: 2}, {a: 'x', b: 'y'}, {b: 1}, {a: 1.5, b: null}, {a: 2, b: 3}, {b: 0, a: 4}], shown = "
+      "[];\n"
+      "for (var i = 0; i < list.length; i++) {\n"
+      "  list[i].add = add;\n"
+      "  shown.push(list[i].add(i), list[i].add(i % 2 == 1 ? 'z' : 0.5), list[i].b);\n"
+      "}\n"
+      "this.a = 1; this.b = 2; this.a = this.a + 3; this.b = this.b - 1;\n"
+      "out(shown.join(' ') + ' ' + this.a + ' ' + this.b);",
+      "1 1.5 0 x1 x1z NaN 2 2.5 -1 4.5 4.5z 0 6 6.5 1 9 9z -2 4 1");
 }
 
 TEST(FusedSubtrees, TextChainsChargeAndFailAsTheTree) {
