@@ -96,6 +96,9 @@ struct Node {
   // For a two-operand operator of the ladder, such as `+`: how many of them make up the left-deep tree that it heads,
   // itself included, as in `a + b - c`; 0 for any other node. A long one is built, evaluated and freed in a loop.
   std::uint32_t chain_length = 0;
+  // For a call of a member: a shape of the runtime's tables of members that lack its name, as the call found one
+  // last; a table of that shape is not searched for it. At first a number that no table has.
+  mutable std::uint32_t lacking_shape = UINT32_MAX;
   bool HeadsLongChain() const { return chain_length > kLongestRecursiveChain; }
   static constexpr std::uint32_t kLongestRecursiveChain = 32;
   // The token's text, or the kind's name for a node without a token.

@@ -31,6 +31,19 @@ struct PropertyAccessHelper {
     if (const Value* stored = object->Members.FindAt(name, hint)) return IsPlain(*stored) ? stored : nullptr;
     return InheritedAt(*object, name, hint);
   }
+  // The same, where `lacking` is a shape (`Shapes`) of tables that lack the name, as a call site learns it: an object
+  // of that shape is not searched for the name before its prototype is.
+  [[gnu::always_inline]] static const Value* StoredAt(const Value& target, const Name& name, std::uint32_t hint,
+                                                      std::uint32_t& lacking) {
+    ObjectValue* object = target.As<ObjectValue>();
+    if (!object || object->ComputesMembers()) return nullptr;
+    if (const Value* stored = object->Members.FindAt(name, hint)) return IsPlain(*stored) ? stored : nullptr;
+    if (!object->Members.HasShape(lacking)) {
+      if (Holds(*object, name)) return nullptr;
+      if (const std::uint32_t shape = object->Members.Shape(); shape != Shapes::kNone) lacking = shape;
+    }
+    return PrototypeMemberAt(*object, name, hint);
+  }
   // The object's own member where `hint` says, if it is read as it is stored; null otherwise. Nothing runs.
   [[gnu::always_inline]] static const Value* PlainMemberAt(const Value& target, const Name& name, std::uint32_t hint) {
     ObjectValue* object = target.As<ObjectValue>();
@@ -72,8 +85,17 @@ struct PropertyAccessHelper {
   // A method, found where it was last time in the prototype, when the object itself, whose members are not
   // computed, has never had that name.
   [[gnu::always_inline]] static const Value* InheritedAt(ObjectValue& object, const Name& name, std::uint32_t hint) {
-    // A name whose bit it shares with one of the object's own is looked for there first, as the walk would.
-    if (object.Members.MayHold(name) && object.Members.Holds(name)) return nullptr;
+    if (Holds(object, name)) return nullptr;
+    return PrototypeMemberAt(object, name, hint);
+  }
+  // Whether the object holds the name itself. A name whose bit it shares with one of the object's own is looked for
+  // there, as the walk would.
+  [[gnu::always_inline]] static bool Holds(ObjectValue& object, const Name& name) {
+    return object.Members.MayHold(name) && object.Members.Holds(name);
+  }
+  // The rest of `InheritedAt`, for an object that does not hold the name itself.
+  [[gnu::always_inline]] static const Value* PrototypeMemberAt(ObjectValue& object, const Name& name,
+                                                               std::uint32_t hint) {
     // The first member of most objects, and the second of a list, after its length.
     const Value* link = object.Members.FindAt(KEY_PROTO, 0);
     if (!link) link = object.Members.FindAt(KEY_PROTO, 1);

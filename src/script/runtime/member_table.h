@@ -8,6 +8,45 @@
 
 namespace quorvel::script {
 
+// Tables that hold the same names in the same slots share a shape: a number for that list of names, so that a call
+// site that has found one of them to lack a name knows it of all of them by one comparison. Names are told apart by
+// identity, which no other name takes while a table holds the name; a site holds the name that it looks for, so a
+// list of identities that lacked it lacks it for good.
+class Shapes {
+ public:
+  static constexpr std::uint32_t kEmpty = 0;
+  // Of a table with a freed slot or too many to scan, or when there are too many shapes: it is searched each time.
+  static constexpr std::uint32_t kNone = UINT32_MAX - 2;
+  // Of a table whose names have changed since its shape was last asked for.
+  static constexpr std::uint32_t kUnknown = UINT32_MAX - 1;
+  // What a site holds that no table has (`Node::lacking_shape`).
+  static constexpr std::uint32_t kNever = UINT32_MAX;
+
+  // The shape of a table of `shape` once `name` has been added at its end.
+  [[gnu::always_inline]] static std::uint32_t After(std::uint32_t shape, const Name& name) {
+    const Transition& known = recent_[RecentSlot(shape, name)];
+    if (known.from == shape && known.name == name.Identity()) [[likely]]
+      return known.to;
+    return AfterOther(shape, name);
+  }
+
+ private:
+  struct Transition {
+    std::uint32_t from = kNone;
+    std::uint32_t to = kNone;
+    const void* name = nullptr;
+  };
+  static constexpr std::size_t kRecent = 1024;
+  static std::size_t RecentSlot(std::uint32_t shape, const Name& name) {
+    return (reinterpret_cast<std::uintptr_t>(name.Identity()) / 16 + shape * 97) % kRecent;
+  }
+  static std::uint32_t AfterOther(std::uint32_t shape, const Name& name);
+
+  // The transitions looked up most recently, before the whole list of them.
+  static Transition recent_[kRecent];
+};
+inline Shapes::Transition Shapes::recent_[Shapes::kRecent];
+
 // Values by name, in insertion order, except that a new member takes the place freed most recently.
 class MemberTable {
  public:
@@ -41,6 +80,11 @@ class MemberTable {
 
   // False when the table has certainly never held the name, which settles most misses without a search.
   bool MayHold(const Name& name) const { return (names_seen_ & BitOf(name)) != 0; }
+  // Its shape, as `Shapes` tells them: `Shapes::kNone` for a table that is searched each time. It is found when it is
+  // first asked for, so that adding a member costs only the note that it has changed.
+  std::uint32_t Shape() const { return shape_ != Shapes::kUnknown ? shape_ : FindShape(); }
+  // Whether it is known to have `shape`, without finding its shape.
+  bool HasShape(std::uint32_t shape) const { return shape_ == shape; }
   // Whether it holds the name now, after a search.
   bool Holds(const Name& name) const { return Search(name) != kNone; }
 
@@ -117,6 +161,7 @@ class MemberTable {
     std::swap(size_, other.size_);
     std::swap(capacity_, other.capacity_);
     std::swap(charged_, other.charged_);
+    std::swap(shape_, other.shape_);
     std::swap(index_, other.index_);
     std::swap(first_free_, other.first_free_);
     std::swap(names_seen_, other.names_seen_);
@@ -127,6 +172,7 @@ class MemberTable {
     if (first_free_ == kNone && size_ < capacity_ && size_ < kMostSlotsToScan) [[likely]] {
       if (size_ == charged_) ChargeGrowth();
       names_seen_ |= BitOf(name);
+      shape_ = Shapes::kUnknown;
       new (&slots_[size_]) Slot{name, std::move(value)};
       ++size_;
       return;
@@ -134,12 +180,14 @@ class MemberTable {
     AddElsewhere(name, std::move(value));
   }
   void AddElsewhere(const Name& name, Value value);
+  std::uint32_t FindShape() const;
 
   Slot* slots_ = nullptr;
   std::uint32_t size_ = 0;
   std::uint32_t capacity_ = 0;
   // The capacity that the budget sees: a list's, made with room for 4 and doubled whenever full.
   std::uint32_t charged_ = 0;
+  mutable std::uint32_t shape_ = Shapes::kEmpty;
   std::unique_ptr<Index> index_;  // only once the table is too large to scan
   std::uint32_t first_free_ = kNone;
   // A bit for every name ever added; removing a member leaves its bit.

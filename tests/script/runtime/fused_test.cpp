@@ -163,6 +163,7 @@ std::string RecordsShown(const std::string& head) {
                 "    total = total + o.k;\n"
                 "    total += item.b + o.k;\n"
                 "    item.c = item.a + 2;\n"
+                "    if (item.b > limit) break;\n"
                 "    out(total);\n");
 }
 
@@ -354,15 +355,24 @@ TEST(FusedSubtrees, CompareMembersWithNumbersAsTheTreeDoes) {
       {"==", "-1-------"}, {"!=", "0-2345678"}, {"<", "0--------"},
       {"<=", "01-------"}, {">", "--2--5--8"},  {">=", "-12--5--8"},
   };
+  // With the number, and with a name that holds it.
   for (const auto& [compare, expected] : cases) {
-    ExpectAsTree(std::string("function f(list) {\n  var n = '';\n  for (var i = 0; i < list.length; i++) {\n"
-                             "    var r = list[i];\n    if (r.a ") +
-                     compare +
-                     " 2) n = n + i; else n = n + '-';\n  }\n  return n;\n}\n"
-                     "out(f([{a: 1}, {a: 2}, {a: 3}, {a: 'x'}, {}, {a: 2.5}, {a: true}, {a: Math.sqrt(-1)},\n"
-                     "  {a: 1 / 0}]));",
-                 expected);
+    for (const char* two : {"2", "two"}) {
+      ExpectAsTree(std::string("function f(list) {\n  var n = '', two = 2;\n  for (var i = 0; i < list.length; i++) {\n"
+                               "    var r = list[i];\n    if (r.a ") +
+                       compare + " " + two +
+                       ") n = n + i; else n = n + '-';\n  }\n  return n;\n}\n"
+                       "out(f([{a: 1}, {a: 2}, {a: 3}, {a: 'x'}, {}, {a: 2.5}, {a: true}, {a: Math.sqrt(-1)},\n"
+                       "  {a: 1 / 0}]));",
+                   expected);
+    }
   }
+  // A name that holds no number.
+  ExpectAsTree(
+      "function f(list, b) {\n  var n = '';\n  for (var i = 0; i < list.length; i++) {\n"
+      "    var r = list[i];\n    if (r.a < b) n = n + i; else n = n + '-';\n  }\n  return n;\n}\n"
+      "out(f([{a: 1}, {a: 'b'}, {a: 'c'}], 'b') + f([{a: 1}, {a: 3}], null) + f([{a: 1}, {a: 3}], 2));",
+      "-----0-");
 }
 
 // A difference of two members, as a sorting comparer's, gives the tree's value for members of every kind.
@@ -498,6 +508,35 @@ void ExpectStopsAsTree(const std::string& script, std::uint64_t steps) {
 }
 
 TEST(FusedSubtrees, TextChainsStopWhereTheTreeStops) { ExpectStopsAsTree(kTextChains, 200); }
+
+// Methods that read and write members of `this`, one of them held by the prototype.
+TEST(FusedSubtrees, MembersOfThisStopWhereTheTreeStops) {
+  ExpectStopsAsTree(
+      "function Army(id, soldiers) { this.id = id; this.soldiers = soldiers; }\n"
+      "Army.prototype.rate = 3;\n"
+      "Army.prototype.strength = function () { return this.soldiers * this.rate + (this.id % 7); };\n"
+      "Army.prototype.grow = function (n) { this.soldiers = this.soldiers + n; this.id = this.id - 1; };\n"
+      "var armies = [new Army(1, 10), new Army(2, 20)], total = 0;\n"
+      "for (var k = 0;; k = (k + 1) % 2) {\n"
+      "  var army = armies[k];\n"
+      "  army.grow(1);\n"
+      "  total += army.strength();\n"
+      "  out(total);\n"
+      "}\n",
+      300);
+  // Members and values of every kind, a member that the write adds, and `this` of no call.
+  ExpectAsTree(
+      "function add(n) { this.a = this.a + n; this.b = this.b - 1; return this.a; }\n"
+      "var list = [{a: 1, b: 2}, {a: 'x', b: 'y'}, {b: 1}, {a: 1.5, b: null}, {a: 2, b: 3}, {b: 0, a: 4}], shown = "
+      "[];\n"
+      "for (var i = 0; i < list.length; i++) {\n"
+      "  list[i].add = add;\n"
+      "  shown.push(list[i].add(i), list[i].add(i % 2 == 1 ? 'z' : 0.5), list[i].b);\n"
+      "}\n"
+      "this.a = 1; this.b = 2; this.a = this.a + 3; this.b = this.b - 1;\n"
+      "out(shown.join(' ') + ' ' + this.a + ' ' + this.b);",
+      "1 1.5 0 x1 x1z NaN 2 2.5 -1 4.5 4.5z 0 6 6.5 1 9 9z -2 4 1");
+}
 
 TEST(FusedSubtrees, TextChainsChargeAndFailAsTheTree) {
   // The steps are pinned: a change of them is a change of where every story stops.

@@ -183,6 +183,16 @@ TEST(Language, MemberReadsFollowChangingObjects) {
        "  if (i == 4) a.__proto__ = {m: function () { return 'other' + this.k; }}; if (i == 5) a.m = String;"
        "  if (i == 6) { a.m = null; a.__proto__ = {}; out(r); } r.push(a.m(i, 9)); }",
        "[p0, own1, p2, new3, other4, 5] ![object A] has no method 'm'"},
+      // One call site over objects of one constructor, which it knows by their members' names: one of them given the
+      // method, or a null in its name, or the method and then not, or another member, and the first given the method
+      // after the site has seen it without.
+      {"function A(k) { this.k = k; } A.prototype.m = function () { return 'p' + this.k; }; var list = [], r = [];"
+       "for (var i = 0; i < 6; i++) list.push(new A(i));"
+       "list[2].m = function () { return 'own' + this.k; }; list[3].m = null; list[4].m = 1; delete list[4].m;"
+       "list[5].j = 1; for (var pass = 0; pass < 2; pass++) {"
+       "  for (var i = 0; i < list.length; i++) r.push(list[i].m());"
+       "  list[0].m = function () { return 'late' + this.k; }; } out(r);",
+       "[p0, p1, own2, p3, p4, p5, late0, p1, own2, p3, p4, p5]"},
       {"var p = {indexOf: function (x) { return 'p' + x; }}; function F() {} F.prototype = p;"
        "var list = [new F(), {indexOf: function (x) { return 'own' + x; }}, {__proto__: p}, {__proto__: {__proto__: "
        "p}},"
