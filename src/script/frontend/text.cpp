@@ -69,8 +69,7 @@ std::string ToUtf8(std::u16string_view units) {
   return utf8;
 }
 
-Text::Data* Text::Make(std::size_t size, std::size_t spare) {
-  Meter::CountAllocation(BlockSize(size));
+Text::Data* Text::MakeUncounted(std::size_t size, std::size_t spare) {
   // Blocks are handed out in steps of this many bytes; what the step leaves over is spare too.
   constexpr std::size_t kGrain = 16;
   std::size_t bytes = BlockSize(size + spare);
@@ -80,6 +79,15 @@ Text::Data* Text::Make(std::size_t size, std::size_t spare) {
   }
   return new (Meter::AllocateUncounted(bytes))
       Data{1, static_cast<std::uint32_t>(size), false, false, 0, static_cast<std::uint8_t>(spare)};
+}
+
+Text Text::Unwritten(std::size_t size, char16_t*& units) {
+  Text text;
+  units = nullptr;
+  if (size == 0) return text;
+  text.data_ = MakeUncounted(size, 0);
+  units = reinterpret_cast<char16_t*>(text.data_ + 1);
+  return text;
 }
 
 Text::Text(std::u16string_view first, std::u16string_view second) {

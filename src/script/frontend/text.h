@@ -77,6 +77,18 @@ class Text {
   static void ChargeUnmade(std::size_t size) {
     if (size > 0) Meter::ChargeUnmade(BlockSize(size));
   }
+  // A text of `size` units for its maker to write at `units`, as one whose length is known before its parts are:
+  // the meter counts its block only at `CountMade`, as if it were made then. One given up before that is ended by
+  // `GiveUpUncounted`.
+  static Text Unwritten(std::size_t size, char16_t*& units);
+  void CountMade() const {
+    if (data_) Meter::CountAllocation(BlockSize(data_->size));
+  }
+  static void GiveUpUncounted(Text& text) {
+    // Its end counts the block as given back.
+    if (text.data_) Meter::bytes += BlockSize(text.data_->size);
+    text = Text();
+  }
   // The same, for a text that would be held while the budget may look at the bytes held: they count its block.
   class Unmade {
    public:
@@ -154,7 +166,11 @@ class Text {
   static constexpr std::size_t kShortestWithRoom = 64;
   static constexpr std::size_t BlockSize(std::size_t size) { return sizeof(Data) + size * sizeof(char16_t); }
   // A text of `size` units in a block with `spare` units more, charged as a block of its size.
-  static Data* Make(std::size_t size, std::size_t spare);
+  static Data* Make(std::size_t size, std::size_t spare) {
+    Meter::CountAllocation(BlockSize(size));
+    return MakeUncounted(size, spare);
+  }
+  static Data* MakeUncounted(std::size_t size, std::size_t spare);
   static Text JoinShort(std::u16string_view first, std::u16string_view second);
   static Text JoinWithRoom(const Text& first, std::u16string_view second, std::size_t longest);
   static Text JoinGivenUp(Text&& first, std::u16string_view second, std::size_t longest);

@@ -117,11 +117,24 @@ Value Sort(ScriptContext& context, ArrayObject& array, Arguments args) {
   return {};
 }
 
+// The length of the text that `Join` makes of a list of texts, as it joins them; 0 for a list of other values too.
+std::size_t JoinedLength(const ValueList& list, std::size_t between) {
+  std::size_t length = 0;
+  for (const Value& piece : list) {
+    if (!piece.IsText()) return 0;
+    const std::size_t size = piece.View().size();
+    if (length != 0) length += between;
+    length += size;
+  }
+  return length <= kMaxTextLength ? length : 0;
+}
+
 // Writes no separator until the first piece that is not empty.
 Value Join(ScriptContext&, ArrayObject& array, Arguments args) {
   const Text separator = args.empty() ? Text(u",") : ToText(args[0]);
   const std::u16string_view between = separator.View();
   TextBuilder text;
+  text.Reserve(JoinedLength(array.List(), between.size()));
   for (int i = 0; i < array.Length(); ++i) {
     if (!text.empty()) text.Append(between);
     // Texts and numbers, the common pieces, are read in place; a number's text is charged, and held while its

@@ -145,12 +145,48 @@ Text ConvertToString(const Value& value) {
 
 void TextBuilder::Grow(std::size_t size) {
   // At least twice the room, and one unit more for an end, as a standard text takes.
-  const std::size_t capacity = std::max(size, 2 * capacity_);
-  auto* units = static_cast<char16_t*>(Meter::Allocate((capacity + 1) * sizeof(char16_t)));
+  const std::size_t counted = size > counted_ ? std::max(size, 2 * counted_) : counted_;
+  if (reserved_ && size <= text_.size()) {
+    // Counted as the units would grow, in the text's own block, which has room for them all.
+    if (counted != counted_) {
+      Meter::CountAllocation((counted + 1) * sizeof(char16_t));
+      if (counted_ != kLocalCapacity) Meter::CountFree((counted_ + 1) * sizeof(char16_t));
+      counted_ = counted;
+    }
+    capacity_ = std::min(counted_, text_.size());
+    return;
+  }
+  // A block of the builder's own; past the reservation it is made uncounted, as the meter counts it already.
+  auto* units = static_cast<char16_t*>(reserved_ ? Meter::AllocateUncounted((counted + 1) * sizeof(char16_t))
+                                                 : Meter::Allocate((counted + 1) * sizeof(char16_t)));
   CopyUnits(std::u16string_view(units_, size_), units);
-  if (units_ != local_) Meter::Free(units_, (capacity_ + 1) * sizeof(char16_t));
+  if (reserved_) {
+    if (counted != counted_) {
+      Meter::CountAllocation((counted + 1) * sizeof(char16_t));
+      if (counted_ != kLocalCapacity) Meter::CountFree((counted_ + 1) * sizeof(char16_t));
+    }
+    Text::GiveUpUncounted(text_);
+    reserved_ = false;
+  } else if (units_ != local_) {
+    Meter::Free(units_, (counted_ + 1) * sizeof(char16_t));
+  }
   units_ = units;
-  capacity_ = capacity;
+  capacity_ = counted_ = counted;
+}
+
+void TextBuilder::Reserve(std::size_t size) {
+  if (size_ != 0 || reserved_ || size <= kLocalCapacity) return;
+  text_ = Text::Unwritten(size, units_);
+  reserved_ = true;
+  capacity_ = kLocalCapacity;
+}
+
+Text TextBuilder::Build() {
+  if (reserved_ && size_ == text_.size()) {
+    text_.CountMade();
+    return std::move(text_);
+  }
+  return Text(std::u16string_view(units_, size_));
 }
 
 ValueNesting::ValueNesting() {

@@ -30,27 +30,37 @@ inline std::size_t NumberUnits(double number, char16_t (&units)[kLongestNumberTe
   const auto whole = small ? static_cast<std::int64_t>(number) : 0;
   if (!small || static_cast<double>(whole) != number) return OtherNumberUnits(number, units);
   constexpr std::uint64_t kBase = 10;
-  const std::uint64_t magnitude = whole < 0 ? -whole : whole;
-  std::size_t size = whole < 0 ? 2 : 1;
-  for (std::uint64_t bound = kBase; magnitude >= bound && size < kLongestNumberText; bound *= kBase) ++size;
-  units[0] = u'-';
-  // Two digits at a time from a table, so that the numbers below 100, the most common ones, take no division.
   constexpr std::uint64_t kPair = kBase * kBase;
+  // Two digits at a time from a table, so that the numbers below 100, the most common ones, take no division.
   static constexpr char kPairs[] =
       "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
       "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
-  std::uint64_t rest = magnitude;
-  char16_t* end = units + size;
-  for (; rest >= kPair; rest /= kPair) {
-    const char* pair = kPairs + 2 * (rest % kPair);
-    *--end = static_cast<char16_t>(pair[1]);
-    *--end = static_cast<char16_t>(pair[0]);
-  }
-  if (rest >= kBase) {
-    end[-1] = static_cast<char16_t>(kPairs[2 * rest + 1]);
-    end[-2] = static_cast<char16_t>(kPairs[2 * rest]);
+  const std::size_t sign = whole < 0 ? 1 : 0;
+  std::uint64_t rest = whole < 0 ? -whole : whole;
+  units[0] = u'-';
+  // The last one or two digits, at `end`.
+  const auto last = [&units](char16_t* end, std::uint64_t below_pair) {
+    if (below_pair >= kBase) {
+      end[-1] = static_cast<char16_t>(kPairs[2 * below_pair + 1]);
+      end[-2] = static_cast<char16_t>(kPairs[2 * below_pair]);
+    } else {
+      end[-1] = static_cast<char16_t>(u'0' + below_pair);
+    }
+  };
+  std::size_t size = sign + 1;
+  if (rest < kPair) {
+    // Counters, percentages and most values of records: no loop at all.
+    size += rest >= kBase ? 1 : 0;
+    last(units + size, rest);
   } else {
-    end[-1] = static_cast<char16_t>(u'0' + rest);
+    for (std::uint64_t bound = kBase; rest >= bound && size < kLongestNumberText; bound *= kBase) ++size;
+    char16_t* end = units + size;
+    for (; rest >= kPair; rest /= kPair) {
+      const char* pair = kPairs + 2 * (rest % kPair);
+      *--end = static_cast<char16_t>(pair[1]);
+      *--end = static_cast<char16_t>(pair[0]);
+    }
+    last(end, rest);
   }
   // What the text of a number costs, charged at once: nothing here checks the budget.
   Meter::Charge(kStepsPerNumberText + size / kNumberUnitsPerStep);
@@ -64,7 +74,12 @@ class TextBuilder {
   TextBuilder() = default;
   TextBuilder(const TextBuilder&) = delete;
   ~TextBuilder() {
-    if (units_ != local_) Meter::Free(units_, (capacity_ + 1) * sizeof(char16_t));
+    if (!reserved_) {
+      if (units_ != local_) Meter::Free(units_, (counted_ + 1) * sizeof(char16_t));
+      return;
+    }
+    if (counted_ != kLocalCapacity) Meter::CountFree((counted_ + 1) * sizeof(char16_t));
+    Text::GiveUpUncounted(text_);
   }
 
   [[gnu::always_inline]] void Append(std::u16string_view text) {
@@ -74,8 +89,11 @@ class TextBuilder {
     CopyUnits(text, units_ + size_);
     size_ += text.size();
   }
+  // For a text whose length is known before its first part: its units are written into its own block, made at once,
+  // while the meter counts the blocks that they would grow in as it would, and the text's as it is built.
+  void Reserve(std::size_t size);
   bool empty() const { return size_ == 0; }
-  Text Build() const { return Text(std::u16string_view(units_, size_)); }
+  Text Build();
 
  private:
   static constexpr std::size_t kLocalCapacity = 15 / sizeof(char16_t);
@@ -83,7 +101,10 @@ class TextBuilder {
 
   char16_t* units_ = local_;
   std::size_t size_ = 0;
-  std::size_t capacity_ = kLocalCapacity;
+  std::size_t capacity_ = kLocalCapacity;  // where the units must grow, or be counted as growing
+  std::size_t counted_ = kLocalCapacity;   // the room that the meter counts
+  bool reserved_ = false;
+  Text text_;  // reserved, until it is built
   char16_t local_[kLocalCapacity + 1];
 };
 

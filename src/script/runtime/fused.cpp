@@ -211,6 +211,8 @@ class Lowering {
 };
 
 static_assert(kOperators == 11);
+static_assert(static_cast<int>(Op::GreaterEqual) - static_cast<int>(Op::Equal) == 5 &&
+              static_cast<int>(Op::GreaterEqualConstant) - static_cast<int>(Op::EqualConstant) == 5);
 static_assert(static_cast<int>(Op::EndDeclare) - static_cast<int>(Op::EndNone) == static_cast<int>(Write::Declare));
 
 }  // namespace
@@ -255,6 +257,17 @@ bool AddsToOuterName(const Program& program) {
          (steps[2].op == Op::Plus || steps[2].op == Op::Minus);
 }
 
+// Whether a program writes a member of `this` with the member plus or minus a name of the call or a number.
+bool AddsToThisMember(const Program& program) {
+  const std::vector<Step>& steps = program.steps;
+  const std::size_t size = steps.size();
+  if (program.write != Write::Member || (size != 4 && size != 5) || steps[0].op != Op::ThisValue ||
+      steps[1].op != Op::ThisMemberNumber || program.target->Child(1).text != *steps[1].member)
+    return false;
+  if (size == 4) return steps[2].op == Op::PlusConstant || steps[2].op == Op::MinusConstant;
+  return steps[2].op == Op::NameNumber && (steps[3].op == Op::Plus || steps[3].op == Op::Minus);
+}
+
 // Ends a program with the step of what it writes, and notes the shapes that run without their steps.
 void Finish(Program& program) {
   program.steps.push_back({static_cast<Op>(static_cast<int>(Op::EndNone) + static_cast<int>(program.write)), nullptr});
@@ -263,39 +276,27 @@ void Finish(Program& program) {
       steps[2].op == Op::Minus && steps[3].op == Op::EndNone)
     program.whole = Whole::MembersSubtracted;
   if (AddsToOuterName(program)) program.whole = Whole::OuterNameAdded;
+  if (AddsToThisMember(program)) program.whole = Whole::ThisMemberAdded;
   program.members_added = MembersAdded(program);
   program.member_stepped = program.write == Write::Member && steps.size() == 4 && steps[0].op == Op::NameValue &&
                            steps[1].op == Op::NameMemberNumber && steps[2].op == Op::PlusConstant &&
                            steps[0].node->text == steps[1].owner->text &&
                            program.target->Child(1).text == *steps[1].member;
-  if (steps.size() != 3 || !Compares(program)) return;
-  if (steps[0].op == Op::NameNumber && steps[1].op == Op::LessNameMember) program.test = Test::BelowLength;
-  if (steps[0].op != Op::NameMemberNumber) return;
+  if (!Compares(program)) return;
+  if (steps.size() == 3 && steps[0].op == Op::NameNumber && steps[1].op == Op::LessNameMember)
+    program.test = Test::BelowLength;
+  // A member compared with a number or with a name's number: the comparison is the step before the end.
+  const bool with_name = steps.size() == 4 && steps[1].op == Op::NameNumber;
+  if (steps[0].op != Op::NameMemberNumber || (steps.size() != 3 && !with_name)) return;
+  const Op first = with_name ? Op::Equal : Op::EqualConstant;
+  const int compare = static_cast<int>(steps[steps.size() - 2].op) - static_cast<int>(first);
+  if (compare < 0 || compare > static_cast<int>(Op::GreaterEqual) - static_cast<int>(Op::Equal)) return;
+  // By the comparison, in the order of `Op`: `==`, `!=`, `<`, `<=`, `>`, `>=`.
   constexpr std::uint8_t kLess = 4, kEqual = 2, kGreater = 1;
-  switch (steps[1].op) {
-    case Op::EqualConstant:
-      program.holds_where = kEqual;
-      break;
-    case Op::NotEqualConstant:
-      program.holds_where = kEqual;
-      program.holds_inverted = true;
-      break;
-    case Op::LessConstant:
-      program.holds_where = kLess;
-      break;
-    case Op::LessEqualConstant:
-      program.holds_where = kLess | kEqual;
-      break;
-    case Op::GreaterConstant:
-      program.holds_where = kGreater;
-      break;
-    case Op::GreaterEqualConstant:
-      program.holds_where = kGreater | kEqual;
-      break;
-    default:
-      return;
-  }
-  program.test = Test::MemberWithNumber;
+  constexpr std::uint8_t kHoldsWhere[] = {kEqual, kEqual, kLess, kLess | kEqual, kGreater, kGreater | kEqual};
+  program.holds_where = kHoldsWhere[compare];
+  program.holds_inverted = compare == 1;
+  program.test = with_name ? Test::MemberWithName : Test::MemberWithNumber;
 }
 
 }  // namespace
@@ -392,6 +393,54 @@ namespace {
   return true;
 }
 
+// The same for `Whole::ThisMemberAdded`: the member, which the write finds again where both nodes found it, is found
+// once. Out of line, as `AddToOuterName`.
+[[gnu::noinline]] bool AddToThisMember(const Program& program, ScriptContext& context, double& number) {
+  const Step* const steps = program.steps.data();
+  CallScope* scope = context.CurrentCallScope();
+  const std::uint32_t hint = program.target->slot_hint;
+  if (!scope || hint != steps[1].node->slot_hint) return false;
+  ObjectValue* object = scope->ThisObject.As<ObjectValue>();
+  if (!object || object->ComputesMembers()) return false;
+  Value* slot = object->Members.FindAt(*steps[1].member, hint);
+  if (!slot || slot->kind() != Kind::Number) return false;
+  const bool constant = program.steps.size() == 4;
+  const std::uint64_t start = Meter::steps;
+  double operand = steps[2].number;
+  if (!constant) {
+    const Value* other = LookUp<false>(*steps[2].node, 0, nullptr, context);
+    if (!other || other->kind() != Kind::Number) {
+      Meter::steps = start;
+      return false;
+    }
+    operand = other->Number();
+  }
+  if (!Settle(program, context)) [[unlikely]] {
+    Meter::steps = start;
+    return false;
+  }
+  const Op op = steps[constant ? 2 : 3].op;
+  number = op == Op::Minus || op == Op::MinusConstant ? slot->Number() - operand : slot->Number() + operand;
+  ::new (slot) Value(number);
+  return true;
+}
+
+// A whole subtree's number by its shape, as its steps would give it; false, with nothing charged, where they would not
+// run to their end.
+[[gnu::always_inline]] inline bool RunWhole(const Program& program, ScriptContext& context, double& number) {
+  switch (program.whole) {
+    case Whole::Steps:
+      return false;
+    case Whole::MembersSubtracted:
+      return SubtractMembers(program, context, number);
+    case Whole::OuterNameAdded:
+      return AddToOuterName(program, context, number);
+    case Whole::ThisMemberAdded:
+      return AddToThisMember(program, context, number);
+  }
+  return false;
+}
+
 }  // namespace
 }  // namespace fused
 
@@ -414,10 +463,7 @@ Value EvaluateFused(const Node& node, ScriptContext& context) {
     if (!program) [[unlikely]]
       program = Lower(node);
     if (program) {
-      if (double number = 0; program->whole != Whole::Steps &&
-                             (program->whole == Whole::MembersSubtracted ? SubtractMembers(*program, context, number)
-                                                                         : AddToOuterName(*program, context, number)))
-        return number;
+      if (double number = 0; program->whole != Whole::Steps && RunWhole(*program, context, number)) return number;
       Value result;
       RunLowered(node, *program, context, result);
       return result;

@@ -1,3 +1,4 @@
+#include "script/runtime/conversions.h"
 #include "script/runtime/test_machine.h"
 
 namespace quorvel::script {
@@ -192,6 +193,46 @@ TEST(Builtins, Arrays) {
                   "b.sort(function (x, y, z) { return z == null ? x - y : 0; }); out(k++); }",
                   CountedTo(16) + "!Script stopped: it ran too long without waiting."}},
                 {.steps = 200'000});
+}
+
+// A builder that knows the length of its text writes it in place of its own blocks, and the meter counts what it
+// counts for one that does not, after every part and at the end, whether the length given is right or not.
+TEST(Builtins, TextBuildersCountTheSameWhateverTheyReserve) {
+  const std::u16string_view parts[] = {u"officer 12: ",
+                                       u"",
+                                       u"x",
+                                       u"a part of forty-two units, long as a line",
+                                       u"/",
+                                       u"99",
+                                       u"a part of forty-two units, long as a line",
+                                       u"!"};
+  std::size_t length = 0;
+  for (const std::u16string_view part : parts) length += part.size();
+  // What the meter has counted since the start, after each part, at the text's making and at the builder's end.
+  const auto counts = [&](std::size_t reserved) {
+    const std::uint64_t steps = Meter::steps;
+    const std::size_t bytes = Meter::bytes;
+    std::vector<std::pair<std::uint64_t, std::size_t>> seen;
+    Text text;
+    {
+      TextBuilder builder;
+      builder.Reserve(reserved);
+      for (const std::u16string_view part : parts) {
+        builder.Append(part);
+        seen.emplace_back(Meter::steps - steps, Meter::bytes - bytes);
+      }
+      text = builder.Build();
+      seen.emplace_back(Meter::steps - steps, Meter::bytes - bytes);
+    }
+    seen.emplace_back(Meter::steps - steps, Meter::bytes - bytes);
+    EXPECT_EQ(text.View(), std::u16string(parts[0]) + std::u16string(parts[1]) + std::u16string(parts[2]) +
+                               std::u16string(parts[3]) + std::u16string(parts[4]) + std::u16string(parts[5]) +
+                               std::u16string(parts[6]) + std::u16string(parts[7]));
+    return seen;
+  };
+  const auto unreserved = counts(0);
+  for (const std::size_t reserved : {length, length - 3, length + 5, std::size_t{20}, std::size_t{3}})
+    EXPECT_EQ(counts(reserved), unreserved) << reserved;
 }
 
 TEST(Builtins, Math) {
