@@ -211,6 +211,8 @@ class Lowering {
 };
 
 static_assert(kOperators == 11);
+static_assert(static_cast<int>(Op::GreaterEqual) - static_cast<int>(Op::Equal) == 5 &&
+              static_cast<int>(Op::GreaterEqualConstant) - static_cast<int>(Op::EqualConstant) == 5);
 static_assert(static_cast<int>(Op::EndDeclare) - static_cast<int>(Op::EndNone) == static_cast<int>(Write::Declare));
 
 }  // namespace
@@ -280,34 +282,21 @@ void Finish(Program& program) {
                            steps[1].op == Op::NameMemberNumber && steps[2].op == Op::PlusConstant &&
                            steps[0].node->text == steps[1].owner->text &&
                            program.target->Child(1).text == *steps[1].member;
-  if (steps.size() != 3 || !Compares(program)) return;
-  if (steps[0].op == Op::NameNumber && steps[1].op == Op::LessNameMember) program.test = Test::BelowLength;
-  if (steps[0].op != Op::NameMemberNumber) return;
+  if (!Compares(program)) return;
+  if (steps.size() == 3 && steps[0].op == Op::NameNumber && steps[1].op == Op::LessNameMember)
+    program.test = Test::BelowLength;
+  // A member compared with a number or with a name's number: the comparison is the step before the end.
+  const bool with_name = steps.size() == 4 && steps[1].op == Op::NameNumber;
+  if (steps[0].op != Op::NameMemberNumber || (steps.size() != 3 && !with_name)) return;
+  const Op first = with_name ? Op::Equal : Op::EqualConstant;
+  const int compare = static_cast<int>(steps[steps.size() - 2].op) - static_cast<int>(first);
+  if (compare < 0 || compare > static_cast<int>(Op::GreaterEqual) - static_cast<int>(Op::Equal)) return;
+  // By the comparison, in the order of `Op`: `==`, `!=`, `<`, `<=`, `>`, `>=`.
   constexpr std::uint8_t kLess = 4, kEqual = 2, kGreater = 1;
-  switch (steps[1].op) {
-    case Op::EqualConstant:
-      program.holds_where = kEqual;
-      break;
-    case Op::NotEqualConstant:
-      program.holds_where = kEqual;
-      program.holds_inverted = true;
-      break;
-    case Op::LessConstant:
-      program.holds_where = kLess;
-      break;
-    case Op::LessEqualConstant:
-      program.holds_where = kLess | kEqual;
-      break;
-    case Op::GreaterConstant:
-      program.holds_where = kGreater;
-      break;
-    case Op::GreaterEqualConstant:
-      program.holds_where = kGreater | kEqual;
-      break;
-    default:
-      return;
-  }
-  program.test = Test::MemberWithNumber;
+  constexpr std::uint8_t kHoldsWhere[] = {kEqual, kEqual, kLess, kLess | kEqual, kGreater, kGreater | kEqual};
+  program.holds_where = kHoldsWhere[compare];
+  program.holds_inverted = compare == 1;
+  program.test = with_name ? Test::MemberWithName : Test::MemberWithNumber;
 }
 
 }  // namespace

@@ -262,7 +262,11 @@ void NumberNames(Rounds& rounds, const Program& program) {
         return holds ? Truth::True : Truth::False;
       break;
     case Test::MemberWithNumber:
-      if (MemberComparedWithNumber(program, context, locals, holds)) [[likely]]
+      if (MemberComparedWithNumber<false>(program, context, locals, holds)) [[likely]]
+        return holds ? Truth::True : Truth::False;
+      break;
+    case Test::MemberWithName:
+      if (MemberComparedWithNumber<true>(program, context, locals, holds)) [[likely]]
         return holds ? Truth::True : Truth::False;
       break;
     case Test::Steps:

@@ -110,15 +110,23 @@ namespace quorvel::script::blocking::fused {
   return false;
 }
 
-// The same for `Test::MemberWithNumber`.
+// The same for `Test::MemberWithNumber` and, with `kName`, `Test::MemberWithName`.
+template <bool kName>
 [[gnu::always_inline]] inline bool MemberComparedWithNumber(const Program& program, ScriptContext& context,
                                                             const Local* locals, bool& holds) {
   const Step* const steps = program.steps.data();
   const std::uint64_t start = Meter::steps;
   double number = 0;
-  if (const Value* owner = LookUp<true>(*steps[0].owner, steps[0].local, locals, context);
-      owner && MemberNumber<false>(*owner, steps[0], number) && Settle(program, context)) [[likely]] {
-    const double constant = steps[1].number;
+  const Value* owner = LookUp<true>(*steps[0].owner, steps[0].local, locals, context);
+  const Value* other = nullptr;
+  // The name is found after the member is read.
+  const auto name_number = [&] {
+    other = LookUp<true>(*steps[1].node, steps[1].local, locals, context);
+    return other && other->kind() == Kind::Number;
+  };
+  if (owner && MemberNumber<false>(*owner, steps[0], number) && (!kName || name_number()) && Settle(program, context))
+      [[likely]] {
+    const double constant = kName ? other->Number() : steps[1].number;
     // Not a number, a member is none of the three.
     const int where = (number < constant) << 2 | (number == constant) << 1 | (number > constant);
     holds = ((where & program.holds_where) != 0) != program.holds_inverted;

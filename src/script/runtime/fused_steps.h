@@ -88,8 +88,8 @@ struct Step {
 
 // A comparison of the shapes most common in a loop's rounds, which run without their steps (fused_shapes.h): a name's
 // number below a list's length that another name holds, as `k < list.length`, and a member of a name's value compared
-// with a number, as `r.a != 12`.
-enum class Test : std::uint8_t { Steps, BelowLength, MemberWithNumber };
+// with a number, as `r.a != 12`, or with another name's number, as `r.cityid == city`.
+enum class Test : std::uint8_t { Steps, BelowLength, MemberWithNumber, MemberWithName };
 // A whole subtree of a shape that runs without its steps outside a loop's rounds (fused.cpp): a difference of two
 // members of names' values, as a comparer's `a.soldiers - b.soldiers`, and a closure's name of its maker plus or minus
 // another such name or a number, written back to it, as `count += step`, and a member of `this` plus or minus a name
@@ -116,8 +116,8 @@ struct Program final : NodeCache {
   // there, as `total += r.a + r.b`; 0 for any other program.
   std::uint8_t members_added = 0;
   Test test = Test::Steps;
-  // Of `Test::MemberWithNumber`: which of less, equal and greater (bits 2, 1, 0) make it hold, and whether it holds
-  // where none of those does instead, as `!=` holds where `==` does not.
+  // Of `Test::MemberWithNumber` and `Test::MemberWithName`: which of less, equal and greater (bits 2, 1, 0) make it
+  // hold, and whether it holds where none of those does instead, as `!=` holds where `==` does not.
   std::uint8_t holds_where = 0;
   bool holds_inverted = false;
 };

@@ -163,6 +163,7 @@ std::string RecordsShown(const std::string& head) {
                 "    total = total + o.k;\n"
                 "    total += item.b + o.k;\n"
                 "    item.c = item.a + 2;\n"
+                "    if (item.b > limit) break;\n"
                 "    out(total);\n");
 }
 
@@ -354,15 +355,24 @@ TEST(FusedSubtrees, CompareMembersWithNumbersAsTheTreeDoes) {
       {"==", "-1-------"}, {"!=", "0-2345678"}, {"<", "0--------"},
       {"<=", "01-------"}, {">", "--2--5--8"},  {">=", "-12--5--8"},
   };
+  // With the number, and with a name that holds it.
   for (const auto& [compare, expected] : cases) {
-    ExpectAsTree(std::string("function f(list) {\n  var n = '';\n  for (var i = 0; i < list.length; i++) {\n"
-                             "    var r = list[i];\n    if (r.a ") +
-                     compare +
-                     " 2) n = n + i; else n = n + '-';\n  }\n  return n;\n}\n"
-                     "out(f([{a: 1}, {a: 2}, {a: 3}, {a: 'x'}, {}, {a: 2.5}, {a: true}, {a: Math.sqrt(-1)},\n"
-                     "  {a: 1 / 0}]));",
-                 expected);
+    for (const char* two : {"2", "two"}) {
+      ExpectAsTree(std::string("function f(list) {\n  var n = '', two = 2;\n  for (var i = 0; i < list.length; i++) {\n"
+                               "    var r = list[i];\n    if (r.a ") +
+                       compare + " " + two +
+                       ") n = n + i; else n = n + '-';\n  }\n  return n;\n}\n"
+                       "out(f([{a: 1}, {a: 2}, {a: 3}, {a: 'x'}, {}, {a: 2.5}, {a: true}, {a: Math.sqrt(-1)},\n"
+                       "  {a: 1 / 0}]));",
+                   expected);
+    }
   }
+  // A name that holds no number.
+  ExpectAsTree(
+      "function f(list, b) {\n  var n = '';\n  for (var i = 0; i < list.length; i++) {\n"
+      "    var r = list[i];\n    if (r.a < b) n = n + i; else n = n + '-';\n  }\n  return n;\n}\n"
+      "out(f([{a: 1}, {a: 'b'}, {a: 'c'}], 'b') + f([{a: 1}, {a: 3}], null) + f([{a: 1}, {a: 3}], 2));",
+      "-----0-");
 }
 
 // A difference of two members, as a sorting comparer's, gives the tree's value for members of every kind.
@@ -584,9 +594,9 @@ TEST(FusedSubtrees, GoOnAfterAWaitAsTheTreeGoesOn) {
 
 // The `if`s that end a call early, each a name compared with a name or a number and a leaf returned, and the
 // arguments of a name and a number, which a call runs in place of the tree: with operands that are no numbers, names
-// found further out, and every branch taken.
+// found further out, products and quotients that are no number, and every branch taken.
 constexpr const char* kGuards =
-    "var limit = 8;\n"
+    "var limit = 8, big = 1 / 0;\n"
     "function clamp(value, low, high) {\n"
     "  if (value < low) return low;\n"
     "  if (value >= limit) return limit;\n"
@@ -598,7 +608,8 @@ constexpr const char* kGuards =
     "function twice(x) {\n  return x + x;\n}\n"
     "var k = 0, kept = '';\n"
     "for (;;) {\n"
-    "  kept = clamp(k % 11, 2, 9) + fib(k % 5) + clamp(k % 3 == 0 ? 'x' : k % 4);\n"
+    "  kept = clamp(k % 11, 2, 9) + fib(k % 5) + clamp(k % 3 == 0 ? 'x' : k % 4) + twice(k * 3) + twice(big * k);\n"
+    "  kept = kept + twice(k / 4) + twice(big / k);\n"
     "  k++;\n"
     "  if (k % 7 == 0) out(twice(kept + 1) + twice(k - 3));\n"
     "}\n";
