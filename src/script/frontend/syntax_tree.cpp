@@ -263,8 +263,11 @@ bool ReturnsOnTest(const Node& node) {
 }
 
 bool NameAndNumber(const Node& node) {
-  return (node.kind == NodeKind::PLUS || node.kind == NodeKind::MINUS) && node.shape == Shape::Placed &&
-         node.children.size() == 2 && node.Child(0).shape == Shape::Name && node.Child(1).shape == Shape::Number;
+  const NodeKind kind = node.kind;
+  return (kind == NodeKind::PLUS || kind == NodeKind::MINUS || kind == NodeKind::MUL || kind == NodeKind::DIV ||
+          kind == NodeKind::MOD) &&
+         node.shape == Shape::Placed && node.children.size() == 2 && node.Child(0).shape == Shape::Name &&
+         node.Child(1).shape == Shape::Number;
 }
 
 namespace {

@@ -86,7 +86,8 @@ struct Node {
   // For an `if` without `else` whose test compares a name with a name or a number and whose branch returns a name or
   // a number, as the first lines of a function most often are: a call runs it in place of the tree.
   bool returns_on_test = false;
-  // For a `+` or `-` of a name and a number, as in `n - 1`: a call passes it as an argument in place of the tree.
+  // For an operator of a name and a number, as in `n - 1` or `i % 7`: a call passes it as an argument in place of
+  // the tree.
   bool name_and_number = false;
   // Which evaluator of its form's table runs it: its kind's, or the one that a call of a member has of its own
   // (`kMethodCallEntry`), so that such a call is not told apart from the others as it runs.

@@ -69,7 +69,8 @@ std::string ToUtf8(std::u16string_view units) {
   return utf8;
 }
 
-Text::Data* Text::MakeUncounted(std::size_t size, std::size_t spare) {
+// Inline where texts are made, as most are short and come from the pool of blocks at once.
+[[gnu::always_inline]] inline Text::Data* Text::MakeUncounted(std::size_t size, std::size_t spare) {
   // Blocks are handed out in steps of this many bytes; what the step leaves over is spare too.
   constexpr std::size_t kGrain = 16;
   std::size_t bytes = BlockSize(size + spare);
@@ -97,7 +98,9 @@ Text::Text(std::u16string_view first, std::u16string_view second) {
   CopyUnits(second, CopyUnits(first, reinterpret_cast<char16_t*>(data_ + 1)));
 }
 
-Text Text::JoinShort(std::u16string_view first, std::u16string_view second) {
+Text Text::JoinShort(std::u16string_view first, std::u16string_view second) { return JoinShortInline(first, second); }
+
+[[gnu::always_inline]] inline Text Text::JoinShortInline(std::u16string_view first, std::u16string_view second) {
   const std::size_t size = first.size() + second.size();
   if (size == 0) return {};
   // A text that has been joined is often joined again, as in `a + ": " + b + "/" + c`: room for as much again lets
@@ -145,7 +148,9 @@ Text Text::JoinGivenUp(Text&& first, std::u16string_view second, std::size_t lon
       return std::move(first);
     }
   }
-  return Join(first, second, longest);
+  // As `Join`, with a short join inline: a text that others hold, most often a constant, joined to its first part.
+  if (first.size() + second.size() < kShortestWithRoom) return JoinShortInline(first.View(), second);
+  return JoinWithRoom(first, second, longest);
 }
 
 void Text::Destroy(Data* data) noexcept {

@@ -172,6 +172,7 @@ class Text {
   }
   static Data* MakeUncounted(std::size_t size, std::size_t spare);
   static Text JoinShort(std::u16string_view first, std::u16string_view second);
+  static Text JoinShortInline(std::u16string_view first, std::u16string_view second);
   static Text JoinWithRoom(const Text& first, std::u16string_view second, std::size_t longest);
   static Text JoinGivenUp(Text&& first, std::u16string_view second, std::size_t longest);
 

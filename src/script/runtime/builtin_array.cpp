@@ -134,7 +134,15 @@ Value Join(ScriptContext&, ArrayObject& array, Arguments args) {
   const Text separator = args.empty() ? Text(u",") : ToText(args[0]);
   const std::u16string_view between = separator.View();
   TextBuilder text;
-  text.Reserve(JoinedLength(array.List(), between.size()));
+  // A list of texts, the most common one, which nothing runs between its pieces to change.
+  if (const std::size_t length = JoinedLength(array.List(), between.size()); length > 0) {
+    text.Reserve(length);
+    for (const Value& piece : array.List()) {
+      if (!text.empty()) text.Append(between);
+      text.Append(piece.View());
+    }
+    return text.Build();
+  }
   for (int i = 0; i < array.Length(); ++i) {
     if (!text.empty()) text.Append(between);
     // Texts and numbers, the common pieces, are read in place; a number's text is charged, and held while its

@@ -52,6 +52,13 @@ inline std::size_t NumberUnits(double number, char16_t (&units)[kLongestNumberTe
     // Counters, percentages and most values of records: no loop at all.
     size += rest >= kBase ? 1 : 0;
     last(units + size, rest);
+  } else if (rest < kPair * kPair) {
+    const std::uint64_t high = rest / kPair, low = rest % kPair;
+    size += high >= kBase ? 3 : 2;
+    char16_t* const end = units + size;
+    end[-1] = static_cast<char16_t>(kPairs[2 * low + 1]);
+    end[-2] = static_cast<char16_t>(kPairs[2 * low]);
+    last(end - 2, high);
   } else {
     for (std::uint64_t bound = kBase; rest >= bound && size < kLongestNumberText; bound *= kBase) ++size;
     char16_t* end = units + size;

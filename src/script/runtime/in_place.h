@@ -3,7 +3,10 @@
 
 #pragma once
 
+#include <cmath>
+
 #include "script/runtime/evaluators.h"
+#include "script/runtime/operators.h"
 
 namespace quorvel::script {
 
@@ -76,8 +79,8 @@ enum class Guard : std::uint8_t { Passed, Returned, Tree };
 }
 
 // The value of an argument of a name and a number (`Node::name_and_number`), entered, charged and placed as the tree
-// evaluates it, in `number`. False, with nothing charged, where the name holds no number or the budget is due within
-// it: then the tree evaluates it, as it would have.
+// evaluates it, in `number`. False, with nothing charged, where the name holds no number, the budget is due within it
+// or a product or quotient is no number: then the tree evaluates it, as it would have.
 [[gnu::always_inline]] inline bool NameAndNumberInPlace(const Node& node, ScriptContext& context, double& number) {
   if (node.fused_misses >= Node::kMostFusedMisses) return false;
   const Node& left = node.Child(0);
@@ -90,8 +93,19 @@ enum class Guard : std::uint8_t { Passed, Returned, Tree };
     if (!Budget::Due()) [[likely]] {
       context.ReachedPlaced(right);
       const double first = named->Number();
-      number = node.kind == NodeKind::PLUS ? first + NumberOf(right) : first - NumberOf(right);
-      return true;
+      const double second = NumberOf(right);
+      // The sums and differences first, as the most common.
+      if (node.kind == NodeKind::MINUS || node.kind == NodeKind::PLUS) [[likely]] {
+        number = node.kind == NodeKind::PLUS ? first + second : first - second;
+        return true;
+      }
+      if (node.kind == NodeKind::MOD) {
+        number = Remainder(first, second);
+        return true;
+      }
+      // A product or quotient that is no number is the NaN value, which the tree gives.
+      number = node.kind == NodeKind::MUL ? first * second : first / second;
+      if (!std::isnan(number)) return true;
     }
   }
   Meter::steps = start;

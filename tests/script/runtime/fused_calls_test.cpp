@@ -79,9 +79,9 @@ TEST(FusedSubtrees, TextChainsChargeAndFailAsTheTree) {
 
 // The `if`s that end a call early, each a name compared with a name or a number and a leaf returned, and the
 // arguments of a name and a number, which a call runs in place of the tree: with operands that are no numbers, names
-// found further out, and every branch taken.
+// found further out, products and quotients that are no number, and every branch taken.
 constexpr const char* kGuards =
-    "var limit = 8;\n"
+    "var limit = 8, big = 1 / 0;\n"
     "function clamp(value, low, high) {\n"
     "  if (value < low) return low;\n"
     "  if (value >= limit) return limit;\n"
@@ -93,7 +93,8 @@ constexpr const char* kGuards =
     "function twice(x) {\n  return x + x;\n}\n"
     "var k = 0, kept = '';\n"
     "for (;;) {\n"
-    "  kept = clamp(k % 11, 2, 9) + fib(k % 5) + clamp(k % 3 == 0 ? 'x' : k % 4);\n"
+    "  kept = clamp(k % 11, 2, 9) + fib(k % 5) + clamp(k % 3 == 0 ? 'x' : k % 4) + twice(k * 3) + twice(big * k);\n"
+    "  kept = kept + twice(k / 4) + twice(big / k);\n"
     "  k++;\n"
     "  if (k % 7 == 0) out(twice(kept + 1) + twice(k - 3));\n"
     "}\n";
