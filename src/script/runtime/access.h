@@ -37,8 +37,8 @@ struct PropertyAccessHelper {
                                                       std::uint32_t& lacking) {
     ObjectValue* object = target.As<ObjectValue>();
     if (!object || object->ComputesMembers()) return nullptr;
-    if (const Value* stored = object->Members.FindAt(name, hint)) return IsPlain(*stored) ? stored : nullptr;
     if (!object->Members.HasShape(lacking)) {
+      if (const Value* stored = object->Members.FindAt(name, hint)) return IsPlain(*stored) ? stored : nullptr;
       if (Holds(*object, name)) return nullptr;
       if (const std::uint32_t shape = object->Members.Shape(); shape != Shapes::kNone) lacking = shape;
     }
