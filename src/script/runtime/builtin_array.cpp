@@ -214,7 +214,9 @@ void BuildPrototype(ObjectValue& prototype) {
 
 }  // namespace
 
-Value ArrayPush(ScriptContext& context, const Value& owner, Arguments args) { return OnArray<Push>(context, owner, args); }
+Value ArrayPush(ScriptContext& context, const Value& owner, Arguments args) {
+  return OnArray<Push>(context, owner, args);
+}
 
 Ref<TypedNativeFunctionObject> MakeArrayConstructor() {
   return MakeRef<TypedNativeFunctionObject>(
