@@ -121,6 +121,24 @@ const ExternalProperty* FunctionObject::PendingPrototype() { return PendingProto
   Members.AddMissing(KEY_PROTOTYPE, PendingPrototypeCell());
 }
 
+// Inline where a function is made, which is its only caller.
+[[gnu::always_inline]] inline void FunctionObject::Record(const std::shared_ptr<const FunctionInfo>& info) {
+  Info = info.get();
+  // The maker's record holds those of the functions written in its body: of these, an anonymous one made in its call,
+  // which the closure keeps, needs no hold of its own. One made by `eval`, or in a function without a body of
+  // statements, belongs to another tree.
+  if (Closure) {
+    const AbstractFunctionObject* maker = Closure->CurrentFunction.get();
+    if (maker && HasTag(*maker, kTag)) {
+      const FunctionInfo* made_in = static_cast<const FunctionObject&>(*maker).Info;
+      if (made_in && made_in->InnerScope && !info->OuterScope.owner_before(made_in->InnerScope) &&
+          !made_in->InnerScope.owner_before(info->OuterScope)) [[likely]]
+        return;
+    }
+  }
+  record_ = info;
+}
+
 Value FunctionObject::MakePrototype() {
   if (!prototype_constructor_) return {};
   // Its steps were charged with the function's.
@@ -158,11 +176,11 @@ Value CreateAndInitFunction(ScriptContext& context, const std::shared_ptr<const 
   }
   function.DeferPrototype(*builtins.ObjectFunction, std::move(link));
   if (!info->IsAnonymous) function.FunName = info->Name;
-  function.Info = info;
   if (closure) {
     closure->Keep();
     function.Closure = closure;
   }
+  function.Record(info);
   return made;
 }
 
