@@ -12,8 +12,6 @@
 namespace quorvel::script {
 namespace {
 
-// Room for a host function or two between each pair of the 50 scopes.
-constexpr int kStepsPerObject = 8;
 constexpr std::uint32_t kFirstRoom = 4;
 
 std::string GetFunctionNameAndFile(AbstractFunctionObject* function) {
@@ -272,25 +270,6 @@ Ref<ArrayObject> ScriptContext::CreateNewArray(Arguments elements) {
   Introduce(srm_, *array, *srm_.Builtins().ArrayFunction, prototype_hint);
   array->Splice(0, 0, elements);
   return array;
-}
-
-Ref<FunctionObject> ScriptContext::CreateNewFunction() {
-  Meter::Charge(kStepsPerObject);
-  Ref function = MakeRef<FunctionObject>();
-  // Room for its prototype's link and its own prototype, which every script function is given at once.
-  function->Members.Presize(2);
-  AbstractFunctionObject& constructor = *srm_.Builtins().FunctionFunction;
-  static std::uint32_t prototype_hint = 0;
-  // As `LinkToConstructor` links it; its table is new, so the link is added without looking for it first.
-  function->Constructor = &constructor;
-  // Where it was found last, as `PrototypeOf` finds it first, without its call.
-  const Value* prototype = constructor.Members.FindAt(KEY_PROTOTYPE, prototype_hint);
-  function->Members.AddMissing(KEY_PROTO, prototype && !prototype->As<ExternalProperty>()
-                                              ? *prototype
-                                              : PrototypeOf(constructor, prototype_hint));
-  if (!srm_.NewObjectCreated.empty()) [[unlikely]]
-    ShowToListeners(srm_, function.get(), constructor);
-  return function;
 }
 
 Ref<ErrorObject> ScriptContext::CreateErrorObject(int line, int column, Text message) {

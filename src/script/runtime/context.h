@@ -253,8 +253,6 @@ class ScriptContext final : public Cell {
   // A plain object; `members` is how many members it will be given, which it makes room for at once.
   Ref<ObjectValue> CreateNewObject(std::uint32_t members = 0);
   Ref<ArrayObject> CreateNewArray(Arguments elements = {});
-  // A script function without its record, as the Function constructor makes one.
-  Ref<FunctionObject> CreateNewFunction();
 
   // Notes where evaluation has got to, for an error that its thrower cannot place.
   void Reached(const Node& node) {

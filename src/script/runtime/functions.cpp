@@ -1,6 +1,7 @@
 #include "script/runtime/functions.h"
 
 #include <array>
+#include <atomic>
 #include <functional>
 
 #include "script/runtime/access.h"
@@ -36,6 +37,28 @@ Ref<ExternalProperty> MakePendingPrototype() {
 const Ref<ExternalProperty>& SharedPendingPrototype() {
   static const Ref<ExternalProperty> pending = MakePendingPrototype();
   return pending;
+}
+
+// The same, read without the guard of its first use: every function made reads it.
+std::atomic<ExternalProperty*> pending_prototype{nullptr};
+[[gnu::always_inline]] inline ExternalProperty* PendingPrototypeCell() {
+  ExternalProperty* pending = pending_prototype.load(std::memory_order_relaxed);
+  if (!pending) [[unlikely]] {
+    pending = SharedPendingPrototype().get();
+    pending_prototype.store(pending, std::memory_order_relaxed);
+  }
+  return pending;
+}
+
+// The prototype of the constructor of functions, as `GetOwnProperty` reads it, found first where it was found last.
+[[gnu::always_inline]] inline Value PrototypeOfFunctions(AbstractFunctionObject& constructor) {
+  static std::uint32_t hint = 0;
+  if (const Value* prototype = constructor.Members.FindAt(KEY_PROTOTYPE, hint);
+      prototype && !prototype->As<ExternalProperty>()) [[likely]]
+    return *prototype;
+  const Value* prototype = constructor.Members.Find(KEY_PROTOTYPE, hint);
+  if (prototype && !prototype->As<ExternalProperty>()) return *prototype;
+  return constructor.GetOwnProperty(KEY_PROTOTYPE);
 }
 
 // Waits for a host function's task. A script that really waited starts a new budget, if its machine is still there.
@@ -85,7 +108,7 @@ void FunctionObject::VisitReferences(ReferenceVisitor& visit) {
   visit(prototype_link_);
 }
 
-const ExternalProperty* FunctionObject::PendingPrototype() { return SharedPendingPrototype().get(); }
+const ExternalProperty* FunctionObject::PendingPrototype() { return PendingPrototypeCell(); }
 
 // Inline where a function is made, which is its only caller.
 [[gnu::always_inline]] inline void FunctionObject::DeferPrototype(AbstractFunctionObject& object_constructor,
@@ -94,8 +117,8 @@ const ExternalProperty* FunctionObject::PendingPrototype() { return SharedPendin
   prototype_link_ = std::move(link);
   // As `Set` adds it to a table that has never held it, as a new function's has not unless a listener gave it one.
   if (Members.MayHold(KEY_PROTOTYPE)) [[unlikely]]
-    return Members.Set(KEY_PROTOTYPE, SharedPendingPrototype());
-  Members.AddMissing(KEY_PROTOTYPE, SharedPendingPrototype());
+    return Members.Set(KEY_PROTOTYPE, PendingPrototypeCell());
+  Members.AddMissing(KEY_PROTOTYPE, PendingPrototypeCell());
 }
 
 Value FunctionObject::MakePrototype() {
@@ -110,16 +133,29 @@ Value FunctionObject::MakePrototype() {
   return prototype;
 }
 
-Ref<FunctionObject> CreateAndInitFunction(ScriptContext& context, std::shared_ptr<const FunctionInfo> info) {
-  Meter::Charge(kStepsPerFunctionObject + kStepsPerPrototype);
-  const BuiltinConstructors& builtins = context.Srm().Builtins();
-  Ref function = context.CreateNewFunction();
-  // The link just given, at its first slot, unless it is a property object.
-  const Value* link = function->Members.FindAt(KEY_PROTO, 0);
-  function->DeferPrototype(*builtins.ObjectFunction,
-                           link && !link->As<ExternalProperty>() ? *link : function->GetOwnProperty(KEY_PROTO));
+Ref<FunctionObject> CreateAndInitFunction(ScriptContext& context, const std::shared_ptr<const FunctionInfo>& info) {
+  // The function's own steps, its prototype's and those of the object that it is.
+  Meter::Charge(kStepsPerFunctionObject + kStepsPerPrototype + kStepsPerObject);
+  const ScriptRunningMachine& srm = context.Srm();
+  const BuiltinConstructors& builtins = srm.Builtins();
+  AbstractFunctionObject& constructor = *builtins.FunctionFunction;
+  Ref function = MakeRef<FunctionObject>();
+  // Room for its prototype's link and its own prototype, which every script function is given at once.
+  function->Members.Presize(2);
+  // Linked as `LinkToConstructor` links an object; its table is new, so the link is added without looking for it.
+  function->Constructor = &constructor;
+  Value link = PrototypeOfFunctions(constructor);
+  function->Members.AddMissing(KEY_PROTO, link);
+  if (!srm.NewObjectCreated.empty()) [[unlikely]] {
+    context.Announce(function, constructor);
+    // What a listener left there.
+    link = function->GetOwnProperty(KEY_PROTO);
+  } else if (link.As<ExternalProperty>()) [[unlikely]] {
+    link = function->GetOwnProperty(KEY_PROTO);
+  }
+  function->DeferPrototype(*builtins.ObjectFunction, std::move(link));
   if (!info->IsAnonymous) function->FunName = info->Name;
-  function->Info = std::move(info);
+  function->Info = info;
   return function;
 }
 

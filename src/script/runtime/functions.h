@@ -56,7 +56,7 @@ class FunctionObject final : public AbstractFunctionObject {
 };
 
 // Makes a script function with its own "prototype" object, and without a closure.
-Ref<FunctionObject> CreateAndInitFunction(ScriptContext& context, std::shared_ptr<const FunctionInfo> info);
+Ref<FunctionObject> CreateAndInitFunction(ScriptContext& context, const std::shared_ptr<const FunctionInfo>& info);
 
 // The body of a host function that gives its value at once. One that captures nothing is held as a plain function,
 // which a call reaches without a `std::function`; the built-ins are all such.

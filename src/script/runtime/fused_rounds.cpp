@@ -245,16 +245,9 @@ void NumberNames(Rounds& rounds, const Program& program) {
   return laid_out;
 }
 
-[[gnu::noinline]] Truth RoundTestBySteps(const Node& test, const Program& program, ScriptContext& context, Value& other,
-                                         const Local* locals) {
-  return TestLowered<true>(test, program, context, other, locals);
-}
-
-// A test in a loop's rounds. The common shapes run inline; the steps of any other run in a call of their own, whose
-// frame those need not make: inline, the steps made the code of the rounds' items run more instructions than the call
-// costs.
-[[gnu::always_inline]] inline Truth RoundTest(const Node& test, const Program& program, ScriptContext& context,
-                                              Value& other, const Local* locals) {
+// A test of the common shapes in a loop's rounds, inline; `Other` where it is of no such shape or they do not run it,
+// having charged nothing.
+[[gnu::always_inline]] inline Truth RoundTest(const Program& program, ScriptContext& context, const Local* locals) {
   bool holds = false;
   switch (program.test) {
     case Test::BelowLength:
@@ -272,32 +265,45 @@ void NumberNames(Rounds& rounds, const Program& program) {
     case Test::Steps:
       break;
   }
-  return RoundTestBySteps(test, program, context, other, locals);
+  return Truth::Other;
+}
+
+// Any other test by its steps, or by the tree, out of line: inline, the steps made the code of the rounds' items run
+// more instructions than the call costs. Whether the loop goes on, and which child of an `if` the test chooses.
+[[gnu::noinline]] bool HoldsBySteps(const Node& loop, const Node& test, const Program& program, ScriptContext& context,
+                                    const Local* locals) {
+  Value other;
+  if (const Truth truth = TestLowered<true>(test, program, context, other, locals); truth != Truth::Other)
+    return truth == Truth::True;
+  return TestHolds(loop, context, other);
+}
+[[gnu::noinline]] std::size_t ChosenBySteps(const Node& test, const Program& program, ScriptContext& context,
+                                            const Local* locals) {
+  Value other;
+  if (const Truth truth = TestLowered<true>(test, program, context, other, locals); truth != Truth::Other)
+    return truth == Truth::True ? 1 : 2;
+  return BranchChosen(other);
 }
 
 // Whether a loop goes on, as `LoopTestHolds` decides.
 [[gnu::always_inline]] inline bool Holds(const Node& loop, const Node& test, const Program* program,
                                          ScriptContext& context, const Local* locals) {
-  Value other;
   if (program && test.fused_misses < Node::kMostFusedMisses) [[likely]] {
-    const Truth truth = RoundTest(test, *program, context, other, locals);
-    if (truth != Truth::Other) [[likely]]
+    if (const Truth truth = RoundTest(*program, context, locals); truth != Truth::Other) [[likely]]
       return truth == Truth::True;
-  } else {
-    other = test.shape == Shape::Fused ? EvaluateFused(test, context) : EvaluateTest(test, context);
+    return HoldsBySteps(loop, test, *program, context, locals);
   }
-  return TestHolds(loop, context, other);
+  return TestHolds(loop, context,
+                   test.shape == Shape::Fused ? EvaluateFused(test, context) : EvaluateTest(test, context));
 }
 
 // The child of an `if` that its test chooses, as `IfStatementNodeParser` chooses it.
 [[gnu::always_inline]] inline std::size_t Chosen(const Item& item, ScriptContext& context, const Local* locals) {
   const Node& test = item.node->Child(0);
   if (item.program && test.fused_misses < Node::kMostFusedMisses) [[likely]] {
-    Value other;
-    const Truth truth = RoundTest(test, *item.program, context, other, locals);
-    if (truth != Truth::Other) [[likely]]
+    if (const Truth truth = RoundTest(*item.program, context, locals); truth != Truth::Other) [[likely]]
       return truth == Truth::True ? 1 : 2;
-    return BranchChosen(other);
+    return ChosenBySteps(test, *item.program, context, locals);
   }
   return BranchChosen(EvaluateTest(test, context));
 }

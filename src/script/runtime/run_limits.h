@@ -85,6 +85,9 @@ class Budget {
   static inline int stopped_machines_ = 0;
 };
 
+// What making an object, a list or a function charges, besides its blocks.
+inline constexpr int kStepsPerObject = 8;
+
 // An error costs far more than a node: the host makes and throws it, then unwinds every call that it leaves. Measured
 // in steps of the plain evaluation of a node, so that an endless script of errors is stopped as soon as one of plain
 // work. They are charged without a check while the error is in flight; the next node makes it.

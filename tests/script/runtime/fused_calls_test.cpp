@@ -1,0 +1,185 @@
+// Subtrees that are evaluated as one operation must do what the tree does (fused_test.h): outside loops' rounds, in
+// chains of texts, methods, calls, closures and comparers.
+
+#include "script/runtime/fused_test.h"
+
+namespace quorvel::script {
+namespace {
+
+using namespace fused_testing;
+
+// Chains of `+` that build texts, which run in a loop of their own, with parts of every kind: constants, numbers
+// whole and not, texts and other values held by names or computed, null, an object, and a fused part.
+const char* const kTextChains =
+    "function f(list) {\n"
+    "  var text = '', n = 0;\n"
+    "  for (;;) {\n"
+    "    var item = list[n % 4];\n"
+    "    var part = 'officer ' + n + ': ' + (n * 7) % 47 + '/' + item + n / 4 + null + list[1] + '.';\n"
+    "    text = text + ',' + part + item;\n"
+    "    n = n + 1;\n"
+    "    if (n % 25 == 0) out(part + ' ' + text.length);\n"
+    "  }\n"
+    "}\n"
+    "f(['a', 2.5, true, {b: 1}]);";
+
+TEST(FusedSubtrees, TextChainsStopWhereTheTreeStops) { ExpectStopsAsTree(kTextChains, 200); }
+
+// Methods that read and write members of `this`, one of them held by the prototype.
+TEST(FusedSubtrees, MembersOfThisStopWhereTheTreeStops) {
+  ExpectStopsAsTree(
+      "function Army(id, soldiers) { this.id = id; this.soldiers = soldiers; }\n"
+      "Army.prototype.rate = 3;\n"
+      "Army.prototype.strength = function () { return this.soldiers * this.rate + (this.id % 7); };\n"
+      "Army.prototype.grow = function (n) { this.soldiers = this.soldiers + n; this.id = this.id - 1; };\n"
+      "var armies = [new Army(1, 10), new Army(2, 20)], total = 0;\n"
+      "for (var k = 0;; k = (k + 1) % 2) {\n"
+      "  var army = armies[k];\n"
+      "  army.grow(1);\n"
+      "  total += army.strength();\n"
+      "  out(total);\n"
+      "}\n",
+      300);
+  // Members and values of every kind, a member that the write adds, and `this` of no call.
+  ExpectAsTree(
+      "function add(n) { this.a = this.a + n; this.b = this.b - 1; return this.a; }\n"
+      "var list = [{a: 1, b: 2}, {a: 'x', b: 'y'}, {b: 1}, {a: 1.5, b: null}, {a: 2, b: 3}, {b: 0, a: 4}], shown = "
+      "[];\n"
+      "for (var i = 0; i < list.length; i++) {\n"
+      "  list[i].add = add;\n"
+      "  shown.push(list[i].add(i), list[i].add(i % 2 == 1 ? 'z' : 0.5), list[i].b);\n"
+      "}\n"
+      "this.a = 1; this.b = 2; this.a = this.a + 3; this.b = this.b - 1;\n"
+      "out(shown.join(' ') + ' ' + this.a + ' ' + this.b);",
+      "1 1.5 0 x1 x1z NaN 2 2.5 -1 4.5 4.5z 0 6 6.5 1 9 9z -2 4 1");
+}
+
+TEST(FusedSubtrees, TextChainsChargeAndFailAsTheTree) {
+  // The steps are pinned: a change of them is a change of where every story stops.
+  Scheduler scheduler;
+  std::string source = kTextChains;
+  source.replace(source.find("for (;;)"), 8, "for (; n < 60;)");
+  for (const Form form : {Form::Blocking, Form::Awaiting}) {
+    const Outcome tree = RunOnce(source, form, false);
+    EXPECT_EQ(tree.shown, "officer 24: 27/a62.5. 835 officer 49: 14/2.512.252.5. 1697");
+    EXPECT_EQ(RunOnce(source, form, true), tree);
+    EXPECT_EQ(tree.steps, 13013u);
+  }
+  // A text too long, in the middle of a chain, fails at the same step; a conversion that fails leaves at its node.
+  ExpectAsTree(
+      "var s = 'ab', n = 0;\n"
+      "for (var i = 0; i < 21; i++) s = s + s;\n"
+      "try { var t = 'x' + (n * 7) % 5 + s + s + s; } catch (e) { out(e.message + ' ' + (n * 2) % 3); }\n"
+      "var o = {toString: 1};\n"
+      "out('a' + n + o.b + (n * 3) % 4 + 'b' + s.length);\n"
+      "out('c' + o.toString + (n * 3) % 4 + o.c.d + 'e');",
+      "Text is too long. 0 a00b4194304 !Attempt to access property of null or undefined object.\n"
+      "    at __entry__(unknown) (6:37)\n at 6:37");
+}
+
+// The `if`s that end a call early, each a name compared with a name or a number and a leaf returned, and the
+// arguments of a name and a number, which a call runs in place of the tree: with operands that are no numbers, names
+// found further out, products and quotients that are no number, and every branch taken.
+constexpr const char* kGuards =
+    "var limit = 8, big = 1 / 0;\n"
+    "function clamp(value, low, high) {\n"
+    "  if (value < low) return low;\n"
+    "  if (value >= limit) return limit;\n"
+    "  if (value == 5) return 'five';\n"
+    "  if (value != value) return value;\n"
+    "  return value;\n"
+    "}\n"
+    "function fib(n) {\n  if (n < 2) return n;\n  return fib(n - 1) + fib(n - 2);\n}\n"
+    "function twice(x) {\n  return x + x;\n}\n"
+    "var k = 0, kept = '';\n"
+    "for (;;) {\n"
+    "  kept = clamp(k % 11, 2, 9) + fib(k % 5) + clamp(k % 3 == 0 ? 'x' : k % 4) + twice(k * 3) + twice(big * k);\n"
+    "  kept = kept + twice(k / 4) + twice(big / k);\n"
+    "  k++;\n"
+    "  if (k % 7 == 0) out(twice(kept + 1) + twice(k - 3));\n"
+    "}\n";
+
+TEST(FusedSubtrees, CallsEndedEarlyStopWhereTheTreeStops) { ExpectStopsAsTree(kGuards, 400); }
+
+// A `return` of an operator of two names, computed in place: with numbers, texts, products and quotients that are no
+// number, and a name found further out.
+TEST(FusedSubtrees, ReturnsOfTwoNamesGiveWhatTheTreeGives) {
+  ExpectAsTree(
+      "var g = 4;\n"
+      "function sum(a, b) {\n  return a + b;\n}\n"
+      "function ratio(a, b) {\n  return a / b;\n}\n"
+      "function rest(a, b) {\n  return a % b;\n}\n"
+      "function outer(a) {\n  return a * g;\n}\n"
+      "var total = 0;\n"
+      "for (var i = 0; i < 3; i++) total = total + sum(i, 2) + rest(i, 2) + outer(i);\n"
+      "out(total, sum('a', 1), ratio(1, 0), ratio(0, 0), ratio(6, 4), rest(-7, 2), outer(1 / 0), sum(1 / 0, 0));",
+      "22 a1 Infinity NaN 1.5 -1 Infinity Infinity");
+}
+
+// Closures that add to their maker's names, made and called again and again.
+TEST(FusedSubtrees, ClosuresStopWhereTheTreeStops) {
+  ExpectStopsAsTree(
+      "function make(step) { var count = 0; return function () { count += step; count -= 1; return count; }; }\n"
+      "var total = 0;\n"
+      "for (var i = 0;; i++) { var next = make(i % 5); total += next() + next(); if (i % 3 == 0) out(total); }\n",
+      300);
+}
+
+// Comparers whose one `return` subtracts their two values, or a member of each, which a sort computes without their
+// calls: swapped, with a third parameter, as a closure, and with one parameter and a global; with values and members
+// of every kind, members of prototypes among them.
+constexpr const char* kSorted =
+    "function Unit(n) { if (n != null) this.n = n; }\n"
+    "Unit.prototype.n = 4;\n"
+    "function make() { var bias = 1; return function (a, b) { return b.n - a.n; }; }\n"
+    "var b = 2, k = 0, numbers = [5, 3, 8, 1, 9, 2, 7, 4, 6, 0], units = [], values = [];\n"
+    "for (var i = 0; i < 12; i++) {\n"
+    "  units.push(i % 5 == 0 ? new Unit() : i % 7 == 0 ? {n: '3'} : i == 11 ? {} : {n: i * 7 % 5});\n"
+    "  values.push(i % 6 == 0 ? null : i == 5 ? '7' : i == 7 ? true : i * 5 % 7);\n"
+    "}\n"
+    "function show(list) {\n"
+    "  var s = '';\n"
+    "  for (var i = 0; i < list.length; i++) {\n"
+    "    var v = list[i];\n"
+    "    s += (v == null ? '-' : v.n == null ? v : v.n) + ' ';\n"
+    "  }\n"
+    "  return s + k++;\n"
+    "}\n";
+constexpr const char* kComparers[] = {
+    "numbers.sort(function (x, y) { return x - y; }); out(show(numbers));",
+    "values.sort((x, y) => y - x); out(show(values));",
+    "units.sort(function (p, q, r) { return p.n - q.n; }); out(show(units));",
+    "units.sort(make()); out(show(units));",
+    "numbers.sort(function (a) { return a - b; }); numbers.sort(function (x, y) { return y - y; }); "
+    "out(show(numbers));",
+};
+
+TEST(FusedSubtrees, ComparersStopWhereTheTreeStops) {
+  std::string all = kSorted;
+  for (const char* comparer : kComparers) all += comparer;
+  ExpectAsTree(
+      all,
+      "0 1 2 3 4 5 6 7 8 9 0 6 6 5 5 3 3 1 7 True 1 - - 1 [object Object] 1 1 2 2 3 3 4 4 4 3 4 2 4 4 4 3 3 2 2 "
+      "1 1 3 4 [object Object] 3 0 1 2 9 8 7 6 5 4 3 4");
+  // The budget is looked at every few thousand steps: each run stops at a look a step later into the script than the
+  // one before, which comes into every comparison and between them. A stop in a sort is placed at its call, or in
+  // its comparer.
+  Scheduler scheduler;
+  std::set<std::string> places;
+  for (const char* comparer : kComparers) {
+    for (int shift = 0; shift < 50; ++shift) {
+      std::string source;
+      for (int i = 0; i < shift; ++i) source += "0;";
+      source += std::string(kSorted) + "for (;;) { " + comparer + " }";
+      for (const Form form : {Form::Blocking, Form::Awaiting}) {
+        const Outcome tree = RunOnce(source, form, false, {.steps = 5000});
+        EXPECT_EQ(RunOnce(source, form, true, {.steps = 5000}), tree)
+            << comparer << ", shift " << shift << (form == Form::Blocking ? ", blocking" : ", awaiting");
+        places.insert(tree.shown.substr(tree.shown.rfind(" at ")));
+      }
+    }
+  }
+  EXPECT_GE(places.size(), 12u);
+}
+}  // namespace
+}  // namespace quorvel::script
