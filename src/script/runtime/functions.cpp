@@ -133,30 +133,37 @@ Value FunctionObject::MakePrototype() {
   return prototype;
 }
 
-Ref<FunctionObject> CreateAndInitFunction(ScriptContext& context, const std::shared_ptr<const FunctionInfo>& info) {
+Value CreateAndInitFunction(ScriptContext& context, const std::shared_ptr<const FunctionInfo>& info,
+                            CallScope* closure) {
   // The function's own steps, its prototype's and those of the object that it is.
   Meter::Charge(kStepsPerFunctionObject + kStepsPerPrototype + kStepsPerObject);
   const ScriptRunningMachine& srm = context.Srm();
   const BuiltinConstructors& builtins = srm.Builtins();
   AbstractFunctionObject& constructor = *builtins.FunctionFunction;
-  Ref function = MakeRef<FunctionObject>();
+  // Held by the value given back from the start, which then needs no copy.
+  Value made(new FunctionObject());
+  auto& function = static_cast<FunctionObject&>(*CellOf(made));
   // Room for its prototype's link and its own prototype, which every script function is given at once.
-  function->Members.Presize(2);
+  function.Members.Presize(2);
   // Linked as `LinkToConstructor` links an object; its table is new, so the link is added without looking for it.
-  function->Constructor = &constructor;
+  function.Constructor = &constructor;
   Value link = PrototypeOfFunctions(constructor);
-  function->Members.AddMissing(KEY_PROTO, link);
+  function.Members.AddMissing(KEY_PROTO, link);
   if (!srm.NewObjectCreated.empty()) [[unlikely]] {
-    context.Announce(function, constructor);
+    context.Announce(made, constructor);
     // What a listener left there.
-    link = function->GetOwnProperty(KEY_PROTO);
+    link = function.GetOwnProperty(KEY_PROTO);
   } else if (link.As<ExternalProperty>()) [[unlikely]] {
-    link = function->GetOwnProperty(KEY_PROTO);
+    link = function.GetOwnProperty(KEY_PROTO);
   }
-  function->DeferPrototype(*builtins.ObjectFunction, std::move(link));
-  if (!info->IsAnonymous) function->FunName = info->Name;
-  function->Info = info;
-  return function;
+  function.DeferPrototype(*builtins.ObjectFunction, std::move(link));
+  if (!info->IsAnonymous) function.FunName = info->Name;
+  function.Info = info;
+  if (closure) {
+    closure->Keep();
+    function.Closure = closure;
+  }
+  return made;
 }
 
 Evaluation NativeFunctionObject::Invoke(ScriptContext& context, const Value& owner, ValueList args, Form form) {

@@ -55,8 +55,10 @@ class FunctionObject final : public AbstractFunctionObject {
   Value prototype_link_;
 };
 
-// Makes a script function with its own "prototype" object, and without a closure.
-Ref<FunctionObject> CreateAndInitFunction(ScriptContext& context, const std::shared_ptr<const FunctionInfo>& info);
+// Makes a script function with its own "prototype" object, and with `closure` as the call that it was made in, which
+// it then keeps past its end.
+Value CreateAndInitFunction(ScriptContext& context, const std::shared_ptr<const FunctionInfo>& info,
+                            CallScope* closure = nullptr);
 
 // The body of a host function that gives its value at once. One that captures nothing is held as a plain function,
 // which a call reaches without a `std::function`; the built-ins are all such.
