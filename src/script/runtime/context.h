@@ -123,7 +123,7 @@ class ScriptContext final : public Cell {
       ++context.nesting_;
     }
     Nesting(const Nesting&) = delete;
-    ~Nesting() { --context_.nesting_; }
+    [[gnu::always_inline]] ~Nesting() { --context_.nesting_; }
 
    private:
     ScriptContext& context_;
