@@ -87,7 +87,7 @@ struct Node {
   // a number, as the first lines of a function most often are: a call runs it in place of the tree.
   bool returns_on_test = false;
   // For an operator of a name and a number, as in `n - 1` or `i % 7`: a call passes it as an argument in place of
-  // the tree.
+  // the tree. Also for one of two names that a `return` returns, as in `return a + b;`, which it gives so.
   bool name_and_number = false;
   // Which evaluator of its form's table runs it: its kind's, or the one that a call of a member has of its own
   // (`kMethodCallEntry`), so that such a call is not told apart from the others as it runs.
@@ -296,6 +296,8 @@ bool CanFuseSmall(const Node& node);
 bool ReturnsOnTest(const Node& node);
 // Whether a node, its children having been marked, is one of a name and a number (`Node::name_and_number`).
 bool NameAndNumber(const Node& node);
+// The same for an operator of two names, which a `return` gives in place of the tree too.
+bool OfTwoNames(const Node& node);
 
 // Sets `CallsOnlyByName`, `WritesOnlyOwnNames`, `NamedCalls` and the filters of the names that it calls and writes,
 // for a function whose body has been built and whose names have their places.

@@ -125,7 +125,7 @@ bool LoopRunsAsBlocking(const Node& loop, ScriptContext& context) {
   CallScope* scope = context.CurrentCallScope();
   if (!scope || !scope->CurrentFunction || !FunctionObject::HasTag(*scope->CurrentFunction, FunctionObject::kTag))
     return false;
-  const FunctionInfo* info = static_cast<const FunctionObject&>(*scope->CurrentFunction).Info.get();
+  const FunctionInfo* info = static_cast<const FunctionObject&>(*scope->CurrentFunction).Info;
   if (!info) return false;
   for (const FunctionInfo::Loop& known : info->Loops) {
     if (known.Statement != &loop) continue;

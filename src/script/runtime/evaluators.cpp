@@ -28,13 +28,8 @@ bool TestHoldsOther(const Node& loop, ScriptContext& context, const Value& test)
 }
 
 Value AnonymousFunctionNodeParser(const Node& node, ScriptContext& context) {
-  const Ref<FunctionObject> function =
-      CreateAndInitFunction(context, static_cast<const FunctionDefineNode&>(node).Function);
-  if (CallScope* scope = context.CurrentCallScope()) {
-    scope->Keep();
-    function->Closure = scope;
-  }
-  return function;
+  return CreateAndInitFunction(context, static_cast<const FunctionDefineNode&>(node).Function,
+                               context.CurrentCallScope());
 }
 
 const Node& ChooseBranch(const Node& node, ScriptContext& context, const Value& condition) {

@@ -121,6 +121,24 @@ const ExternalProperty* FunctionObject::PendingPrototype() { return PendingProto
   Members.AddMissing(KEY_PROTOTYPE, PendingPrototypeCell());
 }
 
+// Inline where a function is made, which is its only caller.
+[[gnu::always_inline]] inline void FunctionObject::Record(const std::shared_ptr<const FunctionInfo>& info) {
+  Info = info.get();
+  // The maker's record holds those of the functions written in its body: of these, an anonymous one made in its call,
+  // which the closure keeps, needs no hold of its own. One made by `eval`, or in a function without a body of
+  // statements, belongs to another tree.
+  if (Closure) {
+    const AbstractFunctionObject* maker = Closure->CurrentFunction.get();
+    if (maker && HasTag(*maker, kTag)) {
+      const FunctionInfo* made_in = static_cast<const FunctionObject&>(*maker).Info;
+      if (made_in && made_in->InnerScope && !info->OuterScope.owner_before(made_in->InnerScope) &&
+          !made_in->InnerScope.owner_before(info->OuterScope)) [[likely]]
+        return;
+    }
+  }
+  record_ = info;
+}
+
 Value FunctionObject::MakePrototype() {
   if (!prototype_constructor_) return {};
   // Its steps were charged with the function's.
@@ -133,30 +151,37 @@ Value FunctionObject::MakePrototype() {
   return prototype;
 }
 
-Ref<FunctionObject> CreateAndInitFunction(ScriptContext& context, const std::shared_ptr<const FunctionInfo>& info) {
+Value CreateAndInitFunction(ScriptContext& context, const std::shared_ptr<const FunctionInfo>& info,
+                            CallScope* closure) {
   // The function's own steps, its prototype's and those of the object that it is.
   Meter::Charge(kStepsPerFunctionObject + kStepsPerPrototype + kStepsPerObject);
   const ScriptRunningMachine& srm = context.Srm();
   const BuiltinConstructors& builtins = srm.Builtins();
   AbstractFunctionObject& constructor = *builtins.FunctionFunction;
-  Ref function = MakeRef<FunctionObject>();
+  // Held by the value given back from the start, which then needs no copy.
+  Value made(new FunctionObject());
+  auto& function = static_cast<FunctionObject&>(*CellOf(made));
   // Room for its prototype's link and its own prototype, which every script function is given at once.
-  function->Members.Presize(2);
+  function.Members.Presize(2);
   // Linked as `LinkToConstructor` links an object; its table is new, so the link is added without looking for it.
-  function->Constructor = &constructor;
+  function.Constructor = &constructor;
   Value link = PrototypeOfFunctions(constructor);
-  function->Members.AddMissing(KEY_PROTO, link);
+  function.Members.AddMissing(KEY_PROTO, link);
   if (!srm.NewObjectCreated.empty()) [[unlikely]] {
-    context.Announce(function, constructor);
+    context.Announce(made, constructor);
     // What a listener left there.
-    link = function->GetOwnProperty(KEY_PROTO);
+    link = function.GetOwnProperty(KEY_PROTO);
   } else if (link.As<ExternalProperty>()) [[unlikely]] {
-    link = function->GetOwnProperty(KEY_PROTO);
+    link = function.GetOwnProperty(KEY_PROTO);
   }
-  function->DeferPrototype(*builtins.ObjectFunction, std::move(link));
-  if (!info->IsAnonymous) function->FunName = info->Name;
-  function->Info = info;
-  return function;
+  function.DeferPrototype(*builtins.ObjectFunction, std::move(link));
+  if (!info->IsAnonymous) function.FunName = info->Name;
+  if (closure) {
+    closure->Keep();
+    function.Closure = closure;
+  }
+  function.Record(info);
+  return made;
 }
 
 Evaluation NativeFunctionObject::Invoke(ScriptContext& context, const Value& owner, ValueList args, Form form) {

@@ -46,17 +46,23 @@ class FunctionObject final : public AbstractFunctionObject {
   void DeferPrototype(AbstractFunctionObject& object_constructor, Value link);
   Value MakePrototype();
 
-  std::shared_ptr<const FunctionInfo> Info;
+  // Its record, which lives in the tree of its program. The function holds it unless its maker's record holds it
+  // already: a closure keeps the call that it was made in, which keeps its maker, whose record keeps the maker's body.
+  void Record(const std::shared_ptr<const FunctionInfo>& info);
+  const FunctionInfo* Info = nullptr;
   Ref<CallScope> Closure;  // of an anonymous function: the call in which it was made
 
  private:
+  std::shared_ptr<const FunctionInfo> record_;  // empty where the maker's record holds `Info`
   // What the prototype is made of: its constructor and its "__proto__", both as they were when the function was.
   Ref<AbstractFunctionObject> prototype_constructor_;
   Value prototype_link_;
 };
 
-// Makes a script function with its own "prototype" object, and without a closure.
-Ref<FunctionObject> CreateAndInitFunction(ScriptContext& context, const std::shared_ptr<const FunctionInfo>& info);
+// Makes a script function with its own "prototype" object, and with `closure` as the call that it was made in, which
+// it then keeps past its end.
+Value CreateAndInitFunction(ScriptContext& context, const std::shared_ptr<const FunctionInfo>& info,
+                            CallScope* closure = nullptr);
 
 // The body of a host function that gives its value at once. One that captures nothing is held as a plain function,
 // which a call reaches without a `std::function`; the built-ins are all such.

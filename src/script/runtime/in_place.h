@@ -78,9 +78,11 @@ enum class Guard : std::uint8_t { Passed, Returned, Tree };
   return Guard::Returned;
 }
 
-// The value of an argument of a name and a number (`Node::name_and_number`), entered, charged and placed as the tree
+// The value of an operator of a name and a number (`Node::name_and_number`), entered, charged and placed as the tree
 // evaluates it, in `number`. False, with nothing charged, where the name holds no number, the budget is due within it
 // or a product or quotient is no number: then the tree evaluates it, as it would have.
+// With `kNames`, the operator may be one of two names, as a `return` of one is.
+template <bool kNames = false>
 [[gnu::always_inline]] inline bool NameAndNumberInPlace(const Node& node, ScriptContext& context, double& number) {
   if (node.fused_misses >= Node::kMostFusedMisses) return false;
   const Node& left = node.Child(0);
@@ -88,12 +90,20 @@ enum class Guard : std::uint8_t { Passed, Returned, Tree };
   const std::uint64_t start = Meter::steps;
   const Value* named = context.LookUpAt(left.text, left.slot_hint);
   if (named && named->kind() == Value::Kind::Number) {
+    const double first = named->Number();
+    double second = 0;
+    if (!kNames || right.shape == Shape::Number) {
+      second = NumberOf(right);
+    } else if (named = context.LookUpAt(right.text, right.slot_hint); !named || named->kind() != Value::Kind::Number) {
+      Meter::steps = start;
+      return false;
+    } else {
+      second = named->Number();
+    }
     // The operator and its two leaves.
     Meter::Charge(3);
     if (!Budget::Due()) [[likely]] {
       context.ReachedPlaced(right);
-      const double first = named->Number();
-      const double second = NumberOf(right);
       // The sums and differences first, as the most common.
       if (node.kind == NodeKind::MINUS || node.kind == NodeKind::PLUS) [[likely]] {
         number = node.kind == NodeKind::PLUS ? first + second : first - second;
@@ -110,6 +120,12 @@ enum class Guard : std::uint8_t { Passed, Returned, Tree };
   }
   Meter::steps = start;
   return false;
+}
+
+// The value of what a `return` returns, which cannot wait.
+[[gnu::always_inline]] inline Value ReturnedOperand(const Node& operand, ScriptContext& context) {
+  if (double number = 0; operand.name_and_number && NameAndNumberInPlace<true>(operand, context, number)) return number;
+  return blocking::Evaluate(operand, context);
 }
 
 // The value of any argument of a call that cannot wait.

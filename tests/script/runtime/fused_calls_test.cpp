@@ -101,6 +101,21 @@ constexpr const char* kGuards =
 
 TEST(FusedSubtrees, CallsEndedEarlyStopWhereTheTreeStops) { ExpectStopsAsTree(kGuards, 400); }
 
+// A `return` of an operator of two names, computed in place: with numbers, texts, products and quotients that are no
+// number, and a name found further out.
+TEST(FusedSubtrees, ReturnsOfTwoNamesGiveWhatTheTreeGives) {
+  ExpectAsTree(
+      "var g = 4;\n"
+      "function sum(a, b) {\n  return a + b;\n}\n"
+      "function ratio(a, b) {\n  return a / b;\n}\n"
+      "function rest(a, b) {\n  return a % b;\n}\n"
+      "function outer(a) {\n  return a * g;\n}\n"
+      "var total = 0;\n"
+      "for (var i = 0; i < 3; i++) total = total + sum(i, 2) + rest(i, 2) + outer(i);\n"
+      "out(total, sum('a', 1), ratio(1, 0), ratio(0, 0), ratio(6, 4), rest(-7, 2), outer(1 / 0), sum(1 / 0, 0));",
+      "22 a1 Infinity NaN 1.5 -1 Infinity Infinity");
+}
+
 // Closures that add to their maker's names, made and called again and again.
 TEST(FusedSubtrees, ClosuresStopWhereTheTreeStops) {
   ExpectStopsAsTree(

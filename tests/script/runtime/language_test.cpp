@@ -325,6 +325,28 @@ TEST(Language, ClosuresAndTheNamesOfTheirMakers) {
                 {.steps = 100'000});
 }
 
+// A function's record lies in the tree of the program that wrote it. Closures made by a maker, by `eval` in its call
+// and by an arrow function, a function made outside any call and a named inner function must all still run once their
+// makers are gone, the program that made them has been dropped for another and a collection has run.
+TEST(Language, FunctionsOutliveTheirMakersAndTheirProgram) {
+  Scheduler scheduler;
+  for (const Form form : {Form::Blocking, Form::Awaiting}) {
+    TestMachine machine;
+    EXPECT_EQ(machine.Play("function make(step) { var count = 0; return function () { count += step; return count; }; }"
+                           "function nest() { var x = 1; return function () { var y = 2; return function () {"
+                           "x += y; return x; }; }; } function viaEval() { var n = 4; return eval('() => n * 2'); }"
+                           "var arrow = (a) => function () { return a + 1; }; var top = function () { return 't'; };"
+                           "function named() { function inner(v) { return v * 3; } return inner; }"
+                           "var c1 = make(2), c2 = nest()(), c3 = viaEval(), a1 = arrow(6), n1 = named();",
+                           form),
+              "");
+    EXPECT_EQ(machine.Play("make = nest = viaEval = arrow = named = null;", form), "");
+    CollectGarbage();
+    EXPECT_EQ(machine.Play("out(c1(), c1(), c2(), c2(), c3(), a1(), top(), n1(5));", form), "2 4 3 5 8 7 t 15")
+        << (form == Form::Blocking ? "blocking" : "awaiting");
+  }
+}
+
 // A call keeps its own names in places of their own, which must behave as the names that it binds as it goes.
 TEST(Language, TheNamesOfACall) {
   std::string many = "function f() { ";
