@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "script/runtime/builtins.h"
 #include "script/runtime/conversions.h"
 #include "script/runtime/evaluators.h"
 #include "script/runtime/in_place.h"

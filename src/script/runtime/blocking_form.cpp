@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "script/runtime/builtins.h"
 #include "script/runtime/conversions.h"
 #include "script/runtime/evaluators.h"
 #include "script/runtime/in_place.h"

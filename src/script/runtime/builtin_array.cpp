@@ -198,7 +198,7 @@ Value OnArray(ScriptContext& context, const Value& owner, Arguments args) {
 
 void BuildPrototype(ObjectValue& prototype) {
   const std::pair<const char*, NativeBody::Plain> methods[] = {
-      {"push", OnArray<Push>},
+      {"push", ArrayPush},
       {"slice", OnArray<Slice, Otherwise::False>},
       {"splice", OnArray<Splice, Otherwise::False>},
       {"remove", OnArray<Remove>},
@@ -213,6 +213,10 @@ void BuildPrototype(ObjectValue& prototype) {
 }
 
 }  // namespace
+
+Value ArrayPush(ScriptContext& context, const Value& owner, Arguments args) {
+  return OnArray<Push>(context, owner, args);
+}
 
 Ref<TypedNativeFunctionObject> MakeArrayConstructor() {
   return MakeRef<TypedNativeFunctionObject>(

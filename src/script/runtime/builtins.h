@@ -23,4 +23,7 @@ Ref<TypedNativeFunctionObject> MakeStringConstructor();
 Ref<TypedNativeFunctionObject> MakeArrayConstructor();
 Ref<ObjectValue> MakeMathObject();
 
+// The body of a list's "push". A call of it with one argument knows it by this and moves that argument in.
+Value ArrayPush(ScriptContext& context, const Value& owner, Arguments args);
+
 }  // namespace quorvel::script

@@ -84,6 +84,8 @@ class NativeBody {
   }
 
   explicit operator bool() const { return plain_ || general_; }
+  // The plain function that it runs, or null: a call may know a built-in by it.
+  Plain AsPlain() const { return plain_; }
   [[gnu::always_inline]] Value operator()(ScriptContext& context, const Value& owner, Arguments args) const {
     return plain_ ? plain_(context, owner, args) : general_(context, owner, args);
   }

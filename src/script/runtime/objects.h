@@ -113,6 +113,14 @@ class ArrayObject final : public ObjectValue {
     }
     AppendAll(added);
   }
+  // One element, moved in where the array has room.
+  [[gnu::always_inline]] void Append(Value&& added) {
+    if (list_.size() < kMaxArrayLength) [[likely]] {
+      list_.push_back(std::move(added));
+      return;
+    }
+    AppendAll({&added, 1});
+  }
   void AppendAll(Arguments added);
   // The same as a splice of all elements with `elements`, which it takes, moving them in where it can.
   void Replace(ValueList&& elements);

@@ -131,6 +131,10 @@ TEST(Builtins, Arrays) {
       {"var a = [1, 2, 3]; out(a.splice(1, 1, 'a', 'b'), a.splice(9, 1), a.splice(0), a.push(4), a.unshift(8, 9), a);",
        "true false false null null [8, 9, 1, a, b, 3, 4]"},
       {"var a = [5, 6]; out(a.shift(), a.shift()); a.shift();", "5 6 !Cannot shift an empty array."},
+      // One value pushed onto a list at its length limit is refused and leaves the list as it was.
+      {"var a = [], o = {}; a.length = 2000000; try { a.push(o); } catch (e) { out(a.length, a[1999999]); } "
+       "a.push('x');",
+       "2000000 null !Array is too long."},
       {"var a = [3, 'x', 3]; a.remove('abc'.length); out(a, a.indexOf(3 | 0), a.indexOf('3'));", "[x, 3] 1 -1"},
       {"out(['', 'a'].join(), ['a', null, true].join('-'));", "a a--True"},
       {"var a = [10, null, 'abc'.length, 4 | 0], b = ['b', 'C', 'a'], c = [0.1, 0.3, 0.2]; a.sort(); b.sort(); "
