@@ -135,6 +135,20 @@ bool TestHoldsOther(const Node& loop, ScriptContext& context, const Value& test)
 }
 
 namespace blocking {
+namespace fused {
+// A name of the current call found once, as a loop starts, for the steps that read it in every round: the call's
+// places stay where they are, so only whether its place holds a value is read each time.
+struct Local {
+  Value* value;
+  std::uint8_t* state;
+};
+}  // namespace fused
+// The place in the current call of the variable of a `for` loop that the tree runs, as `k` of `for (...; k < 10;
+// k++)`: a name that its test compares with a number and its fused step steps by one. Its value is null where the
+// loop has no such test and step, the name no place, or the step no program yet (fused.cpp).
+fused::Local FindLoopVariable(const Node* test, const Node* step, ScriptContext& context);
+// Runs such a loop's step, as `RunFusedStep` runs it, by the variable's place.
+void StepLoopVariable(const Node& step, ScriptContext& context, const fused::Local& place);
 // Enters a subtree of the shape `Shape::Fused` and gives its value (fused.cpp).
 Value EvaluateFused(const Node& node, ScriptContext& context);
 // The same for a loop's step, whose value no one reads: `k++` runs without its steps.

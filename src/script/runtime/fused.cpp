@@ -457,6 +457,43 @@ void RunFusedStep(const Node& node, ScriptContext& context) {
   EvaluateFused(node, context);
 }
 
+void StepLoopVariable(const Node& step, ScriptContext& context, const Local& place) {
+  const auto* program = static_cast<const Program*>(step.cache.get());
+  if (step.fused_misses < Node::kMostFusedMisses) [[likely]] {
+    const std::uint64_t start = Meter::steps;
+    if (StepByOne<true>(*program, context, place)) [[likely]]
+      return;
+    Meter::steps = start;
+  }
+  EvaluateFused(step, context);
+}
+
+Local FindLoopVariable(const Node* test, const Node* step, ScriptContext& context) {
+  constexpr Local kNone{nullptr, nullptr};
+  if (!test || !step || test->shape != Shape::Placed || test->IsLeaf() || test->children.size() != 2 ||
+      test->Child(0).shape != Shape::Name || test->Child(1).shape != Shape::Number)
+    return kNone;
+  switch (test->kind) {
+    case NodeKind::LESS_THAN:
+    case NodeKind::LESS_EQUALS:
+    case NodeKind::GREAT_THAN:
+    case NodeKind::GREAT_EQUALS:
+    case NodeKind::EQUALS:
+    case NodeKind::NOT_EQUALS:
+      break;
+    default:
+      return kNone;
+  }
+  const auto* stepping = static_cast<const Program*>(step->cache.get());
+  CallScope* scope = context.CurrentCallScope();
+  const Name& name = test->Child(0).text;
+  if (!stepping || stepping->write != Write::StepLocal || stepping->steps.size() != 1 || !scope ||
+      name != stepping->target->Child(0).text)
+    return kNone;
+  const CallScope::FixedPlace place = scope->PlaceOfName(name);
+  return place.value ? Local{place.value, place.state} : kNone;
+}
+
 Value EvaluateFused(const Node& node, ScriptContext& context) {
   if (node.fused_misses < Node::kMostFusedMisses) [[likely]] {
     const auto* program = static_cast<const Program*>(node.cache.get());

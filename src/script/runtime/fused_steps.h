@@ -122,13 +122,8 @@ struct Program final : NodeCache {
   bool holds_inverted = false;
 };
 
-// A name of the current call, found as a loop's rounds start, for the steps that read it in every round: the call's
-// places stay where they are, so only whether its place holds a value is read each time. Entry 0, and every entry
-// outside a loop's rounds, holds no place and leaves the name to `LookUpAt`.
-struct Local {
-  Value* value;
-  std::uint8_t* state;
-};
+// A name of the current call, found as a loop's rounds start, for the steps that read it in every round (`Local`,
+// evaluators.h). Entry 0, and every entry outside a loop's rounds, holds no place and leaves the name to `LookUpAt`.
 constexpr std::size_t kMostLocals = 16;
 // Never written: only an entry that holds a place is.
 inline constinit std::uint8_t kNoPlace = 0;

@@ -98,6 +98,9 @@ TEST(FusedSubtrees, StopAtEachOfTheirNodesWhereTheTreeStops) {
       {RecordsShown, "for (var n = 0; n < list.length; n = (n + 1) % 3)", 8},
       {Calls, "for (var n = 0; n < limit; n++)", 1},
       {Calls, "for (var n = 0; n < limit; --n)", 1},
+      // A loop that the tree runs, whose test and step read its variable where the loop found it.
+      {Calls, "for (var n = 0; n < 1000000; n++)", 1},
+      {Calls, "for (var n = 0; n >= -1000000; n--)", 1},
       {Branching, "for (;;) for (var n in list)", 7},
   };
   for (const auto& [body, rounds, fused_at_least] : loops) {
@@ -201,6 +204,30 @@ TEST(FusedSubtrees, ReadNamesThatChangeInTheMiddleOfALoop) {
       {"function f(d) { var t = 0; for (var i = 0; i < 3; i++) { t = t + i * d; if (d < 3 && i == 1)"
        " t = t + f(d + 1); } return t; } out(f(1));",
        "18"},
+  };
+  for (const auto& [source, expected] : cases) ExpectAsTree(source, expected);
+}
+
+// A loop that the tree runs finds its variable's place as it starts, for its test and its step: a variable that its
+// body makes a text, a list or a global, writes from a closure or by `eval`, or deletes is read as the tree reads it.
+TEST(FusedSubtrees, ReadALoopsVariableAsTheTreeReadsIt) {
+  const std::string stepped = "!only number can be used as increment or decrement statement.";
+  const std::pair<std::string, std::string> cases[] = {
+      // Made a text by a closure, which the step does not take, and written by one.
+      {"function f() { var change = function () { if (k == 2) k = '' + k; };"
+       " for (var k = 0; k < 12; k++) { out(k); change(); } } f();",
+       "0 1 2 " + stepped + "\n    at f(fused.js) (1:93)\n    at __entry__(unknown) (1:122)\n at 1:93"},
+      {"function f() { var change = function () { if (k == -2) k = -20; };"
+       " for (var k = 0; k > -24; k--) { out(k); change(); } } f();",
+       "0 -1 -2 -21 -22 -23"},
+      {"function f() { var change = function () { if (k == 2) k += 3; };"
+       " for (var k = 0; k <= 8; ++k) { out(k); change(); } } f();",
+       "0 1 2 6 7 8"},
+      // Written by `eval`, deleted, and a global, at the top level and in a function.
+      {"function f() { for (var k = 0; k != 7; k++) { out(k); eval(k == 1 ? 'k = 4' : 'k'); delete k; } } f();",
+       "0 1 5 6"},
+      {"function f() { for (k = 0; k < 4; k++) { out(k); g(); } } function g() { k += 1; } f(); out(k);", "0 2 4"},
+      {"for (var k = 0; k < 3; k++) { out(k); out(typeof k); }", "0 number 1 number 2 number"},
   };
   for (const auto& [source, expected] : cases) ExpectAsTree(source, expected);
 }
