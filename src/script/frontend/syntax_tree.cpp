@@ -243,17 +243,7 @@ void FuseLoopStep(Node& node) {
 bool ReturnsOnTest(const Node& node) {
   if (node.kind != NodeKind::IF_STATEMENT || node.children.size() != 2 || node.shape > Shape::Unplaced) return false;
   const Node& test = node.Child(0);
-  switch (test.kind) {
-    case NodeKind::LESS_THAN:
-    case NodeKind::LESS_EQUALS:
-    case NodeKind::GREAT_THAN:
-    case NodeKind::GREAT_EQUALS:
-    case NodeKind::EQUALS:
-    case NodeKind::NOT_EQUALS:
-      break;
-    default:
-      return false;
-  }
+  if (!IsLooseComparison(test.kind)) return false;
   if (test.shape != Shape::Placed || test.children.size() != 2 || test.Child(0).shape != Shape::Name) return false;
   if (const Shape right = test.Child(1).shape; right != Shape::Name && right != Shape::Number) return false;
   const Node& branch = node.Child(1);

@@ -117,6 +117,20 @@ struct Node {
 
 // The two-operand operators of the ladder between `|` and `*`, which a chain such as `1 + 2 - 3` is made of.
 bool IsChainOperator(NodeKind kind);
+// The comparisons that turn their operands to numbers or texts: `<`, `<=`, `>`, `>=`, `==` and `!=`.
+constexpr bool IsLooseComparison(NodeKind kind) {
+  switch (kind) {
+    case NodeKind::LESS_THAN:
+    case NodeKind::LESS_EQUALS:
+    case NodeKind::GREAT_THAN:
+    case NodeKind::GREAT_EQUALS:
+    case NodeKind::EQUALS:
+    case NodeKind::NOT_EQUALS:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // Names at fixed places. A search by name scans a few of them, and goes through an index once there are many.
 class NamePlaces {

@@ -473,17 +473,7 @@ Local FindLoopVariable(const Node* test, const Node* step, ScriptContext& contex
   if (!test || !step || test->shape != Shape::Placed || test->IsLeaf() || test->children.size() != 2 ||
       test->Child(0).shape != Shape::Name || test->Child(1).shape != Shape::Number)
     return kNone;
-  switch (test->kind) {
-    case NodeKind::LESS_THAN:
-    case NodeKind::LESS_EQUALS:
-    case NodeKind::GREAT_THAN:
-    case NodeKind::GREAT_EQUALS:
-    case NodeKind::EQUALS:
-    case NodeKind::NOT_EQUALS:
-      break;
-    default:
-      return kNone;
-  }
+  if (!IsLooseComparison(test->kind)) return kNone;
   const auto* stepping = static_cast<const Program*>(step->cache.get());
   CallScope* scope = context.CurrentCallScope();
   const Name& name = test->Child(0).text;
