@@ -252,20 +252,12 @@ bool ReturnsOnTest(const Node& node) {
   return returned == Shape::Name || returned == Shape::Number;
 }
 
-bool OfTwoNames(const Node& node) {
+bool ArithmeticOfName(const Node& node, Shape right) {
   const NodeKind kind = node.kind;
   return (kind == NodeKind::PLUS || kind == NodeKind::MINUS || kind == NodeKind::MUL || kind == NodeKind::DIV ||
           kind == NodeKind::MOD) &&
          node.shape == Shape::Placed && node.children.size() == 2 && node.Child(0).shape == Shape::Name &&
-         node.Child(1).shape == Shape::Name;
-}
-
-bool NameAndNumber(const Node& node) {
-  const NodeKind kind = node.kind;
-  return (kind == NodeKind::PLUS || kind == NodeKind::MINUS || kind == NodeKind::MUL || kind == NodeKind::DIV ||
-          kind == NodeKind::MOD) &&
-         node.shape == Shape::Placed && node.children.size() == 2 && node.Child(0).shape == Shape::Name &&
-         node.Child(1).shape == Shape::Number;
+         node.Child(1).shape == right;
 }
 
 namespace {

@@ -308,10 +308,10 @@ void FuseLoopStep(Node& node);
 bool CanFuseSmall(const Node& node);
 // Whether an `if`, its children having been marked, is one that returns on its test (`Node::returns_on_test`).
 bool ReturnsOnTest(const Node& node);
-// Whether a node, its children having been marked, is one of a name and a number (`Node::name_and_number`).
-bool NameAndNumber(const Node& node);
-// The same for an operator of two names, which a `return` gives in place of the tree too.
-bool OfTwoNames(const Node& node);
+// Whether a node, its children having been marked, is an arithmetic operator of a name and a node of the shape
+// `right`: with a number, one that is passed or returned in place (`Node::name_and_number`); with a name, one that a
+// `return` gives in place too.
+bool ArithmeticOfName(const Node& node, Shape right);
 
 // Sets `CallsOnlyByName`, `WritesOnlyOwnNames`, `NamedCalls` and the filters of the names that it calls and writes,
 // for a function whose body has been built and whose names have their places.

@@ -371,11 +371,11 @@ class TreeBuilder {
         marked.shape = Shape::Number;
     }
     if (marked.kind == IF_STATEMENT) marked.returns_on_test = ReturnsOnTest(marked);
-    marked.name_and_number = NameAndNumber(marked);
+    marked.name_and_number = ArithmeticOfName(marked, Shape::Number);
     // What a `return` returns may also be an operator of two names, as in `return a + b;`.
     if (marked.kind == RETURN && marked.children.size() == 1) {
       Node& returned = const_cast<Node&>(marked.Child(0));
-      returned.name_and_number = returned.name_and_number || OfTwoNames(returned);
+      returned.name_and_number = returned.name_and_number || ArithmeticOfName(returned, Shape::Name);
     }
     if (marked.kind == FUNCTION_CALL) {
       const Node* callee = marked.ChildOrNull(0);
