@@ -125,6 +125,25 @@ TEST(FusedSubtrees, ClosuresStopWhereTheTreeStops) {
       300);
 }
 
+// A number of a call to which a call's value is added or from which it is taken, read before the call: by a closure
+// that writes the number itself, with values that are texts and no numbers, and a global of the same name.
+TEST(FusedSubtrees, CallsAddedToANameStopWhereTheTreeStops) {
+  ExpectStopsAsTree(
+      "var total = 'g';\n"
+      "function run() {\n"
+      "  var total = 0, n = 0;\n"
+      "  var bump = function () { total = total * 2; return n % 4 == 3 ? 'x' : n; };\n"
+      "  for (;;) {\n"
+      "    n++;\n"
+      "    total += bump();\n"
+      "    total = total - bump();\n"
+      "    if (n % 5 == 0) { out(total + ' ' + script.total); total = n; }\n"
+      "  }\n"
+      "}\n"
+      "run();\n",
+      300);
+}
+
 // Comparers whose one `return` subtracts their two values, or a member of each, which a sort computes without their
 // calls: swapped, with a third parameter, as a closure, and with one parameter and a global; with values and members
 // of every kind, members of prototypes among them.
