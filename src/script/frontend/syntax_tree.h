@@ -29,7 +29,7 @@ enum class Shape : std::uint8_t {
 // Trees never change once built, so functions, templates and compound assignments share subtrees.
 using NodePtr = std::shared_ptr<const Node>;
 
-// What the runtime derives from a node as it first evaluates it, and keeps with the node.
+// What the runtime derives from a node as it first evaluates it, and keeps with the node (or with a function).
 class NodeCache {
  public:
   NodeCache() = default;
@@ -244,6 +244,8 @@ struct FunctionInfo {
     std::uint64_t WrittenNames = 0;
   };
   std::vector<Loop> Loops;
+  // What the runtime keeps with the function between its calls: the blocks of calls that have ended.
+  NodeCacheHolder Calls;
 };
 
 // What a program or one function body declares, in the order in which the definitions end.

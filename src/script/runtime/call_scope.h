@@ -32,42 +32,33 @@ class CallScope final : public Cell {
       DropVariables();
   }
 
-  // A call of `function` at `depth` of its context's call stack, with room for `passed` arguments, which `Pass` then
-  // gives it in turn. Without `listed`, its "__args__" is null. It most often takes the block of a call like it that
-  // has ended (`Spare`), which the meter counts as made anew.
+  // A call of `function` with room for `passed` arguments, which `Pass` then gives it in turn. Without `listed`, its
+  // "__args__" is null. It most often takes the block of a call of the same function that has ended (`Spare`), which
+  // the meter counts as made anew.
   [[gnu::always_inline]] static Ref<CallScope> ForCall(Value this_object, FunctionObject& function, std::size_t passed,
-                                                       std::size_t depth, bool listed = true) {
+                                                       bool listed = true) {
     return ForCallWith(
-        [&]() __attribute__((always_inline)) { return std::move(this_object); }, function, passed, depth, listed);
+        [&]() __attribute__((always_inline)) { return std::move(this_object); }, function, passed, listed);
   }
   // The same with the value of `this` from `make_this`, which gives it only where the call keeps it, so that it is
   // read straight into its place.
   template <std::invocable MakeThis>
   [[gnu::always_inline]] static Ref<CallScope> ForCallWith(MakeThis make_this, FunctionObject& function,
-                                                           std::size_t passed, std::size_t depth, bool listed = true) {
+                                                           std::size_t passed, bool listed = true) {
     const FunctionInfo& info = *function.Info;
     const std::uint32_t count = info.Places.size();
-    const std::uint8_t slot = SpareSlot(info, depth);
     if constexpr (Meter::kPooling) {
-      // A spare is looked for in the call's slot, then in the other slot of its pair.
-      CallScope* spare = spares_[slot];
-      if (Serves(spare, info, count, passed)) [[likely]] {
-        spares_[slot] = nullptr;
-      } else {
-        spare = TakeFromPair(slot, info, count, passed);
+      if (auto* spares = static_cast<Spares*>(info.Calls.get())) [[likely]] {
+        if (CallScope* spare = spares->Take(passed)) [[likely]] {
+          Meter::CountAllocation(spare->BlockSize());
+          spare->Restart(make_this(), function, listed);
+          return Ref<CallScope>(spare);
+        }
       }
-      if (spare) [[likely]] {
-        Meter::CountAllocation(spare->BlockSize());
-        spare->Restart(make_this(), function, listed);
-        return Ref<CallScope>(spare);
-      }
-      if (!spares_watched_) [[unlikely]]
-        WatchSpares();
     }
     const std::size_t values = count + passed;
     const std::size_t state_bytes = StateBytes(count);
-    const std::size_t extra = values * sizeof(Value) + state_bytes;
-    void* block = Allocate(sizeof(CallScope), extra);
+    void* block = Allocate(sizeof(CallScope), ExtraBytes(count, passed));
     auto* scope = ::new (block) CallScope(make_this(), &function, function.Closure.get());
     scope->layout_ = &info;
     scope->names_ = info.Places.data();
@@ -75,7 +66,6 @@ class CallScope final : public Cell {
     scope->count_ = count;
     scope->passed_room_ = static_cast<std::uint32_t>(passed);
     scope->listed_ = listed;
-    scope->slot_ = slot;
     auto* places = reinterpret_cast<Value*>(scope + 1);
     scope->places_ = places;
     scope->states_ = reinterpret_cast<State*>(places + values);
@@ -99,6 +89,12 @@ class CallScope final : public Cell {
   }
   // What `Reopen` charges.
   std::uint64_t ReopenSteps() const { return Meter::kStepsPerAllocation + BlockSize() / Meter::kBytesPerStep; }
+  // What `ForCall` charges for the block of a call of the function of `info` with room for `passed` values, whether
+  // it makes one or takes a spare.
+  static std::uint64_t StepsToMake(const FunctionInfo& info, std::size_t passed) {
+    const std::size_t block = kBlockHeader + sizeof(CallScope) + ExtraBytes(info.Places.size(), passed);
+    return Meter::kStepsPerAllocation + block / Meter::kBytesPerStep;
+  }
   static void Discard(Ref<CallScope> vacated) noexcept {
     // Its end counts the block as given back once more.
     Meter::bytes += vacated->BlockSize();
@@ -337,56 +333,72 @@ class CallScope final : public Cell {
   static constexpr std::size_t StateBytes(std::uint32_t count) {
     return (count * sizeof(State) + kStateWord - 1) / kStateWord * kStateWord;
   }
+  // Past the scope: its places, the room for `passed` values and the states.
+  static constexpr std::size_t ExtraBytes(std::uint32_t count, std::size_t passed) {
+    return (count + passed) * sizeof(Value) + StateBytes(count);
+  }
   std::size_t BlockSize() const {
     return *reinterpret_cast<const std::size_t*>(reinterpret_cast<const std::byte*>(this) - kBlockHeader);
   }
-  // The block of a call that has ended, which nothing holds, waits in `spares_` for the next call of a function with
-  // the same places and as many values at about the same depth, so that most calls make no block: a loop's calls
-  // and a recursion's alike. What it held ends as the call's end would end it, and the meter counts it as given back.
-  static constexpr std::size_t kSpares = 128;
-  static std::uint8_t SpareSlot(const FunctionInfo& info, std::size_t depth) {
-    return static_cast<std::uint8_t>(((reinterpret_cast<std::uintptr_t>(&info) >> 5) + depth) % kSpares);
-  }
+  // The block of a call that has ended, which nothing holds, waits with its function (`FunctionInfo::Calls`) for the
+  // next call of it with as many values, so that most calls make no block: a loop's calls and a recursion's alike.
+  // What it held ends as the call's end would end it, and the meter counts it as given back. The spares of a
+  // function are a list through the room of `Outer`, the last one ended first, and end with the function.
+  class Spares final : public NodeCache {
+   public:
+    ~Spares() override;
+    // One with room for `passed` values, or null.
+    [[gnu::always_inline]] CallScope* Take(std::size_t passed) {
+      CallScope* spare = first_;
+      if (!spare || spare->passed_room_ != passed) [[unlikely]]
+        return nullptr;
+      first_ = spare->NextSpare();
+      --count_;
+      return spare;
+    }
+    // False when it keeps as many as there can be calls of one function within one another.
+    [[gnu::always_inline]] bool Add(CallScope* spare) {
+      if (count_ == kMost) [[unlikely]]
+        return false;
+      ::new (static_cast<void*>(&spare->Outer)) CallScope*(first_);
+      first_ = spare;
+      ++count_;
+      return true;
+    }
+
+   private:
+    static constexpr std::uint32_t kMost = 50;
+    CallScope* first_ = nullptr;
+    std::uint32_t count_ = 0;
+  };
+  CallScope* NextSpare() const { return *std::launder(reinterpret_cast<CallScope* const*>(&Outer)); }
   [[gnu::always_inline]] void Spare() noexcept {
     EmptyPlaces();
     // Ended without being emptied: `Restart` makes them anew, and `DropSpare` empties them before the spare's end.
     std::destroy_at(&Outer);
-    std::destroy_at(&CurrentFunction);
     std::destroy_at(&ThisObject);
     Meter::CountFree(BlockSize());
     Disown();
-    CallScope*& spare = spares_[slot_];
-    if (spare) [[unlikely]]
-      return KeepInPair();
-    spare = this;
+    // The function's hold keeps its layout, where the spare is kept, until the spare is there: its end may end the
+    // layout, and the spare with it.
+    AbstractFunctionObject* function = CurrentFunction.Detach();
+    auto* spares = static_cast<Spares*>(layout_->Calls.get());
+    if (!spares || !spares->Add(this)) [[unlikely]]
+      KeepFirstOrDrop();
+    function->Release();
   }
-  // Two functions whose slots meet, as two methods called in turn may, keep a spare each: the other slot of the pair
-  // takes it, ending what it held, and serves the next call whose own slot holds another.
-  void KeepInPair() noexcept;
-  static CallScope* TakeFromPair(std::uint8_t slot, const FunctionInfo& layout, std::uint32_t count,
-                                 std::size_t passed) noexcept;
-  // Whether `spare` can serve a call of the function of `layout` with `passed` values: with as many places and as
-  // much room, its block has the size that the call's would have.
-  static bool Serves(const CallScope* spare, const FunctionInfo& layout, std::uint32_t count, std::size_t passed) {
-    return spare && spare->layout_ == &layout && spare->count_ == count && spare->passed_room_ == passed;
-  }
+  // Gives the function its first spare, or ends one that it has no room for.
+  void KeepFirstOrDrop() noexcept;
   // A spare's start as a new call, as `ForCall` starts one.
   [[gnu::always_inline]] void Restart(Value this_object, FunctionObject& function, bool listed) {
     // What these held has ended with the call before.
     ::new (static_cast<void*>(&ThisObject)) Value(std::move(this_object));
     ::new (static_cast<void*>(&CurrentFunction)) Ref<AbstractFunctionObject>(&function);
     ::new (static_cast<void*>(&Outer)) Ref<CallScope>(function.Closure.get());
-    // A layout that has ended may have left its address to another one.
-    names_ = layout_->Places.data();
-    filter_ = layout_->Places.Filter();
     listed_ = listed;
     Line = CharIndex = 0;
   }
   static void DropSpare(CallScope* spare) noexcept;
-  // Frees the thread's spares when it ends.
-  static void WatchSpares();
-  static inline constinit thread_local CallScope* spares_[kSpares] = {};
-  static inline constinit thread_local bool spares_watched_ = false;
 
   // The places hold null and are empty; the values passed are made in their room as they come.
   [[gnu::always_inline]] void ClearPlaces(std::size_t state_bytes) {
@@ -439,7 +451,6 @@ class CallScope final : public Cell {
   std::uint32_t count_ = 0;               // of places
   std::uint32_t passed_count_ = 0;
   bool listed_ = false;            // whether the caller gave a list of arguments at all
-  std::uint8_t slot_ = 0;          // in `spares_`
   std::uint32_t passed_room_ = 0;  // for how many values passed the block has room
   Value* places_ = nullptr;
   State* states_ = nullptr;

@@ -88,29 +88,19 @@ void CallScope::DropSpare(CallScope* spare) noexcept {
   Meter::FreeUncounted(reinterpret_cast<std::byte*>(spare) - kBlockHeader, size);
 }
 
-void CallScope::KeepInPair() noexcept {
-  CallScope*& other = spares_[slot_ ^ 1];
-  if (other) DropSpare(other);
-  other = this;
+CallScope::Spares::~Spares() {
+  for (CallScope* spare = first_; spare;) DropSpare(std::exchange(spare, spare->NextSpare()));
 }
 
-CallScope* CallScope::TakeFromPair(std::uint8_t slot, const FunctionInfo& layout, std::uint32_t count,
-                                   std::size_t passed) noexcept {
-  CallScope*& other = spares_[slot ^ 1];
-  if (!Serves(other, layout, count, passed)) return nullptr;
-  return std::exchange(other, nullptr);
-}
-
-void CallScope::WatchSpares() {
-  struct Emptier {
-    ~Emptier() {
-      for (CallScope*& spare : spares_) {
-        if (spare) DropSpare(std::exchange(spare, nullptr));
-      }
-    }
-  };
-  static thread_local const Emptier emptier;
-  spares_watched_ = true;
+void CallScope::KeepFirstOrDrop() noexcept {
+  if (!layout_->Calls.get()) {
+    auto spares = std::make_unique<Spares>();
+    spares->Add(this);
+    return layout_->Calls.Keep(std::move(spares));
+  }
+  // `Outer` holds nothing, as `DropSpare` expects of a spare.
+  ::new (static_cast<void*>(&Outer)) CallScope*(nullptr);
+  DropSpare(this);
 }
 
 void CallScope::VisitReferences(ReferenceVisitor& visit) {

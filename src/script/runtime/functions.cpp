@@ -238,7 +238,7 @@ Evaluation Invoke(ScriptContext& context, Value owner, Value function, OptionalA
       return Value();
     }
     const std::size_t passed = args ? args->size() : 0;
-    Ref<CallScope> scope = CallScope::ForCall(std::move(owner), *script, passed, context.Depth(), args.has_value());
+    Ref<CallScope> scope = CallScope::ForCall(std::move(owner), *script, passed, args.has_value());
     for (std::size_t i = 0; i < passed; ++i) scope->Pass([&] { return std::move((*args)[i]); });
     return InvokeScope(context, std::move(scope), form, call);
   }
@@ -256,7 +256,7 @@ namespace {
 template <typename Values>
 Value InvokeWithCopiesOf(ScriptContext& context, Value owner, const Value& function, const Values& values) {
   if (auto* script = function.As<FunctionObject>(); script && script->Info) {
-    Ref<CallScope> scope = CallScope::ForCall(std::move(owner), *script, std::size(values), context.Depth());
+    Ref<CallScope> scope = CallScope::ForCall(std::move(owner), *script, std::size(values));
     for (const Value& argument : values) scope->Pass([&] { return argument; });
     // As `InvokeScope` runs it in the blocking form.
     const FunctionInfo& info = BeginCall(context, *scope, nullptr);
