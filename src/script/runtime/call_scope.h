@@ -58,8 +58,7 @@ class CallScope final : public Cell {
     }
     const std::size_t values = count + passed;
     const std::size_t state_bytes = StateBytes(count);
-    const std::size_t extra = values * sizeof(Value) + state_bytes;
-    void* block = Allocate(sizeof(CallScope), extra);
+    void* block = Allocate(sizeof(CallScope), ExtraBytes(count, passed));
     auto* scope = ::new (block) CallScope(make_this(), &function, function.Closure.get());
     scope->layout_ = &info;
     scope->names_ = info.Places.data();
@@ -90,6 +89,12 @@ class CallScope final : public Cell {
   }
   // What `Reopen` charges.
   std::uint64_t ReopenSteps() const { return Meter::kStepsPerAllocation + BlockSize() / Meter::kBytesPerStep; }
+  // What `ForCall` charges for the block of a call of the function of `info` with room for `passed` values, whether
+  // it makes one or takes a spare.
+  static std::uint64_t StepsToMake(const FunctionInfo& info, std::size_t passed) {
+    const std::size_t block = kBlockHeader + sizeof(CallScope) + ExtraBytes(info.Places.size(), passed);
+    return Meter::kStepsPerAllocation + block / Meter::kBytesPerStep;
+  }
   static void Discard(Ref<CallScope> vacated) noexcept {
     // Its end counts the block as given back once more.
     Meter::bytes += vacated->BlockSize();
@@ -332,6 +337,10 @@ class CallScope final : public Cell {
   // The states take whole words, so that most calls clear them with one store.
   static constexpr std::size_t StateBytes(std::uint32_t count) {
     return (count * sizeof(State) + kStateWord - 1) / kStateWord * kStateWord;
+  }
+  // Past the scope: its places, the room for `passed` values and the states.
+  static constexpr std::size_t ExtraBytes(std::uint32_t count, std::size_t passed) {
+    return (count + passed) * sizeof(Value) + StateBytes(count);
   }
   std::size_t BlockSize() const {
     return *reinterpret_cast<const std::size_t*>(reinterpret_cast<const std::byte*>(this) - kBlockHeader);

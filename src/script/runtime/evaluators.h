@@ -157,6 +157,12 @@ void RunFusedStep(const Node& node, ScriptContext& context);
 // `other`.
 enum class Truth : std::uint8_t { False, True, Other };
 Truth EvaluateFusedTest(const Node& node, ScriptContext& context, Value& other);
+// A call of a script method by `call`, with `owner` as `this`, whose body is one fused subtree, or the `return` of
+// one, that reads only `this`, its members, the method's parameters and numbers: the body's value in `result`,
+// computed without the call, charged and placed as the call is. False, with nothing charged, where the call would be
+// cut short or run otherwise; then the call runs (method_bodies.cpp).
+bool RunMethodInPlace(const Node& call, ScriptContext& context, const Value& owner, const FunctionInfo& info,
+                      Value& result);
 // Runs a `for` loop whose start has run, its rounds laid out as one list of items (fused_rounds.cpp), and gives its
 // value in `result`; false when the loop is left to the tree.
 bool RunRounds(const Node& loop, ScriptContext& context, Value& result);

@@ -233,8 +233,17 @@ template <bool inherited>
 // Done, or done with a write to make, by its kind, which `Perform` makes.
 enum class Outcome { Odd, Due, Done, WriteLocal, WriteMember, WriteStepLocal, WriteStepMember, WriteDeclare };
 
-// Runs the steps, leaving the subtree's value on top of `numbers` or `values`.
-template <bool inherited = false, bool resolved = true>
+// `this` of the current call, or null at the top level, where it is the global object, which no variable holds. With
+// `given`, entry 0 of `locals` holds it: a method's body run without its call (method_bodies.cpp).
+template <bool given>
+[[gnu::always_inline]] inline const Value* ThisAt(ScriptContext& context, const Local* locals) {
+  if constexpr (given) return locals[0].value;
+  CallScope* scope = context.CurrentCallScope();
+  return scope ? &scope->ThisObject : nullptr;
+}
+
+// Runs the steps, leaving the subtree's value on top of `numbers` or `values`; `this_given` as `ThisAt` takes it.
+template <bool inherited = false, bool resolved = true, bool this_given = false>
 [[gnu::always_inline]] inline Outcome Run(const Program& program, ScriptContext& context, double* numbers,
                                           const Value** values, int& top_number, int& top_value, const Local* locals) {
   int n = 0, v = 0;
@@ -277,13 +286,9 @@ template <bool inherited = false, bool resolved = true>
         values[v] = LookUp<resolved>(*step.node, step.local, locals, context);
         if (!values[v++]) return Outcome::Odd;
         break;
-      case Op::ThisValue: {
-        // At the top level `this` is the global object, which no variable holds.
-        CallScope* scope = context.CurrentCallScope();
-        if (!scope) return Outcome::Odd;
-        values[v++] = &scope->ThisObject;
+      case Op::ThisValue:
+        if (!(values[v++] = ThisAt<this_given>(context, locals))) return Outcome::Odd;
         break;
-      }
       case Op::Constant:
         numbers[n++] = step.number;
         break;
@@ -301,13 +306,13 @@ template <bool inherited = false, bool resolved = true>
         if (!MemberNumber<inherited>(*values[--v], step, numbers[n++])) return Outcome::Odd;
         break;
       case Op::ThisMemberNumber: {
-        CallScope* scope = context.CurrentCallScope();
-        if (!scope || !MemberNumber<inherited>(scope->ThisObject, step, numbers[n++])) return Outcome::Odd;
+        const Value* self = ThisAt<this_given>(context, locals);
+        if (!self || !MemberNumber<inherited>(*self, step, numbers[n++])) return Outcome::Odd;
         break;
       }
       case Op::ThisMemberValue: {
-        CallScope* scope = context.CurrentCallScope();
-        if (!scope || !(values[v++] = MemberValue<inherited>(scope->ThisObject, step))) return Outcome::Odd;
+        const Value* self = ThisAt<this_given>(context, locals);
+        if (!self || !(values[v++] = MemberValue<inherited>(*self, step))) return Outcome::Odd;
         break;
       }
       case Op::MemberValue:
@@ -431,13 +436,14 @@ template <bool inherited = false, bool resolved = true>
 
 // Runs a program and, once it is done, gives its value in `last`, which holds the value that it replaces: that one
 // ends after the write, as it would after the tree's.
-template <bool inherited = false, bool resolved = true>
+template <bool inherited = false, bool resolved = true, bool this_given = false>
 [[gnu::always_inline]] inline Outcome Perform(const Program& program, ScriptContext& context, Value& last,
                                               const Local* locals) {
   double numbers[kDeepest];
   const Value* values[kDeepest];
   int top_number = -1, top_value = -1;
-  const Outcome run = Run<inherited, resolved>(program, context, numbers, values, top_number, top_value, locals);
+  const Outcome run =
+      Run<inherited, resolved, this_given>(program, context, numbers, values, top_number, top_value, locals);
   const auto value = [&] {
     if (program.result == Result::Value) return Value(*values[top_value]);
     if (program.result == Result::Truth) return Value(numbers[top_number] != 0);

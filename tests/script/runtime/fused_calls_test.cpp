@@ -54,6 +54,63 @@ TEST(FusedSubtrees, MembersOfThisStopWhereTheTreeStops) {
       "1 1.5 0 x1 x1z NaN 2 2.5 -1 4.5 4.5z 0 6 6.5 1 9 9z -2 4 1");
 }
 
+// Methods whose body is one fused statement, or the `return` of one, which a call site runs without their calls:
+// arguments of numbers and names, a member of the prototype and of a parameter, a member stepped, and a call that
+// passes an argument that is neither.
+TEST(FusedSubtrees, MethodsRunWithoutTheirCallsStopWhereTheCallsStop) {
+  ExpectStopsAsTree(
+      "function Army(id, soldiers) { this.id = id; this.soldiers = soldiers; }\n"
+      "Army.prototype.rate = 3;\n"
+      "Army.prototype.grow = function (n) { this.soldiers = this.soldiers + n; };\n"
+      "Army.prototype.strength = function () { return this.soldiers * this.rate + (this.id % 7); };\n"
+      "Army.prototype.beside = function (other, k) { return this.soldiers - other.soldiers * k; };\n"
+      "Army.prototype.step = function () { this.id++; };\n"
+      "var armies = [new Army(1, 10), new Army(2, 20)], total = 0, two = 2;\n"
+      "for (var k = 0;; k = (k + 1) % 2) {\n"
+      "  var army = armies[k];\n"
+      "  army.grow(1);\n"
+      "  army.grow(two);\n"
+      "  total += army.strength();\n"
+      "  total = total + army.beside(armies[1], two) + army.beside(army, k + 1);\n"
+      "  army.step();\n"
+      "  out(total);\n"
+      "}\n",
+      300);
+}
+
+// The same where such a call must run after all: too few or too many values, values that are no numbers, a name
+// found only further out, `this` the global object, a member that the write adds, a parameter's name found elsewhere
+// last, and the call that would overflow the stack.
+TEST(FusedSubtrees, MethodsRunWithoutTheirCallsGiveWhatTheCallsGive) {
+  ExpectAsTree(
+      "var n = 5;\n"
+      "function Army(soldiers) { this.soldiers = soldiers; }\n"
+      "Army.prototype.grow = function (n) { this.soldiers = this.soldiers + n; };\n"
+      "Army.prototype.twice = function (n) { return this.soldiers * n; };\n"
+      "Army.prototype.mark = function () { this.fresh = this.soldiers + 1; };\n"
+      "var a = new Army(1), shown = [];\n"
+      "function grown(x) { a.grow(x); return a.soldiers; }\n"
+      "for (var i = 0; i < 3; i++) {\n"
+      "  a.grow(1); shown.push(a.soldiers);\n"
+      "  a.grow(); shown.push(a.soldiers);\n"
+      "  a.grow(1, 2); shown.push(a.soldiers, grown(i), a.twice(i), a.twice(n));\n"
+      "}\n"
+      "a.grow('x'); shown.push(a.soldiers, a.twice(2));\n"
+      "a.mark(); a.mark(); shown.push(a.fresh);\n"
+      "script.soldiers = 4; script.grow = a.grow; script.grow(3); shown.push(soldiers);\n"
+      "var b = new Army(3);\n"
+      "function deep(d) { if (d > 0) return deep(d - 1); return b.twice(1); }\n"
+      "for (var d = 45; d < 49; d++) { try { shown.push(deep(d)); } catch (e) { shown.push(e.message); } }\n"
+      "out(shown.join(' '));\n"
+      // A call through `call` notes no place in its caller's frame, which then shows the place of the call before.
+      "function fails() { return null.x; }\n"
+      "function caller(last) { b.grow(1); if (last) fails.call(null); }\n"
+      "caller(false); caller(true);",
+      "2 7 8 8 0 40 9 14 15 16 16 80 17 22 23 25 50 125 25x 0 25x1 7 3 3 3 Call stack overflow. !Attempt to access "
+      "property of null or undefined object.\n    at fails(fused.js) (20:26)\n    at caller(fused.js) (21:24)\n"
+      "    at __entry__(unknown) (22:15)\n at 20:26");
+}
+
 TEST(FusedSubtrees, TextChainsChargeAndFailAsTheTree) {
   // The steps are pinned: a change of them is a change of where every story stops.
   Scheduler scheduler;
