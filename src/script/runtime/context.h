@@ -196,6 +196,18 @@ class ScriptContext final : public Cell {
     Meter::Charge(2);
     return value;
   }
+  // The same for a name node. Most are the current call's own names (`Node::own_place`), read at their places
+  // without a check of whose they are.
+  [[gnu::always_inline]] const Value* LookUpAt(const Node& name) const {
+    if (current_) {
+      if (const Value* value = current_->AtOwnPlace(name.own_place)) {
+        if (value->kind() == Value::Kind::Property) return nullptr;
+        Meter::Charge(1);
+        return value;
+      }
+    }
+    return LookUpAt(name.text, name.slot_hint, name.placeless);
+  }
   Value LookUpFurther(const Name& name, std::uint32_t& hint) const;
   // A name that is most often a global, as a function's is: a call that links to no other scope and surely lacks
   // the name has it read from the global object at once. Then `at_once` is true and `value` is the global's, or null

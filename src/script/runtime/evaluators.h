@@ -227,6 +227,8 @@ extern const std::array<Evaluator, kEvaluatorCount> kEvaluators;
   return EvaluateBy<Evaluation>(kEvaluators, node, context);
 }
 Evaluation RunFunctionBody(ScriptContext& context, Ref<CallScope> scope, const FunctionInfo& info);
+// The rest of an `if` statement, whose node has been entered, from its test's evaluation.
+Evaluation GoOnFromTest(const Node& node, ScriptContext& context, Evaluation test);
 }  // namespace awaiting
 
 }  // namespace quorvel::script
