@@ -27,6 +27,7 @@ class CallScope final : public Cell {
   CallScope(const CallScope&) = delete;
   // Inline, so that the call stack ends an unlisted call without a call of its own.
   [[gnu::always_inline]] ~CallScope() override {
+    if (borrows_this_) ThisObject.Forget();
     std::destroy_n(places_, count_ + passed_count_);
     if (variables_) [[unlikely]]
       DropVariables();
@@ -34,7 +35,8 @@ class CallScope final : public Cell {
 
   // A call of `function` with room for `passed` arguments, which `Pass` then gives it in turn. Without `listed`, its
   // "__args__" is null. It most often takes the block of a call of the same function that has ended (`Spare`), which
-  // the meter counts as made anew.
+  // the meter counts as made anew. With `borrowed`, `this` is a copy without a hold (`Value::Uncounted`) of that of
+  // the caller, which outlives the call: the block takes a hold only where it may outlive the call itself.
   [[gnu::always_inline]] static Ref<CallScope> ForCall(Value this_object, FunctionObject& function, std::size_t passed,
                                                        bool listed = true) {
     return ForCallWith(
@@ -44,14 +46,15 @@ class CallScope final : public Cell {
   // read straight into its place.
   template <std::invocable MakeThis>
   [[gnu::always_inline]] static Ref<CallScope> ForCallWith(MakeThis make_this, FunctionObject& function,
-                                                           std::size_t passed, bool listed = true) {
+                                                           std::size_t passed, bool listed = true,
+                                                           bool borrowed = false) {
     const FunctionInfo& info = *function.Info;
     const std::uint32_t count = info.Places.size();
     if constexpr (Meter::kPooling) {
       if (auto* spares = static_cast<Spares*>(info.Calls.get())) [[likely]] {
         if (CallScope* spare = spares->Take(passed)) [[likely]] {
           Meter::CountAllocation(spare->BlockSize());
-          spare->Restart(make_this(), function, listed);
+          spare->Restart(make_this(), function, listed, borrowed);
           return Ref<CallScope>(spare);
         }
       }
@@ -66,6 +69,7 @@ class CallScope final : public Cell {
     scope->count_ = count;
     scope->passed_room_ = static_cast<std::uint32_t>(passed);
     scope->listed_ = listed;
+    scope->borrows_this_ = borrowed;
     auto* places = reinterpret_cast<Value*>(scope + 1);
     scope->places_ = places;
     scope->states_ = reinterpret_cast<State*>(places + values);
@@ -121,11 +125,17 @@ class CallScope final : public Cell {
   // Makes the call an ordinary cell, for what may keep it past its end: a closure made in it, a frame of an error's
   // stack, a body that waits.
   void Keep() noexcept {
-    if (!Listed()) List();
+    if (Listed()) return;
+    HoldThis();
+    List();
   }
   // Ends the call stack's reference.
   [[gnu::always_inline]] void Leave() noexcept {
-    if (Shared() || Listed()) return Release();
+    if (Shared() || Listed()) [[unlikely]] {
+      // What else holds it may keep it past the caller.
+      HoldThis();
+      return Release();
+    }
     if constexpr (Meter::kPooling) {
       if (!variables_) [[likely]]
         return Spare();
@@ -381,7 +391,7 @@ class CallScope final : public Cell {
     EmptyPlaces();
     // Ended without being emptied: `Restart` makes them anew, and `DropSpare` empties them before the spare's end.
     std::destroy_at(&Outer);
-    std::destroy_at(&ThisObject);
+    if (!borrows_this_) std::destroy_at(&ThisObject);
     Meter::CountFree(BlockSize());
     Disown();
     // The function's hold keeps its layout, where the spare is kept, until the spare is there: its end may end the
@@ -395,15 +405,22 @@ class CallScope final : public Cell {
   // Gives the function its first spare, or ends one that it has no room for.
   void KeepFirstOrDrop() noexcept;
   // A spare's start as a new call, as `ForCall` starts one.
-  [[gnu::always_inline]] void Restart(Value this_object, FunctionObject& function, bool listed) {
+  [[gnu::always_inline]] void Restart(Value this_object, FunctionObject& function, bool listed, bool borrowed) {
     // What these held has ended with the call before.
     ::new (static_cast<void*>(&ThisObject)) Value(std::move(this_object));
     ::new (static_cast<void*>(&CurrentFunction)) Ref<AbstractFunctionObject>(&function);
     ::new (static_cast<void*>(&Outer)) Ref<CallScope>(function.Closure.get());
     listed_ = listed;
+    borrows_this_ = borrowed;
     Line = CharIndex = 0;
   }
   static void DropSpare(CallScope* spare) noexcept;
+  // Takes the hold on `this` that the block went without.
+  void HoldThis() noexcept {
+    if (!borrows_this_) return;
+    ThisObject.Hold();
+    borrows_this_ = false;
+  }
 
   // The places hold null and are empty; the values passed are made in their room as they come.
   [[gnu::always_inline]] void ClearPlaces(std::size_t state_bytes) {
@@ -456,6 +473,7 @@ class CallScope final : public Cell {
   std::uint32_t count_ = 0;               // of places
   std::uint32_t passed_count_ = 0;
   bool listed_ = false;            // whether the caller gave a list of arguments at all
+  bool borrows_this_ = false;      // whether `ThisObject` holds no count of its own
   std::uint32_t passed_room_ = 0;  // for how many values passed the block has room
   Value* places_ = nullptr;
   State* states_ = nullptr;

@@ -55,6 +55,14 @@ class Value {
   static Value Character(char16_t unit) { return {Kind::Character, {.whole = unit}}; }
   static Value NaN() { return {Kind::NaN, {}}; }
 
+  // A copy without a hold of its own, for a holder that surely ends before the original: it takes the hold with
+  // `Hold` if it may outlive it, and is ended by `Forget` if it never did.
+  struct Uncounted {};
+  [[gnu::always_inline]] Value(Uncounted, const Value& other) noexcept
+      : kind_(other.kind_), signal_(other.signal_), data_(other.data_) {}
+  [[gnu::always_inline]] void Hold() const noexcept { Retain(); }
+  [[gnu::always_inline]] void Forget() noexcept { kind_ = Kind::Null; }
+
   [[gnu::always_inline]] Value(const Value& other) noexcept
       : kind_(other.kind_), signal_(other.signal_), data_(other.data_) {
     Retain();
