@@ -147,7 +147,8 @@ class ScriptContext final : public Cell {
 
   // These look through the current scope, the scopes that it links to, and the global object.
   // With `placeless`, the name is known to have no place in the current call (`Node::placeless`).
-  VariablePlace FindVariable(const Name& name, std::uint32_t& hint, bool placeless = false) const {
+  [[gnu::always_inline]] VariablePlace FindVariable(const Name& name, std::uint32_t& hint,
+                                                    bool placeless = false) const {
     // Most names are a place of the current call, which `hint` names.
     if (current_) {
       if (Value* value = current_->FindBoundAt(name, hint)) {

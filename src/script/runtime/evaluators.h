@@ -163,6 +163,9 @@ Truth EvaluateFusedTest(const Node& node, ScriptContext& context, Value& other);
 // cut short or run otherwise; then the call runs (method_bodies.cpp).
 bool RunMethodInPlace(const Node& call, ScriptContext& context, const Value& owner, const FunctionInfo& info,
                       Value& result);
+// The same for a call of `closure` with no values passed, whose body only adds numbers or the names of its maker's
+// call to such names and ends in the `return` of one (closure_bodies.cpp).
+bool RunClosureInPlace(const Node& call, ScriptContext& context, FunctionObject& closure, Value& result);
 // Runs a `for` loop whose start has run, its rounds laid out as one list of items (fused_rounds.cpp), and gives its
 // value in `result`; false when the loop is left to the tree.
 bool RunRounds(const Node& loop, ScriptContext& context, Value& result);
