@@ -163,6 +163,9 @@ Truth EvaluateFusedTest(const Node& node, ScriptContext& context, Value& other);
 // cut short or run otherwise; then the call runs (method_bodies.cpp).
 bool RunMethodInPlace(const Node& call, ScriptContext& context, const Value& owner, const FunctionInfo& info,
                       Value& result);
+// The same for a call of a member of a name's value, as `army.grow(1)`, whose node has been entered, from its start:
+// the owner and the method found as the call finds them.
+bool EvaluateMethodInPlace(const Node& call, ScriptContext& context, Value& result);
 // Runs a `for` loop whose start has run, its rounds laid out as one list of items (fused_rounds.cpp), and gives its
 // value in `result`; false when the loop is left to the tree.
 bool RunRounds(const Node& loop, ScriptContext& context, Value& result);
