@@ -99,9 +99,15 @@ struct Node {
   // For a two-operand operator of the ladder, such as `+`: how many of them make up the left-deep tree that it heads,
   // itself included, as in `a + b - c`; 0 for any other node. A long one is built, evaluated and freed in a loop.
   std::uint32_t chain_length = 0;
-  // For a call of a member: a shape of the runtime's tables of members that lack its name, as the call found one
-  // last; a table of that shape is not searched for it. At first a number that no table has.
-  mutable std::uint32_t lacking_shape = UINT32_MAX;
+  union {
+    // For a call of a member: a shape of the runtime's tables of members that lack its name, as the call found one
+    // last; a table of that shape is not searched for it. At first a number that no table has.
+    mutable std::uint32_t lacking_shape = UINT32_MAX;
+    // For a name in a function's body that only the function's calls evaluate (not a template's): its place in them,
+    // which is read without a check of whose name it holds; `NamePlaces::kNone` for any other name. No node is both
+    // a name and a call, so the two share their room.
+    std::uint32_t own_place;
+  };
   bool HeadsLongChain() const { return chain_length > kLongestRecursiveChain; }
   static constexpr std::uint32_t kLongestRecursiveChain = 32;
   // The token's text, or the kind's name for a node without a token.
@@ -284,6 +290,7 @@ std::shared_ptr<Class> MakeNode(NodeKind kind) {
   auto node = std::allocate_shared<Class>(MeteredAllocator<Class>());
   node->kind = kind;
   node->entry = static_cast<std::uint8_t>(kind);
+  if (kind == NodeKind::IDENTIFIER) node->own_place = NamePlaces::kNone;
   node->shape = kind == NodeKind::IDENTIFIER    ? Shape::Name
                 : kind == NodeKind::CONST_VALUE ? Shape::Constant
                 : kind == NodeKind::THIS        ? Shape::This

@@ -316,9 +316,11 @@ class TreeBuilder {
     function.PlainParameters = plain && function.ArgumentsPlace >= function.Args.size();
     std::ranges::sort(body.elsewhere);
     for (Node* use : body.names) {
+      const bool elsewhere = std::ranges::binary_search(body.elsewhere, use);
       if (const std::uint32_t place = places.Find(use->text); place != NamePlaces::kNone) {
         use->slot_hint = place;
-      } else if (!std::ranges::binary_search(body.elsewhere, use)) {
+        if (!elsewhere) use->own_place = place;
+      } else if (!elsewhere) {
         use->placeless = true;
       }
     }

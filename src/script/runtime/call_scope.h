@@ -259,6 +259,11 @@ class CallScope final : public Cell {
   }
   // Whether `hint` is the place of `name` in this call, which `Set` then binds without a search.
   bool HasPlace(const Name& name, std::uint32_t hint) const { return AtPlace(name, hint); }
+  // The place of one of the function's own names (`Node::own_place`) when it holds a value, and null otherwise, as
+  // for a name without one (`NamePlaces::kNone`).
+  [[gnu::always_inline]] Value* AtOwnPlace(std::uint32_t place) {
+    return place < count_ && states_[place] == State::Bound ? &places_[place] : nullptr;
+  }
   // Only a place of a call that `hint` names and that holds a value, without a search.
   Value* FindBoundAt(const Name& name, std::uint32_t hint) {
     return AtPlace(name, hint) && states_[hint] == State::Bound ? &places_[hint] : nullptr;

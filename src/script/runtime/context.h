@@ -147,7 +147,8 @@ class ScriptContext final : public Cell {
 
   // These look through the current scope, the scopes that it links to, and the global object.
   // With `placeless`, the name is known to have no place in the current call (`Node::placeless`).
-  VariablePlace FindVariable(const Name& name, std::uint32_t& hint, bool placeless = false) const {
+  [[gnu::always_inline]] VariablePlace FindVariable(const Name& name, std::uint32_t& hint,
+                                                    bool placeless = false) const {
     // Most names are a place of the current call, which `hint` names.
     if (current_) {
       if (Value* value = current_->FindBoundAt(name, hint)) {
@@ -194,6 +195,18 @@ class ScriptContext final : public Cell {
     if (!value || value->kind() == Value::Kind::Property) return nullptr;
     Meter::Charge(2);
     return value;
+  }
+  // The same for a name node. Most are the current call's own names (`Node::own_place`), read at their places
+  // without a check of whose they are.
+  [[gnu::always_inline]] const Value* LookUpAt(const Node& name) const {
+    if (current_) {
+      if (const Value* value = current_->AtOwnPlace(name.own_place)) {
+        if (value->kind() == Value::Kind::Property) return nullptr;
+        Meter::Charge(1);
+        return value;
+      }
+    }
+    return LookUpAt(name.text, name.slot_hint, name.placeless);
   }
   Value LookUpFurther(const Name& name, std::uint32_t& hint) const;
   // A name that is most often a global, as a function's is: a call that links to no other scope and surely lacks

@@ -48,7 +48,6 @@ struct Rounds final : NodeCache {
   std::vector<std::unique_ptr<fused::Program>> tests;  // those that are not the programs of fused nodes
   // Read or written by the steps, one of each: entry 1 onwards of the table of `fused::Local`.
   std::vector<const Name*> names;
-  bool waiting_test = false;  // an `if`'s test that may wait, which keeps the awaiting form's rounds to the tree
 };
 
 namespace fused {
@@ -162,7 +161,6 @@ class Layout {
   }
 
   bool If(const Node& node, std::uint8_t level) {
-    if (node.Child(0).may_wait) rounds_.waiting_test = true;
     const std::uint32_t test = Add({Do::If, level, &node, Test(node.Child(0))});
     if (!Statement(node.Child(1), level)) return false;
     if (node.children.size() == 3) {
@@ -319,21 +317,40 @@ struct Pause {
   std::uint8_t framed = 0;
 };
 
+// Leaves the awaiting form's round at `item`, whose statement waits with `pending`: the tree's blocks around it go on
+// in frames of their own, and let go of their last values.
+[[gnu::always_inline]] inline void PauseAt(const Item& item, Evaluation pending, Value* last, Pause& pause) {
+  for (std::uint8_t level = 1; level <= item.level; ++level) last[level] = Value();
+  pause.framed = item.level;
+  pause.item = &item;
+  pause.pending = std::move(pending);
+}
+
+// A statement's signal, which ends the blocks around it, once they have given it on as their value.
+[[gnu::always_inline]] inline Signal GiveOn(const Item& item, Value* last) {
+  for (std::uint8_t level = item.level; level > 0; --level) TakeNext(last[level - 1], std::move(last[level]));
+  return last[0].signal();
+}
+
 // Runs a round's items, each block's last value in `last`, the round's own in `last[0]`. Gives the signal of a
 // statement that ends the round early, once the blocks around it have given it on as their value. In the awaiting
-// form (`kAwaiting`) a statement that waits leaves the round there instead; once one has (`kResumed`), the round goes
-// on from `pause->item` when it is set, and the blocks that have frames in the tree are counted.
+// form (`kAwaiting`) a statement or an `if`'s test that waits leaves the round there instead; once one has
+// (`kResumed`), the round goes on from `pause->item` when it is set, and the blocks that have frames in the tree are
+// counted.
 template <bool kAwaiting = false, bool kResumed = false>
 [[gnu::always_inline]] inline Signal RunRound(const Rounds& rounds, ScriptContext& context, Value* last,
                                               const Local* locals, Pause* pause = nullptr) {
   const Item* const first = rounds.items.data();
   const Item* const end = first + rounds.items.size();
   const Item* item = first;
-  bool resumed = false;
   if constexpr (kResumed) {
     if (pause->item) {
+      // The statement that waited, or the `if` whose test waited, has run to its end as the tree runs it.
       item = std::exchange(pause->item, nullptr);
-      resumed = true;
+      TakeNext(last[item->level], std::move(pause->resumed));
+      if (last[item->level].signal() != Signal::None) [[unlikely]]
+        return GiveOn(*item, last);
+      item = item->what == Do::If ? first + item->end : item + 1;
     }
   }
   while (item != end) {
@@ -370,35 +387,39 @@ template <bool kAwaiting = false, bool kResumed = false>
       case Do::Tree: {
         Value& value = last[item->level];
         if constexpr (kAwaiting) {
-          if (resumed) [[unlikely]] {
-            resumed = false;
-            TakeNext(value, std::move(pause->resumed));
-          } else if (Evaluation evaluation = awaiting::Evaluate(*item->node, context); evaluation.Ready()) [[likely]] {
+          if (Evaluation evaluation = awaiting::Evaluate(*item->node, context); evaluation.Ready()) [[likely]] {
             TakeNext(value, evaluation.Finish());
           } else {
-            // The tree's blocks around it go on in frames of their own, and let go of their last values.
-            for (std::uint8_t level = 1; level <= item->level; ++level) last[level] = Value();
-            pause->framed = item->level;
-            pause->item = item;
-            pause->pending = std::move(evaluation);
+            PauseAt(*item, std::move(evaluation), last, *pause);
             return Signal::None;
           }
         } else {
           TakeNext(value, Evaluate(*item->node, context));
         }
-        if (const Signal signal = value.signal(); signal != Signal::None) [[unlikely]] {
-          for (std::uint8_t level = item->level; level > 0; --level) TakeNext(last[level - 1], std::move(last[level]));
-          return signal;
-        }
+        if (value.signal() != Signal::None) [[unlikely]]
+          return GiveOn(*item, last);
         break;
       }
-      case Do::If:
+      case Do::If: {
         if (!Enter(*item->node, context)) [[unlikely]] {
           TakeNext(last[item->level], Value());
           item = first + item->end;
           continue;
         }
-        switch (Chosen(*item, context, locals)) {
+        std::size_t chosen = 0;
+        if (const Node& test = item->node->Child(0); kAwaiting && test.may_wait) [[unlikely]] {
+          // A test that calls, as `if (list[k].indexOf(x) >= 0)`, is evaluated as the tree evaluates it; one that
+          // waits leaves the rest of its `if` to the tree.
+          Evaluation condition = awaiting::Evaluate(test, context);
+          if (!condition.Ready()) [[unlikely]] {
+            PauseAt(*item, awaiting::GoOnFromTest(*item->node, context, std::move(condition)), last, *pause);
+            return Signal::None;
+          }
+          chosen = BranchChosen(condition.Finish());
+        } else {
+          chosen = Chosen(*item, context, locals);
+        }
+        switch (chosen) {
           case 1:
             break;
           case 2:
@@ -413,6 +434,7 @@ template <bool kAwaiting = false, bool kResumed = false>
             continue;
         }
         break;
+      }
       case Do::Jump:
         item = first + item->to;
         continue;
@@ -545,7 +567,7 @@ bool RunRounds(const Node& loop, ScriptContext& context, Value& result) {
 
 bool RunRoundsAwaiting(const Node& loop, ScriptContext& context, Evaluation& evaluation) {
   const Rounds* rounds = RoundsOf(loop);
-  if (!rounds || rounds->waiting_test) return false;
+  if (!rounds) return false;
   Locals locals;
   FindLocals(*rounds, context, locals);
   Value last[kLevels];

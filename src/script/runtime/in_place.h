@@ -39,7 +39,7 @@ enum class Guard : std::uint8_t { Passed, Returned, Tree };
   const Node& left = test.Child(0);
   const Node& right = test.Child(1);
   const std::uint64_t start = Meter::steps;
-  const Value* named = context.LookUpAt(left.text, left.slot_hint);
+  const Value* named = context.LookUpAt(left);
   if (!named || named->kind() != Value::Kind::Number) {
     Meter::steps = start;
     return Guard::Tree;
@@ -48,7 +48,7 @@ enum class Guard : std::uint8_t { Passed, Returned, Tree };
   double second = 0;
   if (right.shape == Shape::Number) {
     second = NumberOf(right);
-  } else if (named = context.LookUpAt(right.text, right.slot_hint); named && named->kind() == Value::Kind::Number) {
+  } else if (named = context.LookUpAt(right); named && named->kind() == Value::Kind::Number) {
     second = named->Number();
   } else {
     Meter::steps = start;
@@ -67,8 +67,7 @@ enum class Guard : std::uint8_t { Passed, Returned, Tree };
   // The `return` and its leaf.
   Meter::Charge(2);
   const Node& leaf = guard.Child(1).Child(0);
-  const Value* found =
-      leaf.shape == Shape::Name ? context.LookUpAt(leaf.text, leaf.slot_hint, leaf.placeless) : nullptr;
+  const Value* found = leaf.shape == Shape::Name ? context.LookUpAt(leaf) : nullptr;
   if ((leaf.shape == Shape::Name && !found) || Budget::Due()) [[unlikely]] {
     Meter::steps = start;
     return Guard::Tree;
@@ -88,13 +87,13 @@ template <bool kNames = false>
   const Node& left = node.Child(0);
   const Node& right = node.Child(1);
   const std::uint64_t start = Meter::steps;
-  const Value* named = context.LookUpAt(left.text, left.slot_hint);
+  const Value* named = context.LookUpAt(left);
   if (named && named->kind() == Value::Kind::Number) {
     const double first = named->Number();
     double second = 0;
     if (!kNames || right.shape == Shape::Number) {
       second = NumberOf(right);
-    } else if (named = context.LookUpAt(right.text, right.slot_hint); !named || named->kind() != Value::Kind::Number) {
+    } else if (named = context.LookUpAt(right); !named || named->kind() != Value::Kind::Number) {
       Meter::steps = start;
       return false;
     } else {

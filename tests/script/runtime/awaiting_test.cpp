@@ -1,5 +1,6 @@
 // The awaiting form: where a script waits, and where it runs as the blocking form runs it.
 
+#include "script/runtime/fused_test.h"
 #include "script/runtime/test_machine.h"
 
 namespace quorvel::script {
@@ -105,6 +106,20 @@ TEST(Language, SwitchAndForInThatWaitPartWay) {
                   "for (var i = 0; i < 1000; i++) { try { fs[i % 4](); } catch (e) {} out(i); }",
                   StoppedAfter(355), StoppedAfter(338)}},
                 {.steps = 3'000'000});
+}
+
+// An error that leaves an assignment or a declaration whose value has waited is thrown anew from its frame, as from
+// that of an assignment of a member: they cost the same but for the two nodes of the member.
+TEST(Language, ErrorsAfterAWaitInAValue) {
+  Scheduler scheduler;
+  const auto steps = [](const std::string& statement) {
+    return fused_testing::RunOnce("function f(o) { var x = 0; " + statement + " } try { f({}); } catch (e) {}",
+                                  Form::Awaiting, true)
+        .steps;
+  };
+  const std::uint64_t member = steps("o.n = wait(1) + o.m.a;");
+  EXPECT_EQ(steps("x = wait(1) + o.m.a;"), member - 2);
+  EXPECT_EQ(steps("var y = wait(1) + o.m.a;"), member - 2);
 }
 
 // The awaiting form runs a call as the blocking form does when all that it can reach calls by name only script

@@ -190,6 +190,49 @@ TEST(FusedSubtrees, ClosuresStopWhereTheTreeStops) {
       300);
 }
 
+// Closures whose body only adds to their maker's names and gives one back, which a call runs without its block: a name
+// that holds a text at times, two closures of one maker, a call with a value passed, and a call where the stack is
+// full.
+constexpr const char* kAdditions =
+    "function make(step) {\n"
+    "  var count = 0, other = 1;\n"
+    "  var twice = function () { other += count; return other; };\n"
+    "  return [function () { count += step; count = count - other; return count; }, twice];\n"
+    "}\n"
+    "function deeper(f, n) { var r = f(); return n == 0 ? r : r + deeper(f, n - 1); }\n"
+    "var total = 0;\n"
+    "for (var i = 0;; i++) {\n"
+    "  var made = make(i % 4 == 3 ? 'x' : i % 4), next = made[0], twice = made[1];\n"
+    "  total += next() + twice() + next(1) + twice();\n"
+    "  if (i % 2 == 0) out(total);\n"
+    "  if (i == 5) { try { deeper(next, 60); } catch (e) { out(e.message); } total = 0; }\n"
+    "  if (i == 7) break;\n"
+    "}\n";
+
+TEST(FusedSubtrees, ClosuresOfAdditionsStopWhereTheTreeStops) {
+  ExpectStopsAsTree(kAdditions, 300);
+  ExpectAsTree(kAdditions, "-3 6 NaN Call stack overflow. 7");
+}
+
+// A number of a call to which a call's value is added or from which it is taken, read before the call: by a closure
+// that writes the number itself, with values that are texts and no numbers, and a global of the same name.
+TEST(FusedSubtrees, CallsAddedToANameStopWhereTheTreeStops) {
+  ExpectStopsAsTree(
+      "var total = 'g';\n"
+      "function run() {\n"
+      "  var total = 0, n = 0;\n"
+      "  var bump = function () { total = total * 2; return n % 4 == 3 ? 'x' : n; };\n"
+      "  for (;;) {\n"
+      "    n++;\n"
+      "    total += bump();\n"
+      "    total = total - bump();\n"
+      "    if (n % 5 == 0) { out(total + ' ' + script.total); total = n; }\n"
+      "  }\n"
+      "}\n"
+      "run();\n",
+      300);
+}
+
 // Comparers whose one `return` subtracts their two values, or a member of each, which a sort computes without their
 // calls: swapped, with a third parameter, as a closure, and with one parameter and a global; with values and members
 // of every kind, members of prototypes among them.

@@ -83,6 +83,14 @@ std::string Calls(const std::string& head) {
   return InLoop(head, "    list.push(n);\n    o.k = n;\n    list.push(o.k, total, limit);\n    out(o.k);\n");
 }
 
+// A loop whose `if`s test what calls return, with and without a second branch.
+std::string Tested(const std::string& head) {
+  return InLoop(head,
+                "    if (list.push(n) > 4) list.pop();\n"
+                "    if (out(n) == null) { o.k = n; total += o.k; }\n"
+                "    else total = 0;\n");
+}
+
 TEST(FusedSubtrees, StopAtEachOfTheirNodesWhereTheTreeStops) {
   Scheduler scheduler;
   // Each run stops at the first check of the budget, some four thousand steps in. Each `0;` before the loop moves
@@ -101,6 +109,7 @@ TEST(FusedSubtrees, StopAtEachOfTheirNodesWhereTheTreeStops) {
       // A loop that the tree runs, whose test and step read its variable where the loop found it.
       {Calls, "for (var n = 0; n < 1000000; n++)", 1},
       {Calls, "for (var n = 0; n >= -1000000; n--)", 1},
+      {Tested, "for (var n = 0; n < limit; n++)", 1},
       {Branching, "for (;;) for (var n in list)", 7},
   };
   for (const auto& [body, rounds, fused_at_least] : loops) {
@@ -410,8 +419,9 @@ TEST(FusedSubtrees, LeaveOddOperandsToTheTree) {
       records);
 }
 
-// In the awaiting form a loop's rounds laid out as one list go on after a statement that really waits, and an error
-// after it costs what it costs in the tree, whose blocks around that statement then have frames of their own.
+// In the awaiting form a loop's rounds laid out as one list go on after a statement or an `if`'s test that really
+// waits, and an error after it costs what it costs in the tree, whose blocks around that statement then have frames
+// of their own.
 TEST(FusedSubtrees, GoOnAfterAWaitAsTheTreeGoesOn) {
   const std::string loop =
       "function f(list, fail) {\n"
@@ -425,11 +435,14 @@ TEST(FusedSubtrees, GoOnAfterAWaitAsTheTreeGoesOn) {
       "    } else { total -= 1; if (i == 4) { if (fail == 2) wait(r.c.d); if (fail == 3) break; } }\n"
       "    if (fail == 4 && i == 3) { wait(0); total = total + r.c.d; }\n"
       "    if (fail == 5 && i == 5) return total * wait(2);\n"
+      "    if (wait(i) % 3 == 1) { total += 2; if (fail == 6 && i == 4) r.c.d = 1; if (fail == 7) continue; }\n"
+      "    else if (wait(fail) == 8 && i == 5) break;\n"
+      "    if (r.b + wait(fail) == 12) return total;\n"
       "    out(total);\n"
       "  }\n"
       "  return total;\n"
       "}\n";
-  for (int fail = 0; fail <= 5; ++fail) {
+  for (int fail = 0; fail <= 9; ++fail) {
     const std::string source = loop + "try { out(f([{a: 1, b: 1}, {a: 3, b: 2}], " + std::to_string(fail) +
                                ")); } catch (e) { out(e.message); }\n"
                                "var t = 0; for (var k = 0; k < 4; k++) { t += k; if (k % 2) t = t + wait(k); }\n"

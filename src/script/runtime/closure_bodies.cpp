@@ -1,0 +1,157 @@
+// A closure whose body only adds to the names of the call that made it and gives one of them back, run without its
+// call.
+//
+// The call is the reference. A closure such as `function () { count += step; return count; }` has a body of
+// statements that each add a number or another such name to a name of its maker's call (fused subtrees of
+// `Whole::OuterNameAdded`), ending in the `return` of such a name. Once a call of it has lowered those statements, a
+// call with no values passed adds and reads in the maker's places at once, and charges at once what the call would
+// charge: its block, the call, the body entered, each statement, the `return` and its name entered and read. Wherever
+// the budget would be due anywhere inside, the call would overflow the stack, or a name is not a number where its node
+// found it last, it changes nothing and the call runs. So every step, place and result is the call's own.
+
+#include "script/runtime/fused_steps.h"
+
+namespace quorvel::script::blocking {
+namespace fused {
+namespace {
+
+using enum NodeKind;
+
+// Of the statements before the `return`; a body with more is called.
+constexpr std::size_t kMostStatements = 4;
+
+// What a call of the function needs to know to run its body without its block, kept with its final `return`.
+struct ClosureBody final : NodeCache {
+  bool runs = false;  // false for a body of any other kind, which is always called
+  std::uint8_t count = 0;
+  const Node* statements[kMostStatements] = {};
+  // What the call charges before the read of the name that it gives back: its block, the call itself, the body and
+  // each statement, the `return` and its name entered.
+  std::uint64_t steps = 0;
+};
+
+// One statement's addition, found in the maker's places before anything is charged or changed.
+struct Addition {
+  Value* slot;
+  const Value* other;  // the name added, or null for a number
+  double number;
+  bool minus;
+};
+
+// The addition of a statement of `Whole::OuterNameAdded` in `maker`, as `AddToOuterName` finds it in the maker of
+// the closure whose call runs; false where a name is not a number at the place where its node found it last.
+bool FindAddition(const Program& program, CallScope& maker, Addition& addition) {
+  const Step* const steps = program.steps.data();
+  const Node& name = *steps[0].node;
+  if (program.target->slot_hint != name.slot_hint) return false;
+  addition.slot = maker.FindBoundAt(name.text, name.slot_hint);
+  if (!addition.slot || addition.slot->kind() != Value::Kind::Number) return false;
+  const Step& second = steps[1];
+  Op op = second.op;
+  addition.other = nullptr;
+  addition.number = second.number;
+  if (op == Op::OuterNameNumber) {
+    addition.other = maker.FindBoundAt(second.node->text, second.node->slot_hint);
+    if (!addition.other || addition.other->kind() != Value::Kind::Number) return false;
+    op = steps[2].op;
+  }
+  addition.minus = op == Op::Minus || op == Op::MinusConstant;
+  return true;
+}
+
+// Whether the function's body is one that runs without its call, and what that needs, once its statements are
+// lowered. False, with `lowered` false, where a call has not lowered them yet.
+bool Find(const FunctionInfo& info, ClosureBody& body, bool& lowered) {
+  lowered = true;
+  const Node& block = *info.BodyTree;
+  // A call with no values passed that binds nothing: what `CallScriptWith` runs as its body.
+  if (block.kind != BLOCK || !info.Args.empty() || info.BindsInPlacesUpTo < 0 || block.children.empty() ||
+      block.children.size() > kMostStatements + 1)
+    return false;
+  const Node& returned = *block.children.back();
+  if (info.FinalReturn != &returned || returned.shape != Shape::Placed || returned.children.size() != 1) return false;
+  const Node& name = returned.Child(0);
+  if (name.shape != Shape::Name || !name.placeless || name.name_and_number) return false;
+  body.steps = CallScope::StepsToMake(info, 0) + kStepsPerCall + 3;
+  for (std::size_t i = 0; i + 1 < block.children.size(); ++i) {
+    const Node& statement = block.Child(i);
+    if (statement.returns_on_test || statement.shape != Shape::Fused ||
+        statement.fused_misses >= Node::kMostFusedMisses)
+      return false;
+    const auto* program = static_cast<const Program*>(statement.cache.get());
+    if (!program) {
+      lowered = false;
+      return false;
+    }
+    if (program->whole != Whole::OuterNameAdded) return false;
+    // Each read of a name and the write's, as `AddToOuterName` charges them, and the nodes entered.
+    body.steps += (program->steps[1].op == Op::OuterNameNumber ? 6 : 4) + program->entered;
+    body.statements[body.count++] = &statement;
+  }
+  body.runs = true;
+  return true;
+}
+
+// The function's body, if it runs without its call. A function's final `return` has no other use for its cache.
+[[gnu::always_inline]] inline const ClosureBody* BodyOf(const FunctionInfo& info) {
+  const Node* returned = info.FinalReturn;
+  if (!returned) return nullptr;
+  if (const auto* known = static_cast<const ClosureBody*>(returned->cache.get())) [[likely]]
+    return known->runs ? known : nullptr;
+  if (!info.BodyTree) return nullptr;
+  auto body = std::make_unique<ClosureBody>();
+  bool lowered = false;
+  const bool runs = Find(info, *body, lowered);
+  if (!lowered) return nullptr;
+  const ClosureBody* kept = body.get();
+  returned->cache.Keep(std::move(body));
+  return runs ? kept : nullptr;
+}
+
+}  // namespace
+}  // namespace fused
+
+using namespace fused;
+
+bool RunClosureInPlace(const Node& call, ScriptContext& context, FunctionObject& closure, Value& result) {
+  CallScope* maker = closure.Closure.get();
+  if (!maker || call.fused_misses >= Node::kMostFusedMisses || context.Depth() >= ScriptContext::MAX_STACK)
+    return false;
+  const FunctionInfo& info = *closure.Info;
+  const ClosureBody* body = BodyOf(info);
+  if (!body) return false;
+  if (const Node* list = call.ChildOrNull(1); list && !list->children.empty()) return false;
+  Addition additions[kMostStatements];
+  for (std::uint8_t i = 0; i < body->count; ++i) {
+    const Node& statement = *body->statements[i];
+    // A statement left to the tree is the call's own.
+    if (statement.fused_misses >= Node::kMostFusedMisses ||
+        !FindAddition(*static_cast<const Program*>(statement.cache.get()), *maker, additions[i]))
+      return false;
+  }
+  const Node& name = info.FinalReturn->Child(0);
+  const Value* given = maker->FindBoundAt(name.text, name.slot_hint);
+  if (!given || given->kind() == Value::Kind::Property) return false;
+  // The last check of the budget inside the call is at the name returned, before its read is charged.
+  const std::uint64_t start = Meter::steps;
+  Meter::Charge(body->steps);
+  if (Budget::Due()) [[unlikely]] {
+    Meter::steps = start;
+    return false;
+  }
+  Meter::Charge(2);
+  for (std::uint8_t i = 0; i < body->count; ++i) {
+    const Addition& addition = additions[i];
+    const double operand = addition.other ? addition.other->Number() : addition.number;
+    const double number = addition.slot->Number();
+    ::new (addition.slot) Value(addition.minus ? number - operand : number + operand);
+  }
+  result = *given;
+  // The caller's frame points at the call, as the call's start leaves it, and the name returned is the last node
+  // reached.
+  context.TopScope().PointAt(call.line, call.column);
+  context.ReachedPlaced(name);
+  return true;
+}
+
+}  // namespace quorvel::script::blocking
