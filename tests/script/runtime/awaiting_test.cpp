@@ -117,9 +117,36 @@ TEST(Language, ErrorsAfterAWaitInAValue) {
                                   Form::Awaiting, true)
         .steps;
   };
+  steps("o.n = wait(1) + o.m.a; x = 0; var y = 0;");
   const std::uint64_t member = steps("o.n = wait(1) + o.m.a;");
   EXPECT_EQ(steps("x = wait(1) + o.m.a;"), member - 2);
   EXPECT_EQ(steps("var y = wait(1) + o.m.a;"), member - 2);
+}
+
+// An error that leaves a member or an element of what a call gives costs the steps that it did when each such read
+// had a frame of its own, whether the call waited or not.
+TEST(Language, ErrorsInReadsOfWhatCallsGive) {
+  Scheduler scheduler;
+  const auto steps = [](const std::string& statement, Form form) {
+    return fused_testing::RunOnce(
+               "function O() { this.v = [1]; } O.prototype.self = function () { return this; };"
+               "function f(o) { var x = 0; " +
+                   statement + " } try { f(new O()); } catch (e) {}",
+               form, true)
+        .steps;
+  };
+  // What the awaiting form takes more than the blocking one, which has no frames.
+  const std::pair<const char*, std::uint64_t> cases[] = {
+      {"x = o.self().m.a;", 400},        {"x = o.self().v[0].a.b;", 400},
+      {"x = wait(o).self().m.a;", 2025}, {"x = o.self().v[wait(0)].a.b;", 2000},
+      {"x = [o.self()][0].m.a;", 400},   {"x = o.self().m[0];", 400},
+      {"x = o.self().v[o.m.a];", 400},   {"x = wait(o).m[0];", 2008},
+  };
+  for (const auto& [statement, more] : cases) {
+    // What the first run makes, such as the names that it meets first, later ones share.
+    steps(statement, Form::Blocking);
+    EXPECT_EQ(steps(statement, Form::Awaiting), steps(statement, Form::Blocking) + more) << statement;
+  }
 }
 
 // The awaiting form runs a call as the blocking form does when all that it can reach calls by name only script
