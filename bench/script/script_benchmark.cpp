@@ -100,11 +100,13 @@ void EndlessScript(benchmark::State& state, const std::string& body, Way way) {
   state.counters["teardown_ms"] = teardown;
 }
 
-void InRealTime(benchmark::internal::Benchmark* timing) {
-  timing->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+// A program's rows are measured in repetitions, which `bench/run-all` interleaves at random with every other row's, so
+// that a change in the machine's load touches ours and the yardsticks' alike; it compares their medians.
+void Repeated(benchmark::internal::Benchmark* timing) {
+  timing->Unit(benchmark::kMillisecond)->MinTime(0.4)->Repetitions(5)->ReportAggregatesOnly(true);
 }
+void InRealTime(benchmark::internal::Benchmark* timing) { Repeated(timing->UseRealTime()); }
 
-// Each program's rows stand together, so that a change in the machine's load touches all of them alike.
 const int registered = [] {
   for (const std::string program :
        {"concatenation", "records", "calls", "recursion", "closures", "sorting", "text", "methods"}) {
@@ -119,8 +121,7 @@ const int registered = [] {
     }
     benchmark::RegisterBenchmark(("Yardstick/" + program + "/node").c_str(), Node, program)
         ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(2);
+        ->Apply(Repeated);
   }
   for (const Endless& script : kEndless) {
     for (const auto& [way, name] :

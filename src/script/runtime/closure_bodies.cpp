@@ -125,13 +125,19 @@ bool RunClosureInPlace(const Node& call, ScriptContext& context, FunctionObject&
   for (std::uint8_t i = 0; i < body->count; ++i) {
     const Node& statement = *body->statements[i];
     // A statement left to the tree is the call's own.
-    if (statement.fused_misses >= Node::kMostFusedMisses ||
-        !FindAddition(*static_cast<const Program*>(statement.cache.get()), *maker, additions[i]))
+    if (statement.fused_misses >= Node::kMostFusedMisses) return false;
+    if (!FindAddition(*static_cast<const Program*>(statement.cache.get()), *maker, additions[i])) {
+      // A site whose names are odd time and again is left to the call.
+      ++call.fused_misses;
       return false;
+    }
   }
   const Node& name = info.FinalReturn->Child(0);
   const Value* given = maker->FindBoundAt(name.text, name.slot_hint);
-  if (!given || given->kind() == Value::Kind::Property) return false;
+  if (!given || given->kind() == Value::Kind::Property) {
+    ++call.fused_misses;
+    return false;
+  }
   // The last check of the budget inside the call is at the name returned, before its read is charged.
   const std::uint64_t start = Meter::steps;
   Meter::Charge(body->steps);
