@@ -8,6 +8,7 @@
 // overflow the stack, or an operand is one that the steps do not handle, it takes its charges back before it has
 // changed anything and the call runs. So every step, place and result is the call's own.
 
+#include "script/runtime/bodies_in_place.h"
 #include "script/runtime/fused_steps.h"
 
 namespace quorvel::script::blocking {
@@ -120,15 +121,7 @@ bool Find(const FunctionInfo& info, MethodBody& body, bool& lowered) {
   const Node* block = info.BodyTree.get();
   // A block has no other use for its cache.
   if (!block || block->kind != BLOCK) return nullptr;
-  if (const auto* known = static_cast<const MethodBody*>(block->cache.get())) [[likely]]
-    return known->runs ? known : nullptr;
-  auto body = std::make_unique<MethodBody>();
-  bool lowered = false;
-  const bool runs = Find(info, *body, lowered);
-  if (!lowered) return nullptr;
-  const MethodBody* kept = body.get();
-  block->cache.Keep(std::move(body));
-  return runs ? kept : nullptr;
+  return KnownBody<MethodBody>(*block, info);
 }
 
 }  // namespace
