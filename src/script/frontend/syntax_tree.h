@@ -56,6 +56,8 @@ class NodeCacheHolder {
 
 // The entry in the tables of evaluators of a call of a member, as `a.b()`, past those of the kinds.
 inline constexpr std::uint8_t kMethodCallEntry = MAX_TOKENS;
+// The same for an assignment of a name plus or minus such a call to that name, as `total += army.strength()`.
+inline constexpr std::uint8_t kAddMethodEntry = MAX_TOKENS + 1;
 
 // A node of a syntax tree. Its kind tells which of the classes below it is.
 struct Node {
@@ -90,7 +92,8 @@ struct Node {
   // the tree. Also for one of two names that a `return` returns, as in `return a + b;`, which it gives so.
   bool name_and_number = false;
   // Which evaluator of its form's table runs it: its kind's, or the one that a call of a member has of its own
-  // (`kMethodCallEntry`), so that such a call is not told apart from the others as it runs.
+  // (`kMethodCallEntry`), or an assignment of a name plus or minus one (`kAddMethodEntry`), so that such a node is
+  // not told apart from the others as it runs.
   std::uint8_t entry = 0;
   bool IsLeaf() const { return shape >= Shape::Name; }
   // For a two-operand operator of the ladder, such as `+`: how many of them make up the left-deep tree that it heads,

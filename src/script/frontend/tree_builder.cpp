@@ -385,6 +385,13 @@ class TreeBuilder {
       marked.parts_may_wait = !callee || callee->may_wait || (arguments && arguments->may_wait);
       if (callee && callee->kind == PROPERTY_ACCESS) marked.entry = kMethodCallEntry;
     }
+    if (marked.kind == ASSIGNMENT && marked.children.size() == 2 && marked.Child(0).shape == Shape::Name) {
+      const Node& value = marked.Child(1);
+      if ((value.kind == PLUS || value.kind == MINUS) && value.children.size() == 2 &&
+          value.Child(0).shape == Shape::Name && value.Child(0).text == marked.Child(0).text &&
+          value.Child(1).entry == kMethodCallEntry)
+        marked.entry = kAddMethodEntry;
+    }
   }
 
   NodePtr ConstLiteral(Source literal) {

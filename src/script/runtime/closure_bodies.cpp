@@ -9,6 +9,7 @@
 // the budget would be due anywhere inside, the call would overflow the stack, or a name is not a number where its node
 // found it last, it changes nothing and the call runs. So every step, place and result is the call's own.
 
+#include "script/runtime/bodies_in_place.h"
 #include "script/runtime/fused_steps.h"
 
 namespace quorvel::script::blocking {
@@ -63,6 +64,7 @@ bool FindAddition(const Program& program, CallScope& maker, Addition& addition) 
 // lowered. False, with `lowered` false, where a call has not lowered them yet.
 bool Find(const FunctionInfo& info, ClosureBody& body, bool& lowered) {
   lowered = true;
+  if (!info.BodyTree) return false;
   const Node& block = *info.BodyTree;
   // A call with no values passed that binds nothing: what `CallScriptWith` runs as its body.
   if (block.kind != BLOCK || !info.Args.empty() || info.BindsInPlacesUpTo < 0 || block.children.empty() ||
@@ -95,17 +97,7 @@ bool Find(const FunctionInfo& info, ClosureBody& body, bool& lowered) {
 // The function's body, if it runs without its call. A function's final `return` has no other use for its cache.
 [[gnu::always_inline]] inline const ClosureBody* BodyOf(const FunctionInfo& info) {
   const Node* returned = info.FinalReturn;
-  if (!returned) return nullptr;
-  if (const auto* known = static_cast<const ClosureBody*>(returned->cache.get())) [[likely]]
-    return known->runs ? known : nullptr;
-  if (!info.BodyTree) return nullptr;
-  auto body = std::make_unique<ClosureBody>();
-  bool lowered = false;
-  const bool runs = Find(info, *body, lowered);
-  if (!lowered) return nullptr;
-  const ClosureBody* kept = body.get();
-  returned->cache.Keep(std::move(body));
-  return runs ? kept : nullptr;
+  return returned ? KnownBody<ClosureBody>(*returned, info) : nullptr;
 }
 
 }  // namespace

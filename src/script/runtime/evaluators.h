@@ -163,6 +163,9 @@ Truth EvaluateFusedTest(const Node& node, ScriptContext& context, Value& other);
 // cut short or run otherwise; then the call runs (method_bodies.cpp).
 bool RunMethodInPlace(const Node& call, ScriptContext& context, const Value& owner, const FunctionInfo& info,
                       Value& result);
+// The same for a call of a member of a name's value, as `army.grow(1)`, whose node has been entered, from its start:
+// the owner and the method found as the call finds them.
+bool EvaluateMethodInPlace(const Node& call, ScriptContext& context, Value& result);
 // The same for a call of `closure` with no values passed, whose body only adds numbers or the names of its maker's
 // call to such names and ends in the `return` of one (closure_bodies.cpp).
 bool RunClosureInPlace(const Node& call, ScriptContext& context, FunctionObject& closure, Value& result);
@@ -200,7 +203,8 @@ template <typename Result, typename Evaluators>
 // Each form's evaluators, by the kind of node, which fits a byte.
 inline constexpr std::size_t kEvaluatorCount = 256;
 static_assert(MAX_TOKENS <= static_cast<int>(kEvaluatorCount));
-static_assert(kMethodCallEntry < kEvaluatorCount - 1, "the last entry is the end of input's");
+static_assert(kMethodCallEntry < kEvaluatorCount - 1 && kAddMethodEntry < kEvaluatorCount - 1,
+              "the last entry is the end of input's");
 
 // ---- Each form's ways in ----
 namespace blocking {

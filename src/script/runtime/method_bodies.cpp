@@ -8,6 +8,7 @@
 // overflow the stack, or an operand is one that the steps do not handle, it takes its charges back before it has
 // changed anything and the call runs. So every step, place and result is the call's own.
 
+#include "script/runtime/bodies_in_place.h"
 #include "script/runtime/fused_steps.h"
 
 namespace quorvel::script::blocking {
@@ -120,15 +121,7 @@ bool Find(const FunctionInfo& info, MethodBody& body, bool& lowered) {
   const Node* block = info.BodyTree.get();
   // A block has no other use for its cache.
   if (!block || block->kind != BLOCK) return nullptr;
-  if (const auto* known = static_cast<const MethodBody*>(block->cache.get())) [[likely]]
-    return known->runs ? known : nullptr;
-  auto body = std::make_unique<MethodBody>();
-  bool lowered = false;
-  const bool runs = Find(info, *body, lowered);
-  if (!lowered) return nullptr;
-  const MethodBody* kept = body.get();
-  block->cache.Keep(std::move(body));
-  return runs ? kept : nullptr;
+  return KnownBody<MethodBody>(*block, info);
 }
 
 }  // namespace
@@ -149,19 +142,30 @@ template <bool inherited>
 }  // namespace
 }  // namespace fused
 
+namespace {
+
+// A call at `call` that ran after all for what it met, not for the budget: past `kMostFusedMisses` its site calls.
+[[gnu::noinline]] bool Missed(const Node& call) {
+  if (call.fused_misses < Node::kMostFusedMisses) ++call.fused_misses;
+  return false;
+}
+
+}  // namespace
+
 bool RunMethodInPlace(const Node& call, ScriptContext& context, const Value& owner, const FunctionInfo& info,
                       Value& result) {
   if (call.fused_misses >= Node::kMostFusedMisses) return false;
   const MethodBody* body = BodyOf(info);
-  // A site or a body left to the tree, and a call that would not begin, are the call's own.
-  if (!body || body->subtree->fused_misses >= Node::kMostFusedMisses || context.Depth() >= ScriptContext::MAX_STACK)
-    return false;
+  // A body left to the tree is the call's own.
+  if (!body || body->subtree->fused_misses >= Node::kMostFusedMisses) return Missed(call);
   const Node* list = call.ChildOrNull(1);
   const std::size_t count = list ? list->children.size() : 0;
-  if (count != body->parameters) return false;
+  if (count != body->parameters) return Missed(call);
   for (const auto& [name, place] : body->names) {
-    if (name->slot_hint != place) return false;
+    if (name->slot_hint != place) return Missed(call);
   }
+  // A call that would not begin is the call's own too.
+  if (context.Depth() >= ScriptContext::MAX_STACK) return false;
   const std::uint64_t start = Meter::steps;
   std::uint8_t holding = 0;
   CallScope::MarkHolding(&holding);
@@ -184,7 +188,7 @@ bool RunMethodInPlace(const Node& call, ScriptContext& context, const Value& own
     }
     if (!value) {
       Meter::steps = start;
-      return false;
+      return Missed(call);
     }
     locals[i + 1] = {value, &holding};
   }
@@ -198,14 +202,36 @@ bool RunMethodInPlace(const Node& call, ScriptContext& context, const Value& own
   }
   if (outcome != Outcome::Done) [[unlikely]] {
     Meter::steps = start;
-    if (outcome == Outcome::Odd) ++call.fused_misses;
-    return false;
+    return outcome == Outcome::Odd ? Missed(call) : false;
   }
   // The caller's frame points at the call, as the call's start leaves it.
   context.TopScope().PointAt(call.line, call.column);
   // A body that gives no value gives null.
   if (!body->returns) result = Value();
   return true;
+}
+
+bool EvaluateMethodInPlace(const Node& call, ScriptContext& context, Value& result) {
+  const Node& member = call.Child(0);
+  const Node& name = member.Child(0);
+  if (name.shape != Shape::Name || call.fused_misses >= Node::kMostFusedMisses) return false;
+  const std::uint64_t start = Meter::steps;
+  // The owner and its method as the call finds them, charged as it charges them: its own step, the name entered and
+  // found, and the prototype's link followed.
+  const Value* owner = context.LookUpAt(name.text, name.slot_hint, name.placeless);
+  if (owner && owner->kind() == Value::Kind::Object) {
+    const Value* stored =
+        PropertyAccessHelper::StoredAt(*owner, member.Child(1).text, call.slot_hint, call.lacking_shape);
+    const auto* method = stored ? stored->As<FunctionObject>() : nullptr;
+    Meter::Charge(2);
+    if (method && method->Info) {
+      if (RunMethodInPlace(call, context, *owner, *method->Info, result)) return true;
+      Meter::steps = start;
+      return false;
+    }
+  }
+  Meter::steps = start;
+  return Missed(call);
 }
 
 }  // namespace quorvel::script::blocking

@@ -55,8 +55,8 @@ TEST(FusedSubtrees, MembersOfThisStopWhereTheTreeStops) {
 }
 
 // Methods whose body is one fused statement, or the `return` of one, which a call site runs without their calls:
-// arguments of numbers and names, a member of the prototype and of a parameter, a member stepped, and a call that
-// passes an argument that is neither.
+// arguments of numbers and names, a member of the prototype and of a parameter, a member stepped, a call that passes
+// an argument that is neither, and a variable that adds or subtracts a method's number or text.
 TEST(FusedSubtrees, MethodsRunWithoutTheirCallsStopWhereTheCallsStop) {
   ExpectStopsAsTree(
       "function Army(id, soldiers) { this.id = id; this.soldiers = soldiers; }\n"
@@ -65,16 +65,24 @@ TEST(FusedSubtrees, MethodsRunWithoutTheirCallsStopWhereTheCallsStop) {
       "Army.prototype.strength = function () { return this.soldiers * this.rate + (this.id % 7); };\n"
       "Army.prototype.beside = function (other, k) { return this.soldiers - other.soldiers * k; };\n"
       "Army.prototype.step = function () { this.id++; };\n"
-      "var armies = [new Army(1, 10), new Army(2, 20)], total = 0, two = 2;\n"
-      "for (var k = 0;; k = (k + 1) % 2) {\n"
-      "  var army = armies[k];\n"
-      "  army.grow(1);\n"
-      "  army.grow(two);\n"
-      "  total += army.strength();\n"
-      "  total = total + army.beside(armies[1], two) + army.beside(army, k + 1);\n"
-      "  army.step();\n"
-      "  out(total);\n"
-      "}\n",
+      "Army.prototype.titles = ['a', 'b'];\n"
+      "Army.prototype.name = function () { return this.titles[this.id % 2]; };\n"
+      "function drill(armies) {\n"
+      "  var total = 0, two = 2, named = 0;\n"
+      "  for (var k = 0;; k = (k + 1) % 2) {\n"
+      "    var army = armies[k];\n"
+      "    army.grow(1);\n"
+      "    army.grow(two);\n"
+      "    total += army.strength();\n"
+      "    total -= army.beside(army, two);\n"
+      "    total = total + army.beside(armies[1], two) + army.beside(army, k + 1);\n"
+      "    named = k;\n"
+      "    named += army.name();\n"
+      "    army.step();\n"
+      "    out(total, named);\n"
+      "  }\n"
+      "}\n"
+      "drill([new Army(1, 10), new Army(2, 20)]);\n",
       300);
 }
 
