@@ -184,7 +184,7 @@ bool RunMethodInPlace(const Node& call, ScriptContext& context, const Value& own
     if (argument.shape == Shape::Number) {
       value = ::new (&numbers[i].number) Value(NumberOf(argument));
     } else if (argument.shape == Shape::Name) {
-      value = const_cast<Value*>(context.LookUpAt(argument.text, argument.slot_hint, argument.placeless));
+      value = const_cast<Value*>(context.LookUpAt(argument));
     }
     if (!value) {
       Meter::steps = start;
@@ -218,7 +218,7 @@ bool EvaluateMethodInPlace(const Node& call, ScriptContext& context, Value& resu
   const std::uint64_t start = Meter::steps;
   // The owner and its method as the call finds them, charged as it charges them: its own step, the name entered and
   // found, and the prototype's link followed.
-  const Value* owner = context.LookUpAt(name.text, name.slot_hint, name.placeless);
+  const Value* owner = context.LookUpAt(name);
   if (owner && owner->kind() == Value::Kind::Object) {
     const Value* stored =
         PropertyAccessHelper::StoredAt(*owner, member.Child(1).text, call.slot_hint, call.lacking_shape);
