@@ -150,10 +150,9 @@ namespace {
   return false;
 }
 
-}  // namespace
-
-bool RunMethodInPlace(const Node& call, ScriptContext& context, const Value& owner, const FunctionInfo& info,
-                      Value& result) {
+// Inline where the owner and the method have just been found, so that such a call makes one frame, not two.
+[[gnu::always_inline]] inline bool RunInPlace(const Node& call, ScriptContext& context, const Value& owner,
+                                              const FunctionInfo& info, Value& result) {
   if (call.fused_misses >= Node::kMostFusedMisses) return false;
   const MethodBody* body = BodyOf(info);
   // A body left to the tree is the call's own.
@@ -211,6 +210,13 @@ bool RunMethodInPlace(const Node& call, ScriptContext& context, const Value& own
   return true;
 }
 
+}  // namespace
+
+bool RunMethodInPlace(const Node& call, ScriptContext& context, const Value& owner, const FunctionInfo& info,
+                      Value& result) {
+  return RunInPlace(call, context, owner, info, result);
+}
+
 bool EvaluateMethodInPlace(const Node& call, ScriptContext& context, Value& result) {
   const Node& member = call.Child(0);
   const Node& name = member.Child(0);
@@ -225,7 +231,7 @@ bool EvaluateMethodInPlace(const Node& call, ScriptContext& context, Value& resu
     const auto* method = stored ? stored->As<FunctionObject>() : nullptr;
     Meter::Charge(2);
     if (method && method->Info) {
-      if (RunMethodInPlace(call, context, *owner, *method->Info, result)) return true;
+      if (RunInPlace(call, context, *owner, *method->Info, result)) return true;
       Meter::steps = start;
       return false;
     }
