@@ -109,7 +109,7 @@ template <bool kNames = false>
         return true;
       }
       if (node.kind == NodeKind::MOD) {
-        number = Remainder(first, second);
+        number = RemainderOutOfLine(first, second);
         return true;
       }
       // A product or quotient that is no number is the NaN value, which the tree gives.

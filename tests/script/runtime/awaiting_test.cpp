@@ -27,6 +27,10 @@ TEST(Language, WaitsOnlyInTheAwaitingForm) {
        "new A(6, 7).s); try { l.push(wait(8), missing()); } catch (e) { out(e.message); } out(l);",
        "Function is not defined: missing [1, undefined, 3, [undefined, 5], [6, 7]]",
        "Function is not defined: missing [1, 2, 3, [4, 5], [6, 7]]"},
+      // One-operand operators and `typeof` of what waits, and of a method's call that does not.
+      {"var o = {f: () => false}; out(!wait(false), -wait(2), ~wait(5), typeof wait('t'), typeof wait(o), !o.f(), "
+       "typeof o.f());",
+       "null null null null null true boolean", "true -2 -6 string object true boolean"},
       // Constructors, comparers and revivers always run blocking.
       {"function A() { this.v = wait(1); } out(new A().v, JSON.parse('{a: 1}', (k, v) => wait(v)).a);", "null null"},
   });
@@ -145,6 +149,8 @@ TEST(Language, ErrorsInReadsOfWhatCallsGive) {
       {"x = wait(o).self().m.a;", 2025}, {"x = o.self().v[wait(0)].a.b;", 2000},
       {"x = [o.self()][0].m.a;", 400},   {"x = o.self().m[0];", 400},
       {"x = o.self().v[o.m.a];", 400},   {"x = wait(o).m[0];", 2008},
+      {"x = !o.self().m.a;", 800},       {"x = -wait(o).m.a;", 2403},
+      {"x = typeof o.self().m.a;", 800}, {"x = typeof wait(o).m.a;", 2403},
   };
   for (const auto& [statement, more] : cases) {
     // What the first run makes, such as the names that it meets first, later ones share.
