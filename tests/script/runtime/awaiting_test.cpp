@@ -145,12 +145,22 @@ TEST(Language, ErrorsInReadsOfWhatCallsGive) {
   };
   // What the awaiting form takes more than the blocking one, which has no frames.
   const std::pair<const char*, std::uint64_t> cases[] = {
-      {"x = o.self().m.a;", 400},        {"x = o.self().v[0].a.b;", 400},
-      {"x = wait(o).self().m.a;", 2025}, {"x = o.self().v[wait(0)].a.b;", 2000},
-      {"x = [o.self()][0].m.a;", 400},   {"x = o.self().m[0];", 400},
-      {"x = o.self().v[o.m.a];", 400},   {"x = wait(o).m[0];", 2008},
-      {"x = !o.self().m.a;", 800},       {"x = -wait(o).m.a;", 2403},
-      {"x = typeof o.self().m.a;", 800}, {"x = typeof wait(o).m.a;", 2403},
+      {"x = o.self().m.a;", 400},
+      {"x = o.self().v[0].a.b;", 400},
+      {"x = wait(o).self().m.a;", 2025},
+      {"x = o.self().v[wait(0)].a.b;", 2000},
+      {"x = [o.self()][0].m.a;", 400},
+      {"x = o.self().m[0];", 400},
+      {"x = o.self().v[o.m.a];", 400},
+      {"x = wait(o).m[0];", 2008},
+      {"x = !o.self().m.a;", 800},
+      {"x = -wait(o).m.a;", 2403},
+      {"x = typeof o.self().m.a;", 800},
+      {"x = typeof wait(o).m.a;", 2403},
+      {"x = [1, o.self().m.a];", 800},
+      {"x = [wait(1), o.m.a];", 2000},
+      {"x = {u: 1, v: o.self().m.a};", 800},
+      {"x = {u: wait(1), v: o.m.a};", 2000},
   };
   for (const auto& [statement, more] : cases) {
     // What the first run makes, such as the names that it meets first, later ones share.
