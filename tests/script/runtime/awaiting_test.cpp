@@ -31,6 +31,9 @@ TEST(Language, WaitsOnlyInTheAwaitingForm) {
       {"var o = {f: () => false}; out(!wait(false), -wait(2), ~wait(5), typeof wait('t'), typeof wait(o), !o.f(), "
        "typeof o.f());",
        "null null null null null true boolean", "true -2 -6 string object true boolean"},
+      // Members set to what waits, and to a method's call that does not.
+      {"var o = {f: () => 2}; o.a = wait(1); o.b = o.f(); o.c = [wait(3)]; o.c[0] += wait(4); out(o.a, o.b, o.c);",
+       "null 2 [undefined]", "1 2 [7]"},
       // Constructors, comparers and revivers always run blocking.
       {"function A() { this.v = wait(1); } out(new A().v, JSON.parse('{a: 1}', (k, v) => wait(v)).a);", "null null"},
   });
@@ -161,6 +164,12 @@ TEST(Language, ErrorsInReadsOfWhatCallsGive) {
       {"x = [wait(1), o.m.a];", 2000},
       {"x = {u: 1, v: o.self().m.a};", 800},
       {"x = {u: wait(1), v: o.m.a};", 2000},
+      {"o.w = o.self().m.a;", 800},
+      {"o.w = wait(1) + o.m.a;", 2000},
+      {"o.m.a = o.self();", 400},
+      {"o.v[o.m.a] = o.self();", 400},
+      {"o.self().m.a = 1;", 800},
+      {"o.v[0] = o.self().m.a;", 800},
   };
   for (const auto& [statement, more] : cases) {
     // What the first run makes, such as the names that it meets first, later ones share.
