@@ -165,9 +165,10 @@ TEST_F(Machine, NativeCompilingGivesNothing) {
             8);
 }
 
-// The call that a closure kept ends with the closure, and its block serves a later call of its maker: each round
-// holds what the one before held, no name of an earlier call is seen in a later one, and a closure that keeps itself
-// through its maker's names is ended by a collection.
+// The call that a closure kept ends with the closure, and their blocks serve a later call of the maker and the
+// closure made in it: each round holds what the one before held, nothing of an earlier call or closure is seen in a
+// later one (a name, a prototype, a link changed), and a closure that keeps itself through its maker's names is ended
+// by a collection.
 TEST(MachineLife, AClosureEndsTheCallThatItKept) {
   const std::string script =
       "function make(n) { var c; if (n % 2 == 0) c = n; var list = [n, {n: n}]; return function () { return c; }; }"
@@ -178,9 +179,14 @@ TEST(MachineLife, AClosureEndsTheCallThatItKept) {
       "  if (i == 0) start = held();"
       "  seen[i] = held() - start;"
       "}"
+      "Function.prototype.mark = 'm'; var marks = '';"
+      "for (var i = 0; i < 4; i++) {"
+      "  kept = make(i); marks += kept.mark + (kept.prototype.tag == null ? '.' : kept.prototype.tag);"
+      "  kept.prototype.tag = i; if (i % 2 == 0) kept.__proto__ = {};"
+      "}"
       "kept = null; start = collected();"
       "for (var i = 0; i < 6; i++) kept = selfish(i);"
-      "kept = null; left = collected() - start; out(seen, got, left);";
+      "kept = null; left = collected() - start; out(seen, got, marks, left);";
   for (const Form form : {Form::Blocking, Form::Awaiting}) {
     Scheduler scheduler;
     TestMachine machine;
@@ -190,7 +196,7 @@ TEST(MachineLife, AClosureEndsTheCallThatItKept) {
       CollectGarbage();
       return static_cast<double>(Meter::bytes);
     });
-    EXPECT_EQ(machine.Play(script, form), "[0, 0, 0, 0, 0, 0] [undefined, 2, undefined, 4, undefined, 6] 0");
+    EXPECT_EQ(machine.Play(script, form), "[0, 0, 0, 0, 0, 0] [undefined, 2, undefined, 4, undefined, 6] m.m.m.m. 0");
   }
 }
 
