@@ -10,7 +10,7 @@
 // found it last, it changes nothing and the call runs. So every step, place and result is the call's own.
 
 #include "script/runtime/bodies_in_place.h"
-#include "script/runtime/fused_steps.h"
+#include "script/runtime/fused_shapes.h"
 
 namespace quorvel::script::blocking {
 namespace fused {
@@ -30,35 +30,6 @@ struct ClosureBody final : NodeCache {
   // each statement, the `return` and its name entered.
   std::uint64_t steps = 0;
 };
-
-// One statement's addition, found in the maker's places before anything is charged or changed.
-struct Addition {
-  Value* slot;
-  const Value* other;  // the name added, or null for a number
-  double number;
-  bool minus;
-};
-
-// The addition of a statement of `Whole::OuterNameAdded` in `maker`, as `AddToOuterName` finds it in the maker of
-// the closure whose call runs; false where a name is not a number at the place where its node found it last.
-bool FindAddition(const Program& program, CallScope& maker, Addition& addition) {
-  const Step* const steps = program.steps.data();
-  const Node& name = *steps[0].node;
-  if (program.target->slot_hint != name.slot_hint) return false;
-  addition.slot = maker.FindBoundAt(name.text, name.slot_hint);
-  if (!addition.slot || addition.slot->kind() != Value::Kind::Number) return false;
-  const Step& second = steps[1];
-  Op op = second.op;
-  addition.other = nullptr;
-  addition.number = second.number;
-  if (op == Op::OuterNameNumber) {
-    addition.other = maker.FindBoundAt(second.node->text, second.node->slot_hint);
-    if (!addition.other || addition.other->kind() != Value::Kind::Number) return false;
-    op = steps[2].op;
-  }
-  addition.minus = op == Op::Minus || op == Op::MinusConstant;
-  return true;
-}
 
 // Whether the function's body is one that runs without its call, and what that needs, once its statements are
 // lowered. False, with `lowered` false, where a call has not lowered them yet.
@@ -118,7 +89,10 @@ bool RunClosureInPlace(const Node& call, ScriptContext& context, FunctionObject&
     const Node& statement = *body->statements[i];
     // A statement left to the tree is the call's own.
     if (statement.fused_misses >= Node::kMostFusedMisses) return false;
-    if (!FindAddition(*static_cast<const Program*>(statement.cache.get()), *maker, additions[i])) {
+    const auto& program = *static_cast<const Program*>(statement.cache.get());
+    const Node& added = *program.steps[0].node;
+    if (program.target->slot_hint != added.slot_hint ||
+        !FindAddition(program, maker->FindBoundAt(added.text, added.slot_hint), maker, additions[i])) {
       // A site whose names are odd time and again is left to the call.
       ++call.fused_misses;
       return false;
@@ -140,7 +114,7 @@ bool RunClosureInPlace(const Node& call, ScriptContext& context, FunctionObject&
   Meter::Charge(2);
   for (std::uint8_t i = 0; i < body->count; ++i) {
     const Addition& addition = additions[i];
-    const double operand = addition.other ? addition.other->Number() : addition.number;
+    const double operand = addition.Operand();
     const double number = addition.slot->Number();
     ::new (addition.slot) Value(addition.minus ? number - operand : number + operand);
   }

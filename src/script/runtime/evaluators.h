@@ -166,6 +166,9 @@ bool RunMethodInPlace(const Node& call, ScriptContext& context, const Value& own
 // The same for a call of a member of a name's value, as `army.grow(1)`, whose node has been entered, from its start:
 // the owner and the method found as the call finds them.
 bool EvaluateMethodInPlace(const Node& call, ScriptContext& context, Value& result);
+// The same for a node of either of the two evaluators of a method's call (`kMethodCallEntry`, `kAddMethodEntry`),
+// whose node has been entered: its value, computed as its evaluator computes it before it calls the method.
+bool MethodEntryInPlace(const Node& node, ScriptContext& context, Value& result);
 // The same for a call of `closure` with no values passed, whose body only adds numbers or the names of its maker's
 // call to such names and ends in the `return` of one (closure_bodies.cpp).
 bool RunClosureInPlace(const Node& call, ScriptContext& context, FunctionObject& closure, Value& result);
@@ -231,6 +234,8 @@ extern const std::array<Evaluator, kEvaluatorCount> kEvaluators;
   return EvaluateBy<Evaluation>(kEvaluators, node, context);
 }
 Evaluation RunFunctionBody(ScriptContext& context, Ref<CallScope> scope, const FunctionInfo& info);
+// A node that `blocking::MethodEntryInPlace` could not compute, evaluated as its evaluator goes on from there.
+Evaluation CallMethodEntry(const Node& node, ScriptContext& context);
 // The rest of an `if` statement, whose node has been entered, from its test's evaluation.
 Evaluation GoOnFromTest(const Node& node, ScriptContext& context, Evaluation test);
 }  // namespace awaiting

@@ -9,7 +9,7 @@
 // back before it has changed anything and the tree evaluates the subtree. So every step, place and result is the
 // tree's own.
 
-#include "script/runtime/fused_steps.h"
+#include "script/runtime/fused_shapes.h"
 
 namespace quorvel::script::blocking {
 namespace fused {
@@ -363,32 +363,22 @@ namespace {
 // which the write finds again where both nodes found it, is found once.
 // Out of line, so that the evaluation of other programs stays as short.
 [[gnu::noinline]] bool AddToOuterName(const Program& program, ScriptContext& context, double& number) {
-  const Step* const steps = program.steps.data();
-  const Node& name = *steps[0].node;
+  const Node& name = *program.steps[0].node;
   CallScope* scope = context.CurrentCallScope();
   if (!scope || program.target->slot_hint != name.slot_hint) return false;
-  Value* slot = scope->FindOuterOfPlaceless(name.text, name.slot_hint);
-  if (!slot || slot->kind() != Kind::Number) return false;
-  const Step& second = steps[1];
-  double operand = second.number;
-  Op op = second.op;
-  // Each read of a name, and the write's, as `LookUpOuterAt` and `FindLocal` charge them.
-  std::uint64_t charged = 4;
-  if (op == Op::OuterNameNumber) {
-    // Found in the same call as the first, which `FindOuterOfPlaceless` would try alone.
-    const Value* other = scope->Outer->FindBoundAt(second.node->text, second.node->slot_hint);
-    if (!other || other->kind() != Kind::Number) return false;
-    operand = other->Number();
-    op = steps[2].op;
-    charged = 6;
-  }
+  // The other name is found in the same call as the first, which `FindOuterOfPlaceless` would try alone.
+  Addition addition;
+  if (!FindAddition(program, scope->FindOuterOfPlaceless(name.text, name.slot_hint), scope->Outer.get(), addition))
+    return false;
   const std::uint64_t start = Meter::steps;
-  Meter::Charge(charged);
+  // Each read of a name, and the write's, as `LookUpOuterAt` and `FindLocal` charge them.
+  Meter::Charge(addition.other ? 6 : 4);
   if (!Settle(program, context)) [[unlikely]] {
     Meter::steps = start;
     return false;
   }
-  number = op == Op::Minus || op == Op::MinusConstant ? slot->Number() - operand : slot->Number() + operand;
+  Value* slot = addition.slot;
+  number = addition.minus ? slot->Number() - addition.Operand() : slot->Number() + addition.Operand();
   ::new (slot) Value(number);
   return true;
 }

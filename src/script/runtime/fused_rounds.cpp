@@ -387,7 +387,16 @@ template <bool kAwaiting = false, bool kResumed = false>
       case Do::Tree: {
         Value& value = last[item->level];
         if constexpr (kAwaiting) {
-          if (Evaluation evaluation = awaiting::Evaluate(*item->node, context); evaluation.Ready()) [[likely]] {
+          const Node& node = *item->node;
+          // A method that runs without its call cannot wait, so its value needs no evaluation that might.
+          const bool method = node.entry >= kMethodCallEntry && node.entry <= kAddMethodEntry &&
+                              node.shape == Shape::Placed && node.may_wait;
+          Value done;
+          if (method && (!Enter(node, context, /*placed=*/true) || MethodEntryInPlace(node, context, done))) {
+            TakeNext(value, std::move(done));
+          } else if (Evaluation evaluation =
+                         method ? awaiting::CallMethodEntry(node, context) : awaiting::Evaluate(node, context);
+                     evaluation.Ready()) [[likely]] {
             TakeNext(value, evaluation.Finish());
           } else {
             PauseAt(*item, std::move(evaluation), last, *pause);

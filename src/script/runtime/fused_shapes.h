@@ -136,4 +136,34 @@ template <bool kName>
   return false;
 }
 
+// What a statement of `Whole::OuterNameAdded` adds to its name, a number of its maker's call whose place is `slot`:
+// a number, or the other name of that call (`maker`, which is only read once `slot` is found), found where its node
+// found it last and read when it is added, and the operator. False, with nothing charged or changed, where the name or
+// the other one is not a number there.
+struct Addition {
+  Value* slot;
+  const Value* other;  // the name added, or null for `number`
+  double number;
+  bool minus;
+
+  double Operand() const { return other ? other->Number() : number; }
+};
+[[gnu::always_inline]] inline bool FindAddition(const Program& program, Value* slot, CallScope* maker,
+                                                Addition& addition) {
+  if (!slot || slot->kind() != Kind::Number) return false;
+  const Step* const steps = program.steps.data();
+  const Step& second = steps[1];
+  Op op = second.op;
+  addition.slot = slot;
+  addition.other = nullptr;
+  addition.number = second.number;
+  if (op == Op::OuterNameNumber) {
+    addition.other = maker->FindBoundAt(second.node->text, second.node->slot_hint);
+    if (!addition.other || addition.other->kind() != Kind::Number) return false;
+    op = steps[2].op;
+  }
+  addition.minus = op == Op::Minus || op == Op::MinusConstant;
+  return true;
+}
+
 }  // namespace quorvel::script::blocking::fused

@@ -150,10 +150,9 @@ namespace {
   return false;
 }
 
-}  // namespace
-
-bool RunMethodInPlace(const Node& call, ScriptContext& context, const Value& owner, const FunctionInfo& info,
-                      Value& result) {
+// Inline where the owner and the method have just been found, so that such a call makes one frame, not two.
+[[gnu::always_inline]] inline bool RunInPlace(const Node& call, ScriptContext& context, const Value& owner,
+                                              const FunctionInfo& info, Value& result) {
   if (call.fused_misses >= Node::kMostFusedMisses) return false;
   const MethodBody* body = BodyOf(info);
   // A body left to the tree is the call's own.
@@ -184,7 +183,7 @@ bool RunMethodInPlace(const Node& call, ScriptContext& context, const Value& own
     if (argument.shape == Shape::Number) {
       value = ::new (&numbers[i].number) Value(NumberOf(argument));
     } else if (argument.shape == Shape::Name) {
-      value = const_cast<Value*>(context.LookUpAt(argument.text, argument.slot_hint, argument.placeless));
+      value = const_cast<Value*>(context.LookUpAt(argument));
     }
     if (!value) {
       Meter::steps = start;
@@ -211,6 +210,13 @@ bool RunMethodInPlace(const Node& call, ScriptContext& context, const Value& own
   return true;
 }
 
+}  // namespace
+
+bool RunMethodInPlace(const Node& call, ScriptContext& context, const Value& owner, const FunctionInfo& info,
+                      Value& result) {
+  return RunInPlace(call, context, owner, info, result);
+}
+
 bool EvaluateMethodInPlace(const Node& call, ScriptContext& context, Value& result) {
   const Node& member = call.Child(0);
   const Node& name = member.Child(0);
@@ -218,14 +224,14 @@ bool EvaluateMethodInPlace(const Node& call, ScriptContext& context, Value& resu
   const std::uint64_t start = Meter::steps;
   // The owner and its method as the call finds them, charged as it charges them: its own step, the name entered and
   // found, and the prototype's link followed.
-  const Value* owner = context.LookUpAt(name.text, name.slot_hint, name.placeless);
+  const Value* owner = context.LookUpAt(name);
   if (owner && owner->kind() == Value::Kind::Object) {
     const Value* stored =
         PropertyAccessHelper::StoredAt(*owner, member.Child(1).text, call.slot_hint, call.lacking_shape);
     const auto* method = stored ? stored->As<FunctionObject>() : nullptr;
     Meter::Charge(2);
     if (method && method->Info) {
-      if (RunMethodInPlace(call, context, *owner, *method->Info, result)) return true;
+      if (RunInPlace(call, context, *owner, *method->Info, result)) return true;
       Meter::steps = start;
       return false;
     }

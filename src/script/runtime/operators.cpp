@@ -176,22 +176,8 @@ bool InstanceOf(const Value& value, const Value& function, const ScriptRunningMa
 
 }  // namespace
 
-double Remainder(double dividend, double divisor) {
-  // Its time grows with the size of the quotient, by up to a thousand times.
-  constexpr double kLargeQuotient = 0x1p64;
-  constexpr int kSteps = 4, kStepsIfLarge = 500;
-  Meter::Charge(std::abs(dividend) > std::abs(divisor) * kLargeQuotient ? kStepsIfLarge : kSteps);
-  // The whole numbers that scripts count with have the same remainder in integers, which is far quicker.
-  constexpr double kWholeLimit = 0x1p31;
-  if (std::abs(dividend) < kWholeLimit && std::abs(divisor) < kWholeLimit) {
-    const auto whole_dividend = static_cast<std::int64_t>(dividend), whole_divisor = static_cast<std::int64_t>(divisor);
-    if (whole_divisor != 0 && static_cast<double>(whole_dividend) == dividend &&
-        static_cast<double>(whole_divisor) == divisor) {
-      const std::int64_t remainder = whole_dividend % whole_divisor;
-      // As with fmod, a remainder of zero keeps the dividend's sign.
-      return remainder == 0 && std::signbit(dividend) ? -0.0 : static_cast<double>(remainder);
-    }
-  }
+double RemainderOfAny(double dividend, double divisor) {
+  Meter::Charge(std::abs(dividend) > std::abs(divisor) * kLargeQuotient ? kStepsPerLargeRemainder : kStepsPerRemainder);
   return std::fmod(dividend, divisor);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 #include "script/runtime/context.h"
 #include "script/runtime/conversions.h"
@@ -8,8 +9,28 @@
 // What the operators make of values that have been evaluated already.
 namespace quorvel::script {
 
-// `%` of two numbers.
-double Remainder(double dividend, double divisor);
+// What `%` costs: its time grows with the size of the quotient, by up to a thousand times.
+constexpr double kLargeQuotient = 0x1p64;
+constexpr std::uint64_t kStepsPerRemainder = 4, kStepsPerLargeRemainder = 500;
+
+// `%` of two numbers by the rule for any numbers.
+double RemainderOfAny(double dividend, double divisor);
+
+// `%` of two numbers. The whole numbers that scripts count with have the same remainder in integers, which is far
+// quicker and needs no call; their quotient is never large.
+[[gnu::always_inline]] inline double Remainder(double dividend, double divisor) {
+  constexpr double kWholeLimit = 0x1p31;
+  if (std::abs(dividend) < kWholeLimit && std::abs(divisor) < kWholeLimit) {
+    const auto whole_dividend = static_cast<std::int32_t>(dividend), whole_divisor = static_cast<std::int32_t>(divisor);
+    if (whole_divisor != 0 && whole_dividend == dividend && whole_divisor == divisor) {
+      Meter::Charge(kStepsPerRemainder);
+      const std::int32_t remainder = whole_dividend % whole_divisor;
+      // As by the rule for any numbers, a remainder of zero keeps the dividend's sign.
+      return remainder == 0 && std::signbit(dividend) ? -0.0 : static_cast<double>(remainder);
+    }
+  }
+  return RemainderOfAny(dividend, divisor);
+}
 
 // Any two-operand operator except `&&` and `||`, by the kind of its node, for operands of every kind.
 Value CalcAny(NodeKind operation, const Value& left, const Value& right, ScriptContext& context);

@@ -64,6 +64,10 @@ TEST(Language, LoopsThatWaitPartWay) {
       {"var s = ''; var i = 0; while (i < 3) { s += i; for (var k = 0; k < 2; k++) { wait(); s += k; } i++; } "
        "out(s, i);",
        "001101201 3"},
+      // A method's call, and a name plus one, that wait in a loop's rounds.
+      {"function f(o) { var s = 0, k = 0; for (var i = 1; i < 4; i++) { k = k + i; o.w(i); s += o.w(i); "
+       "s = s - o.w(1); out(s + k); } } f({w: wait});",
+       "1 3 6", "1 4 9"},
   });
   // An error that leaves a loop costs the steps that it did when every loop had a frame of its own.
   const auto counted = [](int last) {

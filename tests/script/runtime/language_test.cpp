@@ -1,4 +1,9 @@
+#include <bit>
+#include <cmath>
+#include <limits>
+
 #include "script/runtime/heap.h"
+#include "script/runtime/operators.h"
 #include "script/runtime/test_machine.h"
 
 namespace quorvel::script {
@@ -26,6 +31,50 @@ TEST(Language, Arithmetic) {
        R"({"a":1,"b":3,"c":4} {"b":2})"},
       {"var x = 7; x += 2; x *= 2; x -= 3; x %= 8; x <<= 2; x |= 1; x &= 13; x >>= 1; x /= 4; out(x);", "1.5"},
   });
+}
+
+// Small whole numbers take a quicker road to `%`; it must give the same number, bit for bit, and cost the same steps.
+TEST(Language, RemainderOfWholeNumbersAsOfAnyNumbers) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  const double pairs[][2] = {{7, 3},
+                             {-7, 3},
+                             {7, -3},
+                             {-7, -3},
+                             {6, 3},
+                             {-6, 3},
+                             {6, -3},
+                             {-6, -3},
+                             {0, 5},
+                             {-0.0, 5},
+                             {0, -5},
+                             {-0.0, -5},
+                             {5, 0},
+                             {-5, -0.0},
+                             {0, 0},
+                             {5, 7},
+                             {-5, 7},
+                             {2147483647, 2},
+                             {-2147483647, -2147483647},
+                             {2147483648, 7},
+                             {-2147483648, 7},
+                             {7, 2147483648},
+                             {5.5, 2},
+                             {7, 2.5},
+                             {1e300, 3},
+                             {3, 1e-300},
+                             {inf, 3},
+                             {3, inf},
+                             {nan, 3},
+                             {3, nan}};
+  for (const auto& [dividend, divisor] : pairs) {
+    const std::uint64_t before = Meter::steps;
+    const double quick = Remainder(dividend, divisor);
+    const std::uint64_t quick_steps = Meter::steps - before;
+    const double any = RemainderOfAny(dividend, divisor);
+    const std::uint64_t any_steps = Meter::steps - before - quick_steps;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(quick), std::bit_cast<std::uint64_t>(any)) << dividend << " % " << divisor;
+    EXPECT_EQ(quick_steps, any_steps) << dividend << " % " << divisor;
+  }
 }
 
 // Long texts joined part by part share their room; each must keep its own length and units.
