@@ -253,8 +253,10 @@ struct FunctionInfo {
     std::uint64_t WrittenNames = 0;
   };
   std::vector<Loop> Loops;
-  // What the runtime keeps with the function between its calls: the blocks of calls that have ended.
+  // What the runtime keeps with the function between its calls: the blocks of calls that have ended, and what a call
+  // by its plain name needs to run its body without its block, where it can.
   NodeCacheHolder Calls;
+  NodeCacheHolder Plain;
 };
 
 // What a program or one function body declares, in the order in which the definitions end.

@@ -8,19 +8,19 @@
 
 namespace quorvel::script {
 
-// The shortcut of the function's body, of the kind `Body`, kept in the cache of `holder`, a node of the body that has
-// no other use for it: found by `Find(info, body, lowered)` once a call has lowered the body's subtrees, and null
-// where the body has none. Until then it is looked for again at each call.
+// The shortcut of the function's body, of the kind `Body`, kept in `holder`, the cache of a node of the body that has
+// no other use for it or one that the function keeps for it: found by `Find(info, body, lowered)` once a call has
+// lowered the body's subtrees, and null where the body has none. Until then it is looked for again at each call.
 template <typename Body>
-[[gnu::always_inline]] inline const Body* KnownBody(const Node& holder, const FunctionInfo& info) {
-  if (const auto* known = static_cast<const Body*>(holder.cache.get())) [[likely]]
+[[gnu::always_inline]] inline const Body* KnownBody(const NodeCacheHolder& holder, const FunctionInfo& info) {
+  if (const auto* known = static_cast<const Body*>(holder.get())) [[likely]]
     return known->runs ? known : nullptr;
   auto body = std::make_unique<Body>();
   bool lowered = false;
   const bool runs = Find(info, *body, lowered);
   if (!lowered) return nullptr;
   const Body* kept = body.get();
-  holder.cache.Keep(std::move(body));
+  holder.Keep(std::move(body));
   return runs ? kept : nullptr;
 }
 

@@ -190,6 +190,10 @@ class CallScope final : public Cell {
   // The block has room for them (`passed_room_`), which tells how many they are.
   [[gnu::always_inline]] void FinishBindingInPlaces(std::size_t count, const FunctionInfo& info) {
     Meter::Charge(count);
+    KeepArgumentsInParameters(info);
+  }
+  // The same where the values have been charged already.
+  [[gnu::always_inline]] void KeepArgumentsInParameters(const FunctionInfo& info) {
     states_[info.ArgumentsPlace] = State::ArgumentsInParameters;
   }
   // Makes the copies of the values passed that "__args__" keeps, where `FinishBindingInPlaces` went without them,

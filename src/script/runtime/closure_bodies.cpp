@@ -68,7 +68,7 @@ bool Find(const FunctionInfo& info, ClosureBody& body, bool& lowered) {
 // The function's body, if it runs without its call. A function's final `return` has no other use for its cache.
 [[gnu::always_inline]] inline const ClosureBody* BodyOf(const FunctionInfo& info) {
   const Node* returned = info.FinalReturn;
-  return returned ? KnownBody<ClosureBody>(*returned, info) : nullptr;
+  return returned ? KnownBody<ClosureBody>(returned->cache, info) : nullptr;
 }
 
 }  // namespace

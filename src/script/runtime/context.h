@@ -38,6 +38,8 @@ class ScopeStack {
   }
 
   std::size_t size() const { return size_; }
+  // Whether one more scope fits without the block growing.
+  bool HasRoom() const { return size_ < capacity_; }
   Ref<CallScope>& operator[](std::size_t index) const { return scopes_[index]; }
   Ref<CallScope>& back() const { return scopes_[size_ - 1]; }
   Ref<CallScope>* begin() const { return scopes_; }
@@ -143,6 +145,8 @@ class ScriptContext final : public Cell {
   CallScope& TopScope() const { return *call_stack_.back(); }
   const ScopeStack& CallStack() const { return call_stack_; }
   std::size_t Depth() const { return call_stack_.size(); }
+  // Whether a call can begin without the call stack's block growing, which the meter counts.
+  bool StackHasRoom() const { return call_stack_.HasRoom(); }
   Value ThisObject() const { return current_ ? current_->ThisObject : Value(global_); }
 
   // These look through the current scope, the scopes that it links to, and the global object.

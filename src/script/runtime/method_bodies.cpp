@@ -121,7 +121,7 @@ bool Find(const FunctionInfo& info, MethodBody& body, bool& lowered) {
   const Node* block = info.BodyTree.get();
   // A block has no other use for its cache.
   if (!block || block->kind != BLOCK) return nullptr;
-  return KnownBody<MethodBody>(*block, info);
+  return KnownBody<MethodBody>(block->cache, info);
 }
 
 }  // namespace

@@ -166,6 +166,53 @@ constexpr const char* kGuards =
 
 TEST(FusedSubtrees, CallsEndedEarlyStopWhereTheTreeStops) { ExpectStopsAsTree(kGuards, 400); }
 
+// Functions whose `if`s and final `return` compare and compute only with their parameters and numbers, which a call
+// site runs without their calls: `if`s that end the call and `if`s that go on to a `return` that calls, a `return` of
+// a leaf or of an operator, arguments of numbers, names, a name and a number and a call, and values that are no
+// numbers or that a product makes no number; the results also with -0, infinities and NaN.
+constexpr const char* kPlainBodies =
+    "function band(value, low, high) {\n"
+    "  if (value < low) return low;\n"
+    "  if (value > high) return high;\n"
+    "  if (value == 5) return -1;\n"
+    "  return value;\n"
+    "}\n"
+    "function down(n) {\n  if (n <= 0) return 0;\n  return 1 + down(n - 1);\n}\n"
+    "function fib(n) {\n  if (n < 2) return n;\n  return fib(n - 1) + fib(n - 2);\n}\n"
+    "function square(x) {\n  return x * x;\n}\n"
+    "function part(a, b) {\n  if (a != a) return 0;\n  return a / b;\n}\n"
+    "function run() {\n"
+    "  var k = 0, kept = 0, big = 1 / 0, text = 'x';\n"
+    "  for (;;) {\n"
+    "    kept = band(k % 11, 2, 8) + down(k % 3) + fib(k % 4) + square(k - 3) + part(k, k % 3);\n"
+    "    kept = kept + part(big, k) + square(big * 0) + band(text, 1, 2) + band(k, square(k), k % 4);\n"
+    "    k++;\n"
+    "    if (k % 5 == 0) out(kept);\n"
+    "  }\n"
+    "}\n"
+    "run();\n";
+
+TEST(FusedSubtrees, PlainBodiesStopWhereTheCallsStop) { ExpectStopsAsTree(kPlainBodies, 6000); }
+
+TEST(FusedSubtrees, PlainBodiesGiveWhatTheCallsGive) {
+  ExpectAsTree(
+      "function band(value, low, high) {\n  if (value < low) return low;\n  if (value > high) return high;\n"
+      "  return value;\n}\n"
+      "function square(x) {\n  return x * x;\n}\n"
+      "function half(x) {\n  return x / 2;\n}\n"
+      "function run(list) {\n"
+      "  var shown = [];\n"
+      "  for (var i = 0; i < list.length; i++) {\n"
+      "    var v = list[i];\n"
+      "    shown.push(band(v, 0, 3), square(v), half(v), band(i, 1, 2), square(i - 4), 1 / band(v, -1, 0));\n"
+      "  }\n"
+      "  return shown.join(' ');\n"
+      "}\n"
+      "out(run([1, -0, 5, 'a', 2.5, null, 1 / 0, 0 / 0, true]));",
+      "1 1 0.5 1 16 Infinity 0 0 0 1 9 -Infinity 3 25 2.5 2 4 Infinity a 0 0 2 1 Infinity 2.5 6.25 1.25 2 0 "
+      "Infinity  0 0 2 1 Infinity 3 Infinity Infinity 2 4 Infinity NaN NaN NaN 2 9 NaN True 0 0 2 16 Infinity");
+}
+
 // A `return` of an operator of two names, computed in place: with numbers, texts, products and quotients that are no
 // number, and a name found further out.
 TEST(FusedSubtrees, ReturnsOfTwoNamesGiveWhatTheTreeGives) {
