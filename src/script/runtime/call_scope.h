@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "script/runtime/functions.h"
@@ -109,6 +110,9 @@ class CallScope final : public Cell {
     void* block = static_cast<std::byte*>(scope) - kBlockHeader;
     Meter::Free(block, *static_cast<std::size_t*>(block));
   }
+  // The end of a call that something kept past its end (`Keep`), once its last holder lets go, as of the maker of a
+  // closure that has ended: its block waits with its function, as the block of a call that nothing kept does.
+  static void operator delete(CallScope* scope, std::destroying_delete_t) noexcept;
 
   void PointAt(const Node* node) {
     if (node) PointAt(node->line, node->column);
@@ -392,12 +396,16 @@ class CallScope final : public Cell {
   };
   CallScope* NextSpare() const { return *std::launder(reinterpret_cast<CallScope* const*>(&Outer)); }
   [[gnu::always_inline]] void Spare() noexcept {
+    Disown();
+    SpareUnheld();
+  }
+  // The same for a call that nothing holds any more.
+  [[gnu::always_inline]] void SpareUnheld() noexcept {
     EmptyPlaces();
     // Ended without being emptied: `Restart` makes them anew, and `DropSpare` empties them before the spare's end.
     std::destroy_at(&Outer);
     if (!borrows_this_) std::destroy_at(&ThisObject);
     Meter::CountFree(BlockSize());
-    Disown();
     // The function's hold keeps its layout, where the spare is kept, until the spare is there: its end may end the
     // layout, and the spare with it.
     AbstractFunctionObject* function = CurrentFunction.Detach();

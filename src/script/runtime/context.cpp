@@ -92,6 +92,16 @@ CallScope::Spares::~Spares() {
   for (CallScope* spare = first_; spare;) DropSpare(std::exchange(spare, spare->NextSpare()));
 }
 
+void CallScope::operator delete(CallScope* scope, std::destroying_delete_t) noexcept {
+  if constexpr (Meter::kPooling) {
+    // Only a function's call has a layout. A collection empties the function of a call that it ends, which then goes
+    // as any cell does.
+    if (scope->layout_ && !scope->variables_ && scope->CurrentFunction) return scope->SpareUnheld();
+  }
+  scope->CallScope::~CallScope();
+  operator delete(static_cast<void*>(scope));
+}
+
 void CallScope::KeepFirstOrDrop() noexcept {
   if (!layout_->Calls.get()) {
     auto spares = std::make_unique<Spares>();

@@ -61,6 +61,31 @@ std::atomic<ExternalProperty*> pending_prototype{nullptr};
   return constructor.GetOwnProperty(KEY_PROTOTYPE);
 }
 
+// Functions that ended as they were made, waiting to be made anew: plain data, so that reaching it costs no call.
+struct SpareFunctions {
+  static constexpr std::uint32_t kMost = 64;
+  enum class State : std::uint8_t { Unused, Kept, Ended };
+  FunctionObject* functions[kMost];
+  std::uint32_t count;
+  State state;
+};
+thread_local SpareFunctions spare_functions{};
+
+// Ends the spares with their thread, and keeps none after that.
+void EndSparesWithThread() {
+  struct Emptier {
+    ~Emptier() {
+      SpareFunctions& spares = spare_functions;
+      spares.state = SpareFunctions::State::Ended;
+      // They were counted as given back when they ended.
+      const std::size_t bytes = Meter::bytes;
+      while (spares.count > 0) delete spares.functions[--spares.count];
+      Meter::bytes = bytes;
+    }
+  };
+  static thread_local const Emptier emptier;
+}
+
 // Waits for a host function's task. A script that really waited starts a new budget, if its machine is still there.
 class HostWait {
  public:
@@ -110,6 +135,49 @@ void FunctionObject::VisitReferences(ReferenceVisitor& visit) {
 
 const ExternalProperty* FunctionObject::PendingPrototype() { return PendingPrototypeCell(); }
 
+bool FunctionObject::CanBeSpare() const { return FunName == Name() && Members.HoldsJust(KEY_PROTO, KEY_PROTOTYPE); }
+
+void FunctionObject::operator delete(FunctionObject* function, std::destroying_delete_t) noexcept {
+  if constexpr (Meter::kPooling) {
+    SpareFunctions& spares = spare_functions;
+    if (spares.count < SpareFunctions::kMost && spares.state != SpareFunctions::State::Ended && function->CanBeSpare())
+        [[likely]] {
+      if (spares.state == SpareFunctions::State::Unused) [[unlikely]] {
+        spares.state = SpareFunctions::State::Kept;
+        EndSparesWithThread();
+      }
+      // What its end would end, and what it would give back.
+      function->Members.EmptyJust();
+      function->Constructor = {};
+      function->Closure = {};
+      function->record_.reset();
+      function->prototype_constructor_ = {};
+      function->prototype_link_ = {};
+      Meter::CountFree(sizeof(FunctionObject));
+      spares.functions[spares.count++] = function;
+      return;
+    }
+  }
+  function->~FunctionObject();
+  operator delete(function, sizeof(FunctionObject));
+}
+
+FunctionObject* FunctionObject::FromSpare(AbstractFunctionObject& constructor,
+                                          AbstractFunctionObject& object_constructor, const Value& link) {
+  SpareFunctions& spares = spare_functions;
+  if (spares.count == 0) return nullptr;
+  FunctionObject* function = spares.functions[--spares.count];
+  // As `new` and the table's first member count them.
+  Meter::CountAllocation(sizeof(FunctionObject));
+  function->Members.CountSlotsMade();
+  function->List();
+  function->Constructor = &constructor;
+  function->prototype_constructor_ = &object_constructor;
+  function->prototype_link_ = link;
+  function->Members.SetJust(link, PendingPrototypeCell());
+  return function;
+}
+
 // Inline where a function is made, which is its only caller.
 [[gnu::always_inline]] inline void FunctionObject::DeferPrototype(AbstractFunctionObject& object_constructor,
                                                                   Value link) {
@@ -158,6 +226,20 @@ Value CreateAndInitFunction(ScriptContext& context, const std::shared_ptr<const 
   const ScriptRunningMachine& srm = context.Srm();
   const BuiltinConstructors& builtins = srm.Builtins();
   AbstractFunctionObject& constructor = *builtins.FunctionFunction;
+  // Most often a closure, made where one of the same members has ended, when no listener is told of new objects.
+  if (info->IsAnonymous && srm.NewObjectCreated.empty()) [[likely]] {
+    if (const Value link = PrototypeOfFunctions(constructor); !link.As<ExternalProperty>()) [[likely]] {
+      if (FunctionObject* spare = FunctionObject::FromSpare(constructor, *builtins.ObjectFunction, link)) {
+        Value made(spare);
+        if (closure) {
+          closure->Keep();
+          spare->Closure = closure;
+        }
+        spare->Record(info);
+        return made;
+      }
+    }
+  }
   // Held by the value given back from the start, which then needs no copy.
   Value made(new FunctionObject());
   auto& function = static_cast<FunctionObject&>(*CellOf(made));

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <type_traits>
 
@@ -36,6 +37,16 @@ class FunctionObject final : public AbstractFunctionObject {
   FunctionObject();
   ~FunctionObject() override;
 
+  static void operator delete(void* cell, std::size_t size) noexcept { Cell::operator delete(cell, size); }
+  // An anonymous function that ends with only the members that it was made with keeps its block and its table for
+  // the next one made (`CreateAndInitFunction`), counted as given back: a closure made in a loop takes the place of
+  // the one that ended before it.
+  static void operator delete(FunctionObject* function, std::destroying_delete_t) noexcept;
+  // An anonymous function made so, its members and its prototype deferred as for any function, charged as if it
+  // were made anew; null when none waits. It has no record yet.
+  static FunctionObject* FromSpare(AbstractFunctionObject& constructor, AbstractFunctionObject& object_constructor,
+                                   const Value& link);
+
   CallScope* OuterCallScope() const override { return Closure.get(); }
   Text ToString() override;
   void VisitReferences(ReferenceVisitor& visit) override;
@@ -53,6 +64,9 @@ class FunctionObject final : public AbstractFunctionObject {
   Ref<CallScope> Closure;  // of an anonymous function: the call in which it was made
 
  private:
+  // Whether it can wait to be made anew.
+  bool CanBeSpare() const;
+
   std::shared_ptr<const FunctionInfo> record_;  // empty where the maker's record holds `Info`
   // What the prototype is made of: its constructor and its "__proto__", both as they were when the function was.
   Ref<AbstractFunctionObject> prototype_constructor_;

@@ -124,6 +124,25 @@ class MemberTable {
   std::vector<Name> Names() const;
   void VisitReferences(ReferenceVisitor& visit);
 
+  // Whether it holds `first` and `second` alone, in that order, made with room for just these two and never given
+  // another name: a table that can serve another object made with the same members, as every function is.
+  bool HoldsJust(const Name& first, const Name& second) const {
+    return size_ == 2 && capacity_ == 2 && first_free_ == kNone && !index_ &&
+           names_seen_ == (BitOf(first) | BitOf(second)) && slots_[0].name == first && slots_[1].name == second;
+  }
+  // Such a table's values set anew, and their ending, with what the budget sees of its slots: made, as the first
+  // member added counts them, and given back, as its end does.
+  void SetJust(Value first, Value second) {
+    slots_[0].value = std::move(first);
+    slots_[1].value = std::move(second);
+  }
+  void CountSlotsMade() const { Meter::CountAllocation(charged_ * sizeof(Slot)); }
+  void EmptyJust() noexcept {
+    slots_[0].value = {};
+    slots_[1].value = {};
+    Meter::CountFree(charged_ * sizeof(Slot));
+  }
+
  private:
   static constexpr std::uint32_t kNone = -1;
   // Up to so many slots a search scans; a larger table has an index.

@@ -165,6 +165,41 @@ TEST_F(Machine, NativeCompilingGivesNothing) {
             8);
 }
 
+// The call that a closure kept ends with the closure, and their blocks serve a later call of the maker and the
+// closure made in it: each round holds what the one before held, nothing of an earlier call or closure is seen in a
+// later one (a name, a prototype, a link changed), and a closure that keeps itself through its maker's names is ended
+// by a collection.
+TEST(MachineLife, AClosureEndsTheCallThatItKept) {
+  const std::string script =
+      "function make(n) { var c; if (n % 2 == 0) c = n; var list = [n, {n: n}]; return function () { return c; }; }"
+      "function selfish(n) { var f = function () { return f; }; return f; }"
+      "var seen = [0, 0, 0, 0, 0, 0], got = [0, 0, 0, 0, 0, 0], kept = make(0), start = 0, left = 0;"
+      "for (var i = 0; i < 6; i++) {"
+      "  kept = make(i + 1); got[i] = kept();"
+      "  if (i == 0) start = held();"
+      "  seen[i] = held() - start;"
+      "}"
+      "Function.prototype.mark = 'm'; var marks = '';"
+      "for (var i = 0; i < 4; i++) {"
+      "  kept = make(i); marks += kept.mark + (kept.prototype.tag == null ? '.' : kept.prototype.tag);"
+      "  kept.prototype.tag = i; if (i % 2 == 0) kept.__proto__ = {};"
+      "}"
+      "kept = null; start = collected();"
+      "for (var i = 0; i < 6; i++) kept = selfish(i);"
+      "kept = null; left = collected() - start; out(seen, got, marks, left);";
+  for (const Form form : {Form::Blocking, Form::Awaiting}) {
+    Scheduler scheduler;
+    TestMachine machine;
+    DefineFunction(machine.GlobalObject(), "held",
+                   [](ScriptContext&, const Value&, Arguments) { return static_cast<double>(Meter::bytes); });
+    DefineFunction(machine.GlobalObject(), "collected", [](ScriptContext&, const Value&, Arguments) {
+      CollectGarbage();
+      return static_cast<double>(Meter::bytes);
+    });
+    EXPECT_EQ(machine.Play(script, form), "[0, 0, 0, 0, 0, 0] [undefined, 2, undefined, 4, undefined, 6] m.m.m.m. 0");
+  }
+}
+
 TEST(MachineLife, AMachineFreesEverythingEvenUnderAWaitingScript) {
   Scheduler scheduler;
   const std::string script =
