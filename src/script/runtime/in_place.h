@@ -14,6 +14,8 @@ namespace quorvel::script {
 enum class Guard : std::uint8_t { Passed, Returned, Tree };
 
 [[gnu::always_inline]] inline bool Compares(NodeKind comparison, double first, double second) {
+  // The most common first, without the table of jumps that the others take.
+  if (comparison == NodeKind::LESS_THAN) return first < second;
   switch (comparison) {
     case NodeKind::LESS_THAN:
       return first < second;
@@ -109,7 +111,7 @@ template <bool kNames = false>
         return true;
       }
       if (node.kind == NodeKind::MOD) {
-        number = Remainder(first, second);
+        number = RemainderOutOfLine(first, second);
         return true;
       }
       // A product or quotient that is no number is the NaN value, which the tree gives.

@@ -181,6 +181,8 @@ double RemainderOfAny(double dividend, double divisor) {
   return std::fmod(dividend, divisor);
 }
 
+double RemainderOutOfLine(double dividend, double divisor) { return Remainder(dividend, divisor); }
+
 bool LooselyEqual(const Value& left, const Value& right) {
   if (BothNumbers(left, right) || left.IsNull() || right.IsNull() || left.IsNaNValue() || right.IsNaNValue()) {
     return StrictlyEqual(left, right);

@@ -31,6 +31,8 @@ double RemainderOfAny(double dividend, double divisor);
   }
   return RemainderOfAny(dividend, divisor);
 }
+// The same out of line, for a caller whose other paths it would crowd.
+double RemainderOutOfLine(double dividend, double divisor);
 
 // Any two-operand operator except `&&` and `||`, by the kind of its node, for operands of every kind.
 Value CalcAny(NodeKind operation, const Value& left, const Value& right, ScriptContext& context);

@@ -27,6 +27,13 @@ TEST(Language, WaitsOnlyInTheAwaitingForm) {
        "new A(6, 7).s); try { l.push(wait(8), missing()); } catch (e) { out(e.message); } out(l);",
        "Function is not defined: missing [1, undefined, 3, [undefined, 5], [6, 7]]",
        "Function is not defined: missing [1, 2, 3, [4, 5], [6, 7]]"},
+      // One-operand operators and `typeof` of what waits, and of a method's call that does not.
+      {"var o = {f: () => false}; out(!wait(false), -wait(2), ~wait(5), typeof wait('t'), typeof wait(o), !o.f(), "
+       "typeof o.f());",
+       "null null null null null true boolean", "true -2 -6 string object true boolean"},
+      // Members set to what waits, and to a method's call that does not.
+      {"var o = {f: () => 2}; o.a = wait(1); o.b = o.f(); o.c = [wait(3)]; o.c[0] += wait(4); out(o.a, o.b, o.c);",
+       "null 2 [undefined]", "1 2 [7]"},
       // Constructors, comparers and revivers always run blocking.
       {"function A() { this.v = wait(1); } out(new A().v, JSON.parse('{a: 1}', (k, v) => wait(v)).a);", "null null"},
   });
@@ -141,10 +148,28 @@ TEST(Language, ErrorsInReadsOfWhatCallsGive) {
   };
   // What the awaiting form takes more than the blocking one, which has no frames.
   const std::pair<const char*, std::uint64_t> cases[] = {
-      {"x = o.self().m.a;", 400},        {"x = o.self().v[0].a.b;", 400},
-      {"x = wait(o).self().m.a;", 2025}, {"x = o.self().v[wait(0)].a.b;", 2000},
-      {"x = [o.self()][0].m.a;", 400},   {"x = o.self().m[0];", 400},
-      {"x = o.self().v[o.m.a];", 400},   {"x = wait(o).m[0];", 2008},
+      {"x = o.self().m.a;", 400},
+      {"x = o.self().v[0].a.b;", 400},
+      {"x = wait(o).self().m.a;", 2025},
+      {"x = o.self().v[wait(0)].a.b;", 2000},
+      {"x = [o.self()][0].m.a;", 400},
+      {"x = o.self().m[0];", 400},
+      {"x = o.self().v[o.m.a];", 400},
+      {"x = wait(o).m[0];", 2008},
+      {"x = !o.self().m.a;", 800},
+      {"x = -wait(o).m.a;", 2403},
+      {"x = typeof o.self().m.a;", 800},
+      {"x = typeof wait(o).m.a;", 2403},
+      {"x = [1, o.self().m.a];", 800},
+      {"x = [wait(1), o.m.a];", 2000},
+      {"x = {u: 1, v: o.self().m.a};", 800},
+      {"x = {u: wait(1), v: o.m.a};", 2000},
+      {"o.w = o.self().m.a;", 800},
+      {"o.w = wait(1) + o.m.a;", 2000},
+      {"o.m.a = o.self();", 400},
+      {"o.v[o.m.a] = o.self();", 400},
+      {"o.self().m.a = 1;", 800},
+      {"o.v[0] = o.self().m.a;", 800},
   };
   for (const auto& [statement, more] : cases) {
     // What the first run makes, such as the names that it meets first, later ones share.
