@@ -135,7 +135,10 @@ void FunctionObject::VisitReferences(ReferenceVisitor& visit) {
 
 const ExternalProperty* FunctionObject::PendingPrototype() { return PendingPrototypeCell(); }
 
-bool FunctionObject::CanBeSpare() const { return FunName == Name() && Members.HoldsJust(KEY_PROTO, KEY_PROTOTYPE); }
+// Inline where a function ends, which is its only caller.
+[[gnu::always_inline]] inline bool FunctionObject::CanBeSpare() const {
+  return FunName == Name() && Members.HoldsJust(KEY_PROTO, KEY_PROTOTYPE);
+}
 
 void FunctionObject::operator delete(FunctionObject* function, std::destroying_delete_t) noexcept {
   if constexpr (Meter::kPooling) {
@@ -162,8 +165,10 @@ void FunctionObject::operator delete(FunctionObject* function, std::destroying_d
   operator delete(function, sizeof(FunctionObject));
 }
 
-FunctionObject* FunctionObject::FromSpare(AbstractFunctionObject& constructor,
-                                          AbstractFunctionObject& object_constructor, const Value& link) {
+// Inline where a function is made, which is its only caller.
+[[gnu::always_inline]] inline FunctionObject* FunctionObject::FromSpare(AbstractFunctionObject& constructor,
+                                                                        AbstractFunctionObject& object_constructor,
+                                                                        const Value& link) {
   SpareFunctions& spares = spare_functions;
   if (spares.count == 0) return nullptr;
   FunctionObject* function = spares.functions[--spares.count];
