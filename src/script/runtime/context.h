@@ -29,6 +29,11 @@ class ScopeStack {
     ::new (static_cast<void*>(scopes_ + size_)) Ref<CallScope>(std::move(scope));
     ++size_;
   }
+  // The same where `HasRoom` has been asked since the last push.
+  [[gnu::always_inline]] void PushWithRoom(Ref<CallScope>&& scope) {
+    ::new (static_cast<void*>(scopes_ + size_)) Ref<CallScope>(std::move(scope));
+    ++size_;
+  }
   // Takes the top scope off, leaving it to the caller to end the stack's reference.
   [[gnu::always_inline]] [[nodiscard]] CallScope* Pop() noexcept {
     Ref<CallScope>& top = scopes_[--size_];
@@ -69,6 +74,14 @@ class ScriptContext final : public Cell {
       if (context.call_stack_.size() >= MAX_STACK) throw CallStackOverflowException();
       CheckNativeStack();
       context.call_stack_.Push(std::move(scope));
+      context.current_ = scope_;
+    }
+    // For a call whose start has been checked deeper in the native stack, with no call begun since: both stacks have
+    // room for it.
+    struct Checked {};
+    [[gnu::always_inline]] Activation(ScriptContext& context, Ref<CallScope>&& scope, Checked)
+        : context_(context), scope_(scope.get()), outer_(context.current_), link_ends_(false) {
+      context.call_stack_.PushWithRoom(std::move(scope));
       context.current_ = scope_;
     }
     // A call that waits hands its activation to the coroutine that waits for it.

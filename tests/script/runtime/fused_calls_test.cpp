@@ -213,6 +213,17 @@ TEST(FusedSubtrees, PlainBodiesGiveWhatTheCallsGive) {
       "Infinity  0 0 2 1 Infinity 3 Infinity Infinity 2 4 Infinity NaN NaN NaN 2 9 NaN True 0 0 2 16 Infinity");
 }
 
+// A body whose `if`s pass on to a `return` that calls itself without end overflows the stack at the depth where its
+// calls do, begun at the top and one call further in.
+TEST(FusedSubtrees, PlainBodiesOverflowWhereTheCallsDo) {
+  ExpectAsTree(
+      "function deeper(n) {\n  if (n < 0) return 0;\n  return deeper(n + 1) + 1;\n}\n"
+      "function within() { return deeper(0); }\n"
+      "try { deeper(0); } catch (e) { out(e.message, e.stack.length); }\n"
+      "try { within(); } catch (e) { out(e.message, e.stack.length); }",
+      "Call stack overflow. 50 Call stack overflow. 50");
+}
+
 // A `return` of an operator of two names, computed in place: with numbers, texts, products and quotients that are no
 // number, and a name found further out.
 TEST(FusedSubtrees, ReturnsOfTwoNamesGiveWhatTheTreeGives) {
