@@ -45,7 +45,9 @@ class CallScope final : public Cell {
   }
   // The same with the value of `this` from `make_this`, which gives it only where the call keeps it, so that it is
   // read straight into its place.
-  template <std::invocable MakeThis>
+  // With `kStepsCharged`, the steps of making the block (`StepsToMake`) have been charged already, and only its bytes
+  // are counted.
+  template <bool kStepsCharged = false, std::invocable MakeThis>
   [[gnu::always_inline]] static Ref<CallScope> ForCallWith(MakeThis make_this, FunctionObject& function,
                                                            std::size_t passed, bool listed = true,
                                                            bool borrowed = false) {
@@ -54,12 +56,19 @@ class CallScope final : public Cell {
     if constexpr (Meter::kPooling) {
       if (auto* spares = static_cast<Spares*>(info.Calls.get())) [[likely]] {
         if (CallScope* spare = spares->Take(passed)) [[likely]] {
-          Meter::CountAllocation(spare->BlockSize());
+          if constexpr (kStepsCharged) {
+            Meter::bytes += spare->BlockSize();
+          } else {
+            Meter::CountAllocation(spare->BlockSize());
+          }
           spare->Restart(make_this(), function, listed, borrowed);
           return Ref<CallScope>(spare);
         }
       }
     }
+    // A block made anew is rarer: its charge is taken back before it is made, so that it is the same as the charge
+    // of one made by the call.
+    if constexpr (kStepsCharged) Meter::steps -= StepsToMake(info, passed);
     const std::size_t values = count + passed;
     const std::size_t state_bytes = StateBytes(count);
     void* block = Allocate(sizeof(CallScope), ExtraBytes(count, passed));
