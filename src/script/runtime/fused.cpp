@@ -277,6 +277,8 @@ void Finish(Program& program) {
     program.whole = Whole::MembersSubtracted;
   if (AddsToOuterName(program)) program.whole = Whole::OuterNameAdded;
   if (AddsToThisMember(program)) program.whole = Whole::ThisMemberAdded;
+  if (program.write == Write::Declare && steps.size() == 2 && steps[0].op == Op::Constant)
+    program.whole = Whole::NumberDeclared;
   program.members_added = MembersAdded(program);
   program.member_stepped = program.write == Write::Member && steps.size() == 4 && steps[0].op == Op::NameValue &&
                            steps[1].op == Op::NameMemberNumber && steps[2].op == Op::PlusConstant &&
@@ -415,6 +417,23 @@ namespace {
   return true;
 }
 
+// The same for `Whole::NumberDeclared`, which binds the name where the declaration's write would, when it has its
+// place in the call.
+[[gnu::always_inline]] inline bool DeclareNumber(const Program& program, ScriptContext& context, double& number) {
+  const Node& declaration = *program.target;
+  const Name& name = static_cast<const VariableDefineNode&>(declaration).Variable->Name;
+  CallScope* scope = context.CurrentCallScope();
+  if (!scope || !scope->HasPlace(name, declaration.slot_hint)) return false;
+  const std::uint64_t start = Meter::steps;
+  if (!Settle(program, context)) [[unlikely]] {
+    Meter::steps = start;
+    return false;
+  }
+  number = program.steps[0].number;
+  scope->Set(name, Value(number), declaration.slot_hint);
+  return true;
+}
+
 // A whole subtree's number by its shape, as its steps would give it; false, with nothing charged, where they would not
 // run to their end.
 [[gnu::always_inline]] inline bool RunWhole(const Program& program, ScriptContext& context, double& number) {
@@ -427,6 +446,8 @@ namespace {
       return AddToOuterName(program, context, number);
     case Whole::ThisMemberAdded:
       return AddToThisMember(program, context, number);
+    case Whole::NumberDeclared:
+      return DeclareNumber(program, context, number);
   }
   return false;
 }

@@ -92,9 +92,10 @@ struct Step {
 enum class Test : std::uint8_t { Steps, BelowLength, MemberWithNumber, MemberWithName };
 // A whole subtree of a shape that runs without its steps outside a loop's rounds (fused.cpp): a difference of two
 // members of names' values, as a comparer's `a.soldiers - b.soldiers`, and a closure's name of its maker plus or minus
-// another such name or a number, written back to it, as `count += step`, and a member of `this` plus or minus a name
-// or a number, written back to it, as a method's `this.soldiers = this.soldiers + n`.
-enum class Whole : std::uint8_t { Steps, MembersSubtracted, OuterNameAdded, ThisMemberAdded };
+// another such name or a number, written back to it, as `count += step`, a member of `this` plus or minus a name
+// or a number, written back to it, as a method's `this.soldiers = this.soldiers + n`, and a declaration of a name of
+// the call to a number, as a maker's `var count = 0`.
+enum class Whole : std::uint8_t { Steps, MembersSubtracted, OuterNameAdded, ThisMemberAdded, NumberDeclared };
 
 // What the whole subtree gives: a number, a truth value, or a value held somewhere.
 enum class Result : std::uint8_t { Number, Truth, Value };

@@ -241,6 +241,26 @@ TEST(FusedSubtrees, ReadALoopsVariableAsTheTreeReadsIt) {
   for (const auto& [source, expected] : cases) ExpectAsTree(source, expected);
 }
 
+// A call's names declared to numbers, as a maker of closures declares them.
+TEST(FusedSubtrees, DeclareNumbersOfACallWhereTheTreeStops) {
+  // The steps before the loop bring the maker's declarations among the places where the budget's first check falls.
+  std::string before;
+  for (int i = 0; i < 110; ++i) before += "0;";
+  ExpectStopsAsTree(
+      before +
+          "function make(step) { var count = 0; var k = 2; return function () { count += step; return count + k; }; }"
+          "function f() { var total = 0; for (var n = 0; n < 1000000; n++) { var next = make(n % 5); total += next(); "
+          "} }"
+          "f();",
+      200);
+  // What they bind, and a declaration at the top level, where there is no call to bind in.
+  ExpectAsTree(
+      "function make(step) { var count = 5; var k = 0.5; return function () { count += step; return count + k; }; }"
+      "for (var n = 1; n < 3; n++) { var next = make(n); out(next()); out(next()); }"
+      "var top = 7; out(top); function g() { return top; } out(g());",
+      "6.5 7.5 7.5 9.5 7 7");
+}
+
 TEST(FusedSubtrees, ChargeWhatTheTreeCharges) {
   ExpectAsTree(Loop("for (var n = 0; n < 3; n++)"), "4 14 29");
   // The steps are pinned: a change of them is a change of where every story stops.
