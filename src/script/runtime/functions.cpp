@@ -224,6 +224,20 @@ Value FunctionObject::MakePrototype() {
   return prototype;
 }
 
+namespace {
+
+// What every function that `CreateAndInitFunction` makes is given last: the call that it keeps, and its record.
+[[gnu::always_inline]] inline void GiveClosureAndRecord(FunctionObject& function, CallScope* closure,
+                                                        const std::shared_ptr<const FunctionInfo>& info) {
+  if (closure) {
+    closure->Keep();
+    function.Closure = closure;
+  }
+  function.Record(info);
+}
+
+}  // namespace
+
 Value CreateAndInitFunction(ScriptContext& context, const std::shared_ptr<const FunctionInfo>& info,
                             CallScope* closure) {
   // The function's own steps, its prototype's and those of the object that it is.
@@ -236,11 +250,7 @@ Value CreateAndInitFunction(ScriptContext& context, const std::shared_ptr<const 
     if (const Value link = PrototypeOfFunctions(constructor); !link.As<ExternalProperty>()) [[likely]] {
       if (FunctionObject* spare = FunctionObject::FromSpare(constructor, *builtins.ObjectFunction, link)) {
         Value made(spare);
-        if (closure) {
-          closure->Keep();
-          spare->Closure = closure;
-        }
-        spare->Record(info);
+        GiveClosureAndRecord(*spare, closure, info);
         return made;
       }
     }
@@ -263,11 +273,7 @@ Value CreateAndInitFunction(ScriptContext& context, const std::shared_ptr<const 
   }
   function.DeferPrototype(*builtins.ObjectFunction, std::move(link));
   if (!info->IsAnonymous) function.FunName = info->Name;
-  if (closure) {
-    closure->Keep();
-    function.Closure = closure;
-  }
-  function.Record(info);
+  GiveClosureAndRecord(function, closure, info);
   return made;
 }
 
