@@ -119,6 +119,43 @@ TEST(FusedSubtrees, MethodsRunWithoutTheirCallsGiveWhatTheCallsGive) {
       "    at __entry__(unknown) (22:15)\n at 20:26");
 }
 
+// Methods that add a name's number or a number to a member of `this`, in rounds short enough that the budget falls
+// at each of their steps; and such methods given members that are no numbers, missing or the prototype's, a `this`
+// that is a list, and a `return` of what they write.
+TEST(FusedSubtrees, MethodsThatAddToAMemberStopAndGiveWhatTheCallsGive) {
+  ExpectStopsAsTree(
+      "function Army(soldiers) { this.soldiers = soldiers; }\n"
+      "Army.prototype.grow = function (n) { this.soldiers = this.soldiers + n; };\n"
+      "Army.prototype.lose = function () { this.soldiers = this.soldiers - 2; };\n"
+      "function drill(army) {\n"
+      "  var two = 2;\n"
+      "  for (;;) { army.grow(two); army.lose(); army.grow(1); }\n"
+      "}\n"
+      "drill(new Army(1));\n",
+      300);
+  ExpectAsTree(
+      "function Army(soldiers) { this.soldiers = soldiers; }\n"
+      "Army.prototype.grow = function (n) { this.soldiers = this.soldiers + n; };\n"
+      "Army.prototype.less = function () { return this.soldiers = this.soldiers - 1.5; };\n"
+      "Army.prototype.soldiers = 10;\n"
+      "var gone = new Army(3);\n"
+      "delete gone.soldiers;\n"
+      "var list = [1];\n"
+      "list.soldiers = 6; list.grow = Army.prototype.grow; list.less = Army.prototype.less;\n"
+      "var armies = [new Army(1), new Army('a'), new Army(null), gone, list, new Army(-0)], shown = [];\n"
+      "for (var k = 0; k < 3; k++) {\n"
+      "  for (var i = 0; i < armies.length; i++) {\n"
+      "    var army = armies[i];\n"
+      "    army.grow(1); army.grow(k);\n"
+      "    shown.push(army.less(), army.soldiers);\n"
+      "    if (k == 2) { army.grow('b'); shown.push(army.soldiers); }\n"
+      "  }\n"
+      "}\n"
+      "out(shown.join(' '));",
+      "0.5 0.5 NaN NaN 9.5 9.5 9.5 9.5 5.5 5.5 -0.5 -0.5 1 1 NaN NaN 10 10 10 10 6 6 0 0 2.5 2.5 2.5b NaN NaN NaNb "
+      "11.5 11.5 11.5b 11.5 11.5 11.5b 7.5 7.5 7.5b 1.5 1.5 1.5b");
+}
+
 TEST(FusedSubtrees, TextChainsChargeAndFailAsTheTree) {
   // The steps are pinned: a change of them is a change of where every story stops.
   Scheduler scheduler;
