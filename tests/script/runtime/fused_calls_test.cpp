@@ -280,6 +280,52 @@ TEST(FusedSubtrees, PlainBodiesOverflowWhereTheCallsDo) {
       "Call stack overflow. 50 Call stack overflow. 50");
 }
 
+// Plain calls passed calls as their values, which run in place within the call that they are passed to: a chain of
+// three, a function that a variable holds, one whose `if`s pass on to a `return` that only its call gives, a closure,
+// a name that holds a text or a product that is no number at times, and a value after a call that holds a text.
+constexpr const char* kPassedCalls =
+    "function add(a, b) {\n  return a + b;\n}\n"
+    "function square(x) {\n  return x * x;\n}\n"
+    "function clamp(value, low, high) {\n  if (value < low) return low;\n  if (value > high) return high;\n"
+    "  return value;\n}\n"
+    "function fib(n) {\n  if (n < 2) return n;\n  return fib(n - 1) + fib(n - 2);\n}\n"
+    "function run() {\n"
+    "  var total = 0, k = 0, near = square;\n"
+    "  var made = function (x) { return x + k; };\n"
+    "  for (;;) {\n"
+    "    var v = k % 3 == 2 ? 'x' : k, w = k % 5 == 4 ? 1 / 0 : k;\n"
+    "    total = add(total, clamp(square(k % 7), 2, 30));\n"
+    "    total = total - add(near(k % 3), clamp(fib(k % 5), 1, add(k, 2)));\n"
+    "    var odd = add(v, square(v)) + add(square(w * 0), 1) + add(made(k), square(2)) + add(square(k), v);\n"
+    "    k++;\n"
+    "    if (k % 4 == 0) out(total, odd);\n"
+    "  }\n"
+    "}\n"
+    "run();\n";
+
+TEST(FusedSubtrees, CallsPassedCallsStopWhereTheCallsStop) { ExpectStopsAsTree(kPassedCalls, 4000); }
+
+// The same give what the calls give, and a callee that is not there is missed where the call misses it.
+TEST(FusedSubtrees, CallsPassedCallsGiveWhatTheCallsGive) {
+  ExpectAsTree(
+      "function add(a, b) {\n  return a + b;\n}\n"
+      "function square(x) {\n  return x * x;\n}\n"
+      "function clamp(value, low, high) {\n  if (value < low) return low;\n  if (value > high) return high;\n"
+      "  return value;\n}\n"
+      "function run(list) {\n"
+      "  var shown = [];\n"
+      "  for (var i = 0; i < list.length; i++) {\n"
+      "    var v = list[i];\n"
+      "    shown.push(add(clamp(square(v), 1, 20), i), add(i, square(add(v, 1))), clamp(i, square(v), add(i, i)));\n"
+      "  }\n"
+      "  try { add(1, missing(2)); } catch (e) { shown.push(e.message); }\n"
+      "  return shown.join(' ');\n"
+      "}\n"
+      "out(run([1, -0, 5, 'a', 2.5, null, 1 / 0, 0 / 0]));",
+      "1 4 1 2 2 1 22 38 25 4 3 3 10.25 16.25 6.25 6 6 5 26 Infinity Infinity NaN NaN 7 "
+      "Function is not defined: missing");
+}
+
 // A `return` of an operator of two names, computed in place: with numbers, texts, products and quotients that are no
 // number, and a name found further out.
 TEST(FusedSubtrees, ReturnsOfTwoNamesGiveWhatTheTreeGives) {
