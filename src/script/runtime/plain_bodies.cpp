@@ -292,9 +292,8 @@ template <std::size_t kCount = 0>
 }  // namespace
 
 PlainCall RunPlainInPlace(const Node& call, ScriptContext& context, const FunctionInfo& info, bool may_go_on,
-                          Value& result, double* values) {
+                          double& number, double* values) {
   const std::uint64_t start = Meter::steps;
-  double number = 0;
   const Node* reached = nullptr;
   const Node* list = call.ChildOrNull(1);
   const Tried tried = list && list->children.size() == 1
@@ -307,9 +306,7 @@ PlainCall RunPlainInPlace(const Node& call, ScriptContext& context, const Functi
       // last node reached.
       context.TopScope().PointAt(call.line, call.column);
       context.ReachedPlaced(*reached);
-      if (tried == Tried::Tested) return PlainCall::Tested;
-      ::new (&result) Value(number);
-      return PlainCall::Ended;
+      return tried == Tried::Tested ? PlainCall::Tested : PlainCall::Ended;
     }
   } else if (tried == Tried::Missed) {
     Missed(call);
