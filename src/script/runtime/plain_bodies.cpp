@@ -218,11 +218,12 @@ template <std::size_t kCount = 0>
   for (std::size_t i = 0; i < count; ++i) {
     if (const Tried passed = PassedNumber(list->Child(i), context, values[i]); passed != Tried::Ended) return passed;
   }
-  Meter::Charge(body->steps);
+  // What the body charges, summed here and kept at its end.
+  std::uint64_t charged = body->steps;
   const auto returns = [&](const Test& test) __attribute__((always_inline)) {
-    Meter::Charge(test.steps);
+    charged += test.steps;
     if (!Compares(test.comparison, test.first.Of(values), test.second.Of(values))) return false;
-    Meter::Charge(test.return_steps);
+    Meter::Charge(charged + test.return_steps);
     number = test.returned.Of(values);
     reached = test.reached;
     if (!body->gives) ++body->ended;
@@ -239,10 +240,11 @@ template <std::size_t kCount = 0>
   if (!body->gives) {
     if (!may_go_on) return Tried::Called;
     // The tests have passed as the call passes them; it goes on from its final `return`.
+    Meter::Charge(charged);
     reached = body->tests[body->count - 1].passed;
     return Tried::Tested;
   }
-  Meter::Charge(body->final_steps);
+  Meter::Charge(charged + body->final_steps);
   const double first = body->first.Of(values);
   const double second = body->second.Of(values);
   switch (body->operation) {
