@@ -488,8 +488,12 @@ void FindLoops(const Node& node, FunctionInfo& function) {
     walk.loop = true;
     if (OnlyCallsByName(*at, walk)) {
       loop.CalledNames = CalledFilter(loop.Calls, walk.own_written);
-      // A closure made before the loop may call a name of this call's that the loop writes.
+      // A closure made before the loop may call a name of this call's that the loop writes, or write one that the
+      // loop calls.
       loop.WrittenNames = walk.written | walk.own_written;
+      for (const FunctionInfo::NamedCall& call : loop.Calls) {
+        if (call.Place >= 0) loop.CalledNames |= NamePlaces::FilterBit(call.Name);
+      }
       if (loop.CalledNames != kAnyName) function.Loops.push_back(std::move(loop));
     }
   }

@@ -118,6 +118,21 @@ class Reach {
          reach.Undisturbed();
 }
 
+// What `Reach::Calls` finds for the calls of a loop of the call `scope` when each calls a function in whose body
+// nothing can wait, as most loops' calls do: such a function reaches nothing further. Adds what they write to
+// `written`; false where a call's name holds anything else, which `Reach` then looks at.
+bool SettlesAtOnce(ScriptContext& context, CallScope* scope, const std::vector<FunctionInfo::NamedCall>& calls,
+                   std::uint64_t& written) {
+  for (const FunctionInfo::NamedCall& call : calls) {
+    const Value* value = call.Place < 0 ? NamedValue(context, scope, call.Name)
+                                        : scope->FindBoundAt(call.Name, static_cast<std::uint32_t>(call.Place));
+    const FunctionObject* function = ScriptFunctionIn(value);
+    if (!function || function->Info->BodyTree->may_wait) return false;
+    written |= function->Info->WrittenNames;
+  }
+  return true;
+}
+
 }  // namespace
 
 // The same for a `for` loop of the current call as it begins, whose calls are found from that call's names: then only
@@ -130,6 +145,8 @@ bool LoopRunsAsBlocking(const Node& loop, ScriptContext& context) {
   if (!info) return false;
   for (const FunctionInfo::Loop& known : info->Loops) {
     if (known.Statement != &loop) continue;
+    if (std::uint64_t written = known.WrittenNames; SettlesAtOnce(context, scope, known.Calls, written))
+      return (known.CalledNames & written) == 0;
     Reach reach(context);
     return reach.Calls(known.Calls, known.CalledNames, known.WrittenNames, scope, scope, nullptr) &&
            reach.Undisturbed();

@@ -321,8 +321,8 @@ class CallScope final : public Cell {
     Value* value;
     std::uint8_t* state;
   };
-  FixedPlace PlaceOfName(const Name& name) const {
-    std::uint32_t hint = NamePlaces::kNone;
+  // `hint` is where the name's node found it last, if anywhere.
+  FixedPlace PlaceOfName(const Name& name, std::uint32_t hint = NamePlaces::kNone) const {
     const std::uint32_t place = PlaceOf(name, hint);
     if (place == NamePlaces::kNone) return {nullptr, nullptr};
     return {places_ + place, reinterpret_cast<std::uint8_t*>(states_ + place)};

@@ -491,7 +491,7 @@ Local FindLoopVariable(const Node* test, const Node* step, ScriptContext& contex
   if (!stepping || stepping->write != Write::StepLocal || stepping->steps.size() != 1 || !scope ||
       name != stepping->target->Child(0).text)
     return kNone;
-  const CallScope::FixedPlace place = scope->PlaceOfName(name);
+  const CallScope::FixedPlace place = scope->PlaceOfName(name, test->Child(0).slot_hint);
   return place.value ? Local{place.value, place.state} : kNone;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "script/runtime/call_scope.h"
 #include "script/runtime/evaluators.h"
 #include "script/runtime/operators.h"
 
@@ -82,8 +83,9 @@ enum class Guard : std::uint8_t { Passed, Returned, Tree };
 // The value of an operator of a name and a number (`Node::name_and_number`), entered, charged and placed as the tree
 // evaluates it, in `number`. False, with nothing charged, where the name holds no number, the budget is due within it
 // or a product or quotient is no number: then the tree evaluates it, as it would have.
-// With `kNames`, the operator may be one of two names, as a `return` of one is.
-template <bool kNames = false>
+// With `kNames`, the operator may be one of two names, as a `return` of one is. With `kUnchecked`, the caller asks
+// whether the budget is due and notes the place once it has computed all that it runs in place.
+template <bool kNames = false, bool kUnchecked = false>
 [[gnu::always_inline]] inline bool NameAndNumberInPlace(const Node& node, ScriptContext& context, double& number) {
   if (node.fused_misses >= Node::kMostFusedMisses) return false;
   const Node& left = node.Child(0);
@@ -103,8 +105,8 @@ template <bool kNames = false>
     }
     // The operator and its two leaves.
     Meter::Charge(3);
-    if (!Budget::Due()) [[likely]] {
-      context.ReachedPlaced(right);
+    if (kUnchecked || !Budget::Due()) [[likely]] {
+      if constexpr (!kUnchecked) context.ReachedPlaced(right);
       // The sums and differences first, as the most common.
       if (node.kind == NodeKind::MINUS || node.kind == NodeKind::PLUS) [[likely]] {
         number = node.kind == NodeKind::PLUS ? first + second : first - second;
@@ -121,6 +123,29 @@ template <bool kNames = false>
   }
   Meter::steps = start;
   return false;
+}
+
+// The script function that a call by the plain name `name` calls, found without a copy of it, or null; then `global`
+// is what `FindGlobalAtOnce` found for the name. One that a variable of this call holds, as a closure most often is,
+// is found where `LookUpCallee` finds it first; one that a global holds where `FindGlobalAtOnce` does. Both calls
+// then run the one inline `CallScript` of the evaluator.
+[[gnu::always_inline]] inline FunctionObject* NamedScript(const Node& name, ScriptContext& context,
+                                                          ScriptContext::GlobalAtOnce& global) {
+  // A name without a place in this call is not one of its places.
+  CallScope* scope = name.placeless ? nullptr : context.CurrentCallScope();
+  if (scope) {
+    if (const Value* local = scope->FindBoundAt(name.text, name.slot_hint)) {
+      if (auto* script = local->As<FunctionObject>(); script && script->Info) {
+        Meter::Charge(1);
+        return script;
+      }
+    }
+  }
+  global = context.FindGlobalAtOnce(name.text, name.slot_hint, name.placeless);
+  if (global.at_once && global.value) {
+    if (auto* script = global.value->As<FunctionObject>(); script && script->Info) return script;
+  }
+  return nullptr;
 }
 
 // The value of what a `return` returns, which cannot wait.

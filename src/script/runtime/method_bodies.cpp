@@ -108,6 +108,7 @@ bool Find(const FunctionInfo& info, MethodBody& body, bool& lowered) {
   body.program.result = program->result;
   body.program.write = program->write;
   body.program.target = program->target;
+  body.program.whole = program->whole;
   if (!ReadParameters(info, body)) return false;
   body.parameters = static_cast<std::uint8_t>(info.Args.size());
   body.steps =
@@ -137,6 +138,39 @@ template <bool inherited>
 [[gnu::noinline]] Outcome PerformAt(const Program& program, ScriptContext& context, Value& result,
                                     const Local* locals) {
   return Perform<inherited, true, true>(program, context, result, locals);
+}
+
+// `this.m = this.m + n`, or `- n`, or of a number, as its steps run it with `this` and the values passed at their
+// entries, the member found once where both its nodes found it: the commonest method that writes, and so short that
+// running its steps costs more than the rest of its call. False, having charged nothing, where the steps would not run
+// to their end; they then run.
+[[gnu::always_inline]] inline bool AddToMemberOfOwner(const Program& program, ScriptContext& context,
+                                                      const Local* locals, double& number) {
+  const Step* const steps = program.steps.data();
+  const std::uint32_t hint = program.target->slot_hint;
+  ObjectValue* object = locals[0].value->As<ObjectValue>();
+  if (hint != steps[1].node->slot_hint || !object || object->ComputesMembers()) return false;
+  Value* slot = object->Members.FindAt(*steps[1].member, hint);
+  if (!slot || slot->kind() != Kind::Number) return false;
+  const bool constant = program.steps.size() == 4;
+  const std::uint64_t start = Meter::steps;
+  double operand = steps[2].number;
+  if (!constant) {
+    const Value* other = LookUp<true>(*steps[2].node, steps[2].local, locals, context);
+    if (!other || other->kind() != Kind::Number) {
+      Meter::steps = start;
+      return false;
+    }
+    operand = other->Number();
+  }
+  if (!Settle(program, context)) [[unlikely]] {
+    Meter::steps = start;
+    return false;
+  }
+  const Op op = steps[constant ? 2 : 3].op;
+  number = op == Op::Minus || op == Op::MinusConstant ? slot->Number() - operand : slot->Number() + operand;
+  ::new (slot) Value(number);
+  return true;
 }
 
 }  // namespace
@@ -194,6 +228,12 @@ namespace {
   // The arguments entered and what the call charges besides.
   Meter::Charge(body->steps + count);
   const std::uint64_t charged = Meter::steps;
+  if (double number = 0; body->program.whole == Whole::ThisMemberAdded &&
+                         AddToMemberOfOwner(body->program, context, locals, number)) [[likely]] {
+    context.TopScope().PointAt(call.line, call.column);
+    result = body->returns ? Value(number) : Value();
+    return true;
+  }
   Outcome outcome = PerformAt<false>(body->program, context, result, locals);
   if (outcome == Outcome::Odd) [[unlikely]] {
     Meter::steps = charged;

@@ -3,15 +3,17 @@
 //
 // The call is the reference. A function such as `fib(n) { if (n < 2) return n; ... }`, `clamp(value, low, high)`
 // or `add(a, b) { return a + b; }` has a body of `if`s that return a leaf on a comparison of leaves
-// (`Node::returns_on_test`), ending in a `return`. Where the call's arguments are numbers, names that hold numbers or
-// a name and a number computed in place, the call site runs the `if`s on the values passed, and where one of them
-// returns or the final `return` gives a leaf or an operator of two leaves, it computes the value and charges what the
-// call would charge: its block, the call, the values bound, the body entered, each test and the `return` that ends
+// (`Node::returns_on_test`), ending in a `return`. Where the call's arguments are numbers, names that hold numbers, a
+// name and a number computed in place or calls of such bodies by their plain names that end in place in turn (as in
+// `add(total, clamp(square(i % 100), 10, 5000))`), the call site runs the `if`s on the values passed, and where one of
+// them returns or the final `return` gives a leaf or an operator of two leaves, it computes the value and charges what
+// the call would charge: its block, the call, the values bound, the body entered, each test and the `return` that ends
 // it. Where the `if`s all pass on to a `return` that only the call can give, as `fib`'s, the call makes its block
 // without charging it again and goes on from that `return`. Wherever the budget would be due anywhere inside, the
 // call would not begin or the call stack would grow, an operand holds no number or a product is no number, it takes
-// its charges back before it has changed anything and the call runs. So every step, place and result is the call's
-// own.
+// its charges back before it has changed anything and the call runs. The budget is asked once, after all that the
+// outermost call charges, and only that call notes its place, as the calls passed to it are made again by the call
+// where it runs. So every step, place and result is the call's own.
 
 #include <cmath>
 
@@ -161,23 +163,9 @@ bool Find(const FunctionInfo& info, PlainBody& body, bool& lowered) {
   return PlainCall::Called;
 }
 
-// The value of an argument as the call evaluates it, where it is a number: false, with what it charged left to the
-// caller to take back, for any other.
-[[gnu::always_inline]] inline bool PassedNumber(const Node& argument, ScriptContext& context, double& number) {
-  if (argument.shape == Shape::Number) {
-    Meter::Charge(1);
-    number = NumberOf(argument);
-    return true;
-  }
-  if (argument.shape == Shape::Name) {
-    Meter::Charge(1);
-    const Value* value = context.LookUpAt(argument.text, argument.slot_hint, argument.placeless);
-    if (!value || value->kind() != Value::Kind::Number) return false;
-    number = value->Number();
-    return true;
-  }
-  return argument.name_and_number && NameAndNumberInPlace(argument, context, number);
-}
+// How a try of a body in place ended where it gave no value: `Missed` for what the site passes or calls, which counts
+// toward leaving it to the call, `Called` for anything else.
+enum class Tried : std::uint8_t { Ended, Tested, Missed, Called };
 
 // A name that the final `return` gives is read as the tree reads a leaf, where its hint finds it.
 bool HintsAtPlace(const PlainBody& body) {
@@ -185,34 +173,51 @@ bool HintsAtPlace(const PlainBody& body) {
          body.reached->slot_hint == static_cast<std::uint32_t>(body.first.parameter);
 }
 
-}  // namespace
+Tried CalledInPlace(const Node& argument, ScriptContext& context, double& number);
 
-PlainCall RunPlainInPlace(const Node& call, ScriptContext& context, const FunctionInfo& info, bool may_go_on,
-                          Value& result, double* values) {
-  if (call.fused_misses >= Node::kMostFusedMisses) return PlainCall::Called;
+// The value of an argument as the call evaluates it, where it is a number computed in place, charged but neither
+// checked against the budget nor placed, which the outermost call in place does once for all.
+[[gnu::always_inline]] inline Tried PassedNumber(const Node& argument, ScriptContext& context, double& number) {
+  if (argument.shape == Shape::Number) {
+    Meter::Charge(1);
+    number = NumberOf(argument);
+    return Tried::Ended;
+  }
+  if (argument.shape == Shape::Name) {
+    Meter::Charge(1);
+    const Value* value = context.LookUpAt(argument.text, argument.slot_hint, argument.placeless);
+    if (!value || value->kind() != Value::Kind::Number) return Tried::Missed;
+    number = value->Number();
+    return Tried::Ended;
+  }
+  if (argument.name_and_number) [[likely]]
+    return NameAndNumberInPlace<false, true>(argument, context, number) ? Tried::Ended : Tried::Missed;
+  return CalledInPlace(argument, context, number);
+}
+
+// The body of the call of `info` by `call` run in place, up to what its end places: its value in `number` and the
+// last node that it reaches in `reached` where it has `Ended`, or the values passed in `values` where it has
+// `Tested`. Its charges are left for the caller to keep or take back, and the budget for it to ask.
+[[gnu::always_inline]] inline Tried RunInPlace(const Node& call, ScriptContext& context, const FunctionInfo& info,
+                                               bool may_go_on, double& number, const Node*& reached, double* values) {
+  if (call.fused_misses >= Node::kMostFusedMisses) return Tried::Called;
   // A call that would not begin is the call's own, and so is one that the call stack grows for, which the meter
   // counts.
   if (context.Depth() >= ScriptContext::MAX_STACK || !context.StackHasRoom() ||
       reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < native_stack_limit)
-    return PlainCall::Called;
+    return Tried::Called;
   const PlainBody* body = BodyOf(info);
   const Node* list = call.ChildOrNull(1);
   const std::size_t count = list ? list->children.size() : 0;
-  if (!body || count != body->parameters || !HintsAtPlace(*body)) return Missed(call);
+  if (!body || count != body->parameters || !HintsAtPlace(*body)) return Tried::Missed;
   if (!body->gives && !may_go_on) {
-    if (body->tries >= kCallsBeforeCounting && body->ended * kEndedAtLeastOneIn < body->tries) return PlainCall::Called;
+    if (body->tries >= kCallsBeforeCounting && body->ended * kEndedAtLeastOneIn < body->tries) return Tried::Called;
     ++body->tries;
   }
-  const std::uint64_t start = Meter::steps;
   for (std::size_t i = 0; i < count; ++i) {
-    if (!PassedNumber(list->Child(i), context, values[i])) {
-      Meter::steps = start;
-      return Missed(call);
-    }
+    if (const Tried passed = PassedNumber(list->Child(i), context, values[i]); passed != Tried::Ended) return passed;
   }
   Meter::Charge(body->steps);
-  double number = 0;
-  const Node* reached = nullptr;
   for (std::uint8_t i = 0; i < body->count; ++i) {
     const Test& test = body->tests[i];
     Meter::Charge(test.steps);
@@ -220,54 +225,87 @@ PlainCall RunPlainInPlace(const Node& call, ScriptContext& context, const Functi
       Meter::Charge(test.return_steps);
       number = test.returned.Of(values);
       reached = test.reached;
-      break;
+      if (!body->gives) ++body->ended;
+      return Tried::Ended;
     }
   }
-  if (reached) {
-    if (!body->gives) ++body->ended;
-  } else if (body->gives) {
-    Meter::Charge(body->final_steps);
-    const double first = body->first.Of(values);
-    const double second = body->second.Of(values);
-    switch (body->operation) {
-      case PLUS:
-        number = first + second;
-        break;
-      case MINUS:
-        number = first - second;
-        break;
-      case MOD:
-        number = Remainder(first, second);
-        break;
-      case MUL:
-        number = first * second;
-        break;
-      case DIV:
-        number = first / second;
-        break;
-      default:
-        number = first;
-        break;
-    }
-    reached = body->reached;
-    // A product or quotient that is no number is the NaN value, which the tree gives.
-    if ((body->operation == MUL || body->operation == DIV) && std::isnan(number)) reached = nullptr;
-  } else if (may_go_on && !Budget::Due()) [[likely]] {
+  if (!body->gives) {
+    if (!may_go_on) return Tried::Called;
     // The tests have passed as the call passes them; it goes on from its final `return`.
-    context.TopScope().PointAt(call.line, call.column);
-    context.ReachedPlaced(*body->tests[body->count - 1].passed);
-    return PlainCall::Tested;
+    reached = body->tests[body->count - 1].passed;
+    return Tried::Tested;
   }
-  if (!reached || Budget::Due()) {
-    Meter::steps = start;
-    return PlainCall::Called;
+  Meter::Charge(body->final_steps);
+  const double first = body->first.Of(values);
+  const double second = body->second.Of(values);
+  switch (body->operation) {
+    case PLUS:
+      number = first + second;
+      break;
+    case MINUS:
+      number = first - second;
+      break;
+    case MOD:
+      number = Remainder(first, second);
+      break;
+    case MUL:
+      number = first * second;
+      break;
+    case DIV:
+      number = first / second;
+      break;
+    default:
+      number = first;
+      break;
   }
-  // The caller's frame points at the call, as the call's start leaves it, and the leaf that ended the body is the
-  // last node reached.
-  context.TopScope().PointAt(call.line, call.column);
-  context.ReachedPlaced(*reached);
-  ::new (&result) Value(number);
-  return PlainCall::Ended;
+  reached = body->reached;
+  // A product or quotient that is no number is the NaN value, which the tree gives.
+  if ((body->operation == MUL || body->operation == DIV) && std::isnan(number)) return Tried::Called;
+  return Tried::Ended;
+}
+
+// An argument that calls a function by its plain name, entered and its callee found as the call's evaluator enters
+// and finds them, whose body runs in place to its value. Out of line, as the body that it runs in place is the one
+// that passes it.
+[[gnu::noinline]] Tried CalledInPlace(const Node& argument, ScriptContext& context, double& number) {
+  if (argument.kind != FUNCTION_CALL || argument.fused_misses >= Node::kMostFusedMisses ||
+      argument.Child(0).kind != IDENTIFIER)
+    return Tried::Missed;
+  Meter::Charge(1);
+  ScriptContext::GlobalAtOnce global{};
+  const FunctionObject* script = NamedScript(argument.Child(0), context, global);
+  if (!script || script->Closure) return Tried::Missed;
+  double values[kMostParameters];
+  const Node* reached = nullptr;
+  const Tried tried = RunInPlace(argument, context, *script->Info, /*may_go_on=*/false, number, reached, values);
+  // One that its own site leaves to the call leaves this one to its call too.
+  return tried == Tried::Called ? Tried::Missed : tried;
+}
+
+}  // namespace
+
+PlainCall RunPlainInPlace(const Node& call, ScriptContext& context, const FunctionInfo& info, bool may_go_on,
+                          Value& result, double* values) {
+  const std::uint64_t start = Meter::steps;
+  double number = 0;
+  const Node* reached = nullptr;
+  const Tried tried = RunInPlace(call, context, info, may_go_on, number, reached, values);
+  // Where the budget is due after all that the call charges, it is due somewhere within, where the call asks.
+  if (tried == Tried::Ended || tried == Tried::Tested) [[likely]] {
+    if (!Budget::Due()) [[likely]] {
+      // The caller's frame points at the call, as the call's start leaves it, and the leaf that ended the body is the
+      // last node reached.
+      context.TopScope().PointAt(call.line, call.column);
+      context.ReachedPlaced(*reached);
+      if (tried == Tried::Tested) return PlainCall::Tested;
+      ::new (&result) Value(number);
+      return PlainCall::Ended;
+    }
+  } else if (tried == Tried::Missed) {
+    Missed(call);
+  }
+  Meter::steps = start;
+  return PlainCall::Called;
 }
 
 }  // namespace quorvel::script::blocking

@@ -260,6 +260,10 @@ TEST(Language, LoopsThatCanReachNoWait) {
       {"function f() { var g = n => n; var t = ''; for (var i = 0; i < 2; i++) { t += g(i); g = wait; } return t; }"
        "out(f());",
        "0", "01"},
+      // A function in which nothing waits, called by the loop, rebinds a name that the loop calls.
+      {"function f() { var g = n => n; var w = function (n) { g = wait; return n; }; var t = '';"
+       "for (var i = 0; i < 2; i++) { t += g(i); t += w(i); } return t; } out(f());",
+       "001", "0011"},
   });
   // Both forms stop at the same step as before, and an error that leaves such a loop costs what it did.
   ExpectOutputs({{"function f() { var z = null, t = 0; for (var i = 0; i < 100000; i++) {"

@@ -119,6 +119,43 @@ TEST(FusedSubtrees, MethodsRunWithoutTheirCallsGiveWhatTheCallsGive) {
       "    at __entry__(unknown) (22:15)\n at 20:26");
 }
 
+// Methods that add a name's number or a number to a member of `this`, in rounds short enough that the budget falls
+// at each of their steps; and such methods given members that are no numbers, missing or the prototype's, a `this`
+// that is a list, and a `return` of what they write.
+TEST(FusedSubtrees, MethodsThatAddToAMemberStopAndGiveWhatTheCallsGive) {
+  ExpectStopsAsTree(
+      "function Army(soldiers) { this.soldiers = soldiers; }\n"
+      "Army.prototype.grow = function (n) { this.soldiers = this.soldiers + n; };\n"
+      "Army.prototype.lose = function () { this.soldiers = this.soldiers - 2; };\n"
+      "function drill(army) {\n"
+      "  var two = 2;\n"
+      "  for (;;) { army.grow(two); army.lose(); army.grow(1); }\n"
+      "}\n"
+      "drill(new Army(1));\n",
+      300);
+  ExpectAsTree(
+      "function Army(soldiers) { this.soldiers = soldiers; }\n"
+      "Army.prototype.grow = function (n) { this.soldiers = this.soldiers + n; };\n"
+      "Army.prototype.less = function () { return this.soldiers = this.soldiers - 1.5; };\n"
+      "Army.prototype.soldiers = 10;\n"
+      "var gone = new Army(3);\n"
+      "delete gone.soldiers;\n"
+      "var list = [1];\n"
+      "list.soldiers = 6; list.grow = Army.prototype.grow; list.less = Army.prototype.less;\n"
+      "var armies = [new Army(1), new Army('a'), new Army(null), gone, list, new Army(-0)], shown = [];\n"
+      "for (var k = 0; k < 3; k++) {\n"
+      "  for (var i = 0; i < armies.length; i++) {\n"
+      "    var army = armies[i];\n"
+      "    army.grow(1); army.grow(k);\n"
+      "    shown.push(army.less(), army.soldiers);\n"
+      "    if (k == 2) { army.grow('b'); shown.push(army.soldiers); }\n"
+      "  }\n"
+      "}\n"
+      "out(shown.join(' '));",
+      "0.5 0.5 NaN NaN 9.5 9.5 9.5 9.5 5.5 5.5 -0.5 -0.5 1 1 NaN NaN 10 10 10 10 6 6 0 0 2.5 2.5 2.5b NaN NaN NaNb "
+      "11.5 11.5 11.5b 11.5 11.5 11.5b 7.5 7.5 7.5b 1.5 1.5 1.5b");
+}
+
 TEST(FusedSubtrees, TextChainsChargeAndFailAsTheTree) {
   // The steps are pinned: a change of them is a change of where every story stops.
   Scheduler scheduler;
@@ -222,6 +259,52 @@ TEST(FusedSubtrees, PlainBodiesOverflowWhereTheCallsDo) {
       "try { deeper(0); } catch (e) { out(e.message, e.stack.length); }\n"
       "try { within(); } catch (e) { out(e.message, e.stack.length); }",
       "Call stack overflow. 50 Call stack overflow. 50");
+}
+
+// Plain calls passed calls as their values, which run in place within the call that they are passed to: a chain of
+// three, a function that a variable holds, one whose `if`s pass on to a `return` that only its call gives, a closure,
+// a name that holds a text or a product that is no number at times, and a value after a call that holds a text.
+constexpr const char* kPassedCalls =
+    "function add(a, b) {\n  return a + b;\n}\n"
+    "function square(x) {\n  return x * x;\n}\n"
+    "function clamp(value, low, high) {\n  if (value < low) return low;\n  if (value > high) return high;\n"
+    "  return value;\n}\n"
+    "function fib(n) {\n  if (n < 2) return n;\n  return fib(n - 1) + fib(n - 2);\n}\n"
+    "function run() {\n"
+    "  var total = 0, k = 0, near = square;\n"
+    "  var made = function (x) { return x + k; };\n"
+    "  for (;;) {\n"
+    "    var v = k % 3 == 2 ? 'x' : k, w = k % 5 == 4 ? 1 / 0 : k;\n"
+    "    total = add(total, clamp(square(k % 7), 2, 30));\n"
+    "    total = total - add(near(k % 3), clamp(fib(k % 5), 1, add(k, 2)));\n"
+    "    var odd = add(v, square(v)) + add(square(w * 0), 1) + add(made(k), square(2)) + add(square(k), v);\n"
+    "    k++;\n"
+    "    if (k % 4 == 0) out(total, odd);\n"
+    "  }\n"
+    "}\n"
+    "run();\n";
+
+TEST(FusedSubtrees, CallsPassedCallsStopWhereTheCallsStop) { ExpectStopsAsTree(kPassedCalls, 4000); }
+
+// The same give what the calls give, and a callee that is not there is missed where the call misses it.
+TEST(FusedSubtrees, CallsPassedCallsGiveWhatTheCallsGive) {
+  ExpectAsTree(
+      "function add(a, b) {\n  return a + b;\n}\n"
+      "function square(x) {\n  return x * x;\n}\n"
+      "function clamp(value, low, high) {\n  if (value < low) return low;\n  if (value > high) return high;\n"
+      "  return value;\n}\n"
+      "function run(list) {\n"
+      "  var shown = [];\n"
+      "  for (var i = 0; i < list.length; i++) {\n"
+      "    var v = list[i];\n"
+      "    shown.push(add(clamp(square(v), 1, 20), i), add(i, square(add(v, 1))), clamp(i, square(v), add(i, i)));\n"
+      "  }\n"
+      "  try { add(1, missing(2)); } catch (e) { shown.push(e.message); }\n"
+      "  return shown.join(' ');\n"
+      "}\n"
+      "out(run([1, -0, 5, 'a', 2.5, null, 1 / 0, 0 / 0]));",
+      "1 4 1 2 2 1 22 38 25 4 3 3 10.25 16.25 6.25 6 6 5 26 Infinity Infinity NaN NaN 7 "
+      "Function is not defined: missing");
 }
 
 // A `return` of an operator of two names, computed in place: with numbers, texts, products and quotients that are no
