@@ -180,14 +180,14 @@ Value CallMethodEntry(const Node& node, ScriptContext& context);
 bool RunClosureInPlace(const Node& call, ScriptContext& context, FunctionObject& closure, Value& result);
 // The same for a call by its plain name of a function of `info` that is no closure, whose body only compares and
 // computes with its parameters and numbers, where one of its `if`s returns or its final `return` gives a leaf or an
-// operator of two (plain_bodies.cpp): `Ended`, with the value in `result`, which holds null before. `Tested`, where
+// operator of two (plain_bodies.cpp): `Ended`, with the value, a number, in `result`. `Tested`, where
 // `may_go_on` and its `if`s have all passed, charged as the call charges them with the values passed in `values`
 // (room for `kMostPlainParameters`): the call then goes on from its final `return`, its block and values bound
 // charged already. `Called`, with nothing charged, where the call runs.
 enum class PlainCall : std::uint8_t { Ended, Tested, Called };
 inline constexpr std::size_t kMostPlainParameters = 4;
 PlainCall RunPlainInPlace(const Node& call, ScriptContext& context, const FunctionInfo& info, bool may_go_on,
-                          Value& result, double* values);
+                          double& result, double* values);
 // Runs a `for` loop whose start has run, its rounds laid out as one list of items (fused_rounds.cpp), and gives its
 // value in `result`; false when the loop is left to the tree.
 bool RunRounds(const Node& loop, ScriptContext& context, Value& result);
