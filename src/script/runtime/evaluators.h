@@ -168,11 +168,19 @@ bool RunMethodInPlace(const Node& call, ScriptContext& context, const Value& own
 // rounds found it (`fused::Local`).
 bool EvaluateMethodInPlace(const Node& call, ScriptContext& context, Value& result,
                            const fused::Local* owner = nullptr);
+// The same for a node of `kAddMethodEntry`, as `total += army.strength()`, with the places of the owner's name and of
+// the name that it adds to, or null.
+bool AddMethodEntryInPlace(const Node& node, ScriptContext& context, Value& result, const fused::Local* owner,
+                           const fused::Local* sum);
 // The same for a node of either of the two evaluators of a method's call (`kMethodCallEntry`, `kAddMethodEntry`),
 // whose node has been entered: its value, computed as its evaluator computes it before it calls the method. In a
-// loop's rounds, with the places of the owner's name and of the name that `total += army.strength()` adds to.
-bool MethodEntryInPlace(const Node& node, ScriptContext& context, Value& result, const fused::Local* owner = nullptr,
-                        const fused::Local* sum = nullptr);
+// loop's rounds, with the places of the names, as there.
+[[gnu::always_inline]] inline bool MethodEntryInPlace(const Node& node, ScriptContext& context, Value& result,
+                                                      const fused::Local* owner, const fused::Local* sum) {
+  if (node.entry == kMethodCallEntry)
+    return node.fused_misses < Node::kMostFusedMisses && EvaluateMethodInPlace(node, context, result, owner);
+  return AddMethodEntryInPlace(node, context, result, owner, sum);
+}
 // Such a node that `MethodEntryInPlace` could not compute, evaluated as its evaluator goes on from there.
 Value CallMethodEntry(const Node& node, ScriptContext& context);
 // The same for a call of `closure` with no values passed, whose body only adds numbers or the names of its maker's
