@@ -164,11 +164,17 @@ Truth EvaluateFusedTest(const Node& node, ScriptContext& context, Value& other);
 bool RunMethodInPlace(const Node& call, ScriptContext& context, const Value& owner, const FunctionInfo& info,
                       Value& result);
 // The same for a call of a member of a name's value, as `army.grow(1)`, whose node has been entered, from its start:
-// the owner and the method found as the call finds them.
-bool EvaluateMethodInPlace(const Node& call, ScriptContext& context, Value& result);
+// the owner and the method found as the call finds them. In a loop's rounds, `owner` is the name's place, as the
+// rounds found it (`fused::Local`).
+bool EvaluateMethodInPlace(const Node& call, ScriptContext& context, Value& result,
+                           const fused::Local* owner = nullptr);
 // The same for a node of either of the two evaluators of a method's call (`kMethodCallEntry`, `kAddMethodEntry`),
-// whose node has been entered: its value, computed as its evaluator computes it before it calls the method.
-bool MethodEntryInPlace(const Node& node, ScriptContext& context, Value& result);
+// whose node has been entered: its value, computed as its evaluator computes it before it calls the method. In a
+// loop's rounds, with the places of the owner's name and of the name that `total += army.strength()` adds to.
+bool MethodEntryInPlace(const Node& node, ScriptContext& context, Value& result, const fused::Local* owner = nullptr,
+                        const fused::Local* sum = nullptr);
+// Such a node that `MethodEntryInPlace` could not compute, evaluated as its evaluator goes on from there.
+Value CallMethodEntry(const Node& node, ScriptContext& context);
 // The same for a call of `closure` with no values passed, whose body only adds numbers or the names of its maker's
 // call to such names and ends in the `return` of one (closure_bodies.cpp).
 bool RunClosureInPlace(const Node& call, ScriptContext& context, FunctionObject& closure, Value& result);
@@ -244,7 +250,7 @@ extern const std::array<Evaluator, kEvaluatorCount> kEvaluators;
   return EvaluateBy<Evaluation>(kEvaluators, node, context);
 }
 Evaluation RunFunctionBody(ScriptContext& context, Ref<CallScope> scope, const FunctionInfo& info);
-// A node that `blocking::MethodEntryInPlace` could not compute, evaluated as its evaluator goes on from there.
+// The same as `blocking::CallMethodEntry`, in this form.
 Evaluation CallMethodEntry(const Node& node, ScriptContext& context);
 // The rest of an `if` statement, whose node has been entered, from its test's evaluation.
 Evaluation GoOnFromTest(const Node& node, ScriptContext& context, Evaluation test);
