@@ -355,6 +355,32 @@ TEST(FusedSubtrees, ClosuresOfAdditionsStopWhereTheTreeStops) {
   ExpectAsTree(kAdditions, "-3 6 NaN Call stack overflow. 7");
 }
 
+// Closures of one addition, to a name from another or by a number, called by the names of a call that holds them: a
+// name that becomes a text at times, and one that holds no number.
+constexpr const char* kOneAddition =
+    "function make(step) {\n"
+    "  var count = 0, odd = step == 2 ? 'y' : 1;\n"
+    "  return [function () { count += step; return count; }, function () { count -= 2; return count; },\n"
+    "          function () { odd += count; return odd; }];\n"
+    "}\n"
+    "function run() {\n"
+    "  var total = 0;\n"
+    "  for (var i = 0;; i++) {\n"
+    "    var made = make(i % 4 == 3 ? 'x' : i % 5), up = made[0], down = made[1], other = made[2];\n"
+    "    total += up() + down();\n"
+    "    total += up();\n"
+    "    if (i % 3 == 0) out(total, other());\n"
+    "    if (typeof total != 'number') total = i;\n"
+    "    if (i == 9) return total;\n"
+    "  }\n"
+    "}\n"
+    "out(run());\n";
+
+TEST(FusedSubtrees, ClosuresOfOneAdditionStopWhereTheTreeStops) {
+  ExpectStopsAsTree(kOneAddition, 300);
+  ExpectAsTree(kOneAddition, "-4 -1 00xNaNNaNx 1NaNx 11 1 27 7 27");
+}
+
 // A number of a call to which a call's value is added or from which it is taken, read before the call: by a closure
 // that writes the number itself, with values that are texts and no numbers, and a global of the same name.
 TEST(FusedSubtrees, CallsAddedToANameStopWhereTheTreeStops) {
