@@ -52,7 +52,6 @@ class CallScope final : public Cell {
                                                            std::size_t passed, bool listed = true,
                                                            bool borrowed = false) {
     const FunctionInfo& info = *function.Info;
-    const std::uint32_t count = info.Places.size();
     if constexpr (Meter::kPooling) {
       if (auto* spares = static_cast<Spares*>(info.Calls.get())) [[likely]] {
         if (CallScope* spare = spares->Take(passed)) [[likely]] {
@@ -62,17 +61,25 @@ class CallScope final : public Cell {
             Meter::CountAllocation(spare->BlockSize());
           }
           spare->Restart(make_this(), function, listed, borrowed);
-          return Ref<CallScope>(spare);
+          // A spare keeps the hold that the call stack let go of, which the call takes on.
+          return Ref<CallScope>::Adopt(spare);
         }
       }
     }
     // A block made anew is rarer: its charge is taken back before it is made, so that it is the same as the charge
     // of one made by the call.
     if constexpr (kStepsCharged) Meter::steps -= StepsToMake(info, passed);
+    return MakeBlock(make_this(), function, passed, listed, borrowed);
+  }
+  // The block of a call that takes no spare: out of line, so that a call that takes one is short.
+  [[gnu::noinline]] static Ref<CallScope> MakeBlock(Value this_object, FunctionObject& function, std::size_t passed,
+                                                    bool listed, bool borrowed) {
+    const FunctionInfo& info = *function.Info;
+    const std::uint32_t count = info.Places.size();
     const std::size_t values = count + passed;
     const std::size_t state_bytes = StateBytes(count);
     void* block = Allocate(sizeof(CallScope), ExtraBytes(count, passed));
-    auto* scope = ::new (block) CallScope(make_this(), &function, function.Closure.get());
+    auto* scope = ::new (block) CallScope(std::move(this_object), &function, function.Closure.get());
     scope->layout_ = &info;
     scope->names_ = info.Places.data();
     scope->filter_ = info.Places.Filter();
@@ -404,20 +411,16 @@ class CallScope final : public Cell {
     std::uint32_t count_ = 0;
   };
   CallScope* NextSpare() const { return *std::launder(reinterpret_cast<CallScope* const*>(&Outer)); }
+  // The hold of the call stack stays with the spare, for the next call that takes it.
   [[gnu::always_inline]] void Spare() noexcept {
-    Disown();
-    SpareUnheld();
-  }
-  // The same for a call that nothing holds any more.
-  [[gnu::always_inline]] void SpareUnheld() noexcept {
     EmptyPlaces();
     // Ended without being emptied: `Restart` makes them anew, and `DropSpare` empties them before the spare's end.
     std::destroy_at(&Outer);
     if (!borrows_this_) std::destroy_at(&ThisObject);
     Meter::CountFree(BlockSize());
     // The function's hold keeps its layout, where the spare is kept, until the spare is there: its end may end the
-    // layout, and the spare with it.
-    AbstractFunctionObject* function = CurrentFunction.Detach();
+    // layout, and the spare with it. Like `Outer`, it is left as it is, and made anew by `Restart` or `DropSpare`.
+    AbstractFunctionObject* function = CurrentFunction.get();
     auto* spares = static_cast<Spares*>(layout_->Calls.get());
     if (!spares || !spares->Add(this)) [[unlikely]]
       KeepFirstOrDrop();
@@ -457,15 +460,21 @@ class CallScope final : public Cell {
     }
   }
 
-  // Ends what a call that has ended holds in its places, which are left as `ClearPlaces` leaves them, in one pass.
-  // The room of the values passed is left holding null too, which `Pass` makes its values over.
+  // Ends what a call that has ended holds in its places, in one pass, and leaves them empty. A place that held a
+  // value without a count keeps it: every reader of a place asks its state first, and every writer of an empty place
+  // makes its value over what is there. The room of the values passed is left so too, which `Pass` makes its values
+  // over. A function's call has one place at least, that of "__args__".
   [[gnu::always_inline]] void EmptyPlaces() noexcept {
-    for (Value *place = places_, *end = places_ + count_ + std::exchange(passed_count_, 0); place != end; ++place) {
-      place->~Value();
-      ::new (static_cast<void*>(place)) Value();
-    }
+    Value* place = places_;
+    Value* const end = places_ + count_ + std::exchange(passed_count_, 0);
+    do {
+      if (place->Counted()) [[unlikely]] {
+        place->~Value();
+        ::new (static_cast<void*>(place)) Value();
+      }
+    } while (++place != end);
     // Most calls have no more places than a word of states, which one store clears.
-    if (count_ - 1 < kStateWord) [[likely]] {
+    if (count_ <= kStateWord) [[likely]] {
       std::memset(states_, 0, kStateWord);
     } else {
       std::memset(states_, 0, StateBytes(count_));

@@ -1,5 +1,6 @@
 #include "script/runtime/context.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -96,7 +97,11 @@ void CallScope::operator delete(CallScope* scope, std::destroying_delete_t) noex
   if constexpr (Meter::kPooling) {
     // Only a function's call has a layout. A collection empties the function of a call that it ends, which then goes
     // as any cell does.
-    if (scope->layout_ && !scope->variables_ && scope->CurrentFunction) return scope->SpareUnheld();
+    if (scope->layout_ && !scope->variables_ && scope->CurrentFunction) {
+      // A spare holds itself once, as one that the call stack leaves does.
+      scope->Retain();
+      return scope->Spare();
+    }
   }
   scope->CallScope::~CallScope();
   operator delete(static_cast<void*>(scope));
@@ -133,13 +138,14 @@ ScopeStack::~ScopeStack() {
 
 void ScopeStack::Grow() {
   // As a vector grows when it is full: twice as large, and counted as a block made and one given back.
-  const std::size_t capacity = capacity_ == 0 ? 1 : 2 * capacity_;
+  const std::uint32_t capacity = capacity_ == 0 ? 1 : 2 * capacity_;
   auto* scopes = static_cast<Ref<CallScope>*>(Meter::Allocate(capacity * sizeof(Ref<CallScope>)));
   std::uninitialized_move_n(scopes_, size_, scopes);
   std::destroy_n(scopes_, size_);
   if (scopes_) Meter::Free(scopes_, capacity_ * sizeof(Ref<CallScope>));
   scopes_ = scopes;
   capacity_ = capacity;
+  room_ = std::min<std::uint32_t>(capacity, kDeepest);
 }
 
 VariablePlace ScriptContext::FindVariableFurther(const Name& name, std::uint32_t& hint) const {

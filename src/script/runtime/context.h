@@ -19,6 +19,9 @@ class ScriptRunningMachine;
 // is counted as that is, while a call pushes and pops its scope inline.
 class ScopeStack {
  public:
+  // The deepest that calls go, the entry scope counted.
+  static constexpr std::size_t kDeepest = 50;
+
   ScopeStack() = default;
   ScopeStack(const ScopeStack&) = delete;
   ~ScopeStack();
@@ -45,6 +48,8 @@ class ScopeStack {
   std::size_t size() const { return size_; }
   // Whether one more scope fits without the block growing.
   bool HasRoom() const { return size_ < capacity_; }
+  // Whether one more scope fits both without growing and within `kDeepest`: one test where most calls pass both.
+  [[gnu::always_inline]] bool HasRoomWithin() const { return size_ < room_; }
   Ref<CallScope>& operator[](std::size_t index) const { return scopes_[index]; }
   Ref<CallScope>& back() const { return scopes_[size_ - 1]; }
   Ref<CallScope>* begin() const { return scopes_; }
@@ -55,13 +60,16 @@ class ScopeStack {
 
   Ref<CallScope>* scopes_ = nullptr;
   std::size_t size_ = 0;
-  std::size_t capacity_ = 0;
+  std::uint32_t capacity_ = 0;
+  std::uint32_t room_ = 0;  // the lesser of `capacity_` and `kDeepest`
 };
+// A context is charged by its size, so the stack must not make it larger.
+static_assert(sizeof(ScopeStack) == 3 * sizeof(void*));
 
 // The state of one evaluation: its machine, its global object and its stack of calls.
 class ScriptContext final : public Cell {
  public:
-  static constexpr std::size_t MAX_STACK = 50;
+  static constexpr std::size_t MAX_STACK = ScopeStack::kDeepest;
   // Of host calls and nested contexts within one another.
   static constexpr std::size_t kMaxNesting = 150;
 
@@ -71,9 +79,14 @@ class ScriptContext final : public Cell {
     // With `link_ends`, the scope's link to its caller ends with the call.
     [[gnu::always_inline]] Activation(ScriptContext& context, Ref<CallScope>&& scope, bool link_ends = false)
         : context_(context), scope_(scope.get()), outer_(context.current_), link_ends_(link_ends) {
-      if (context.call_stack_.size() >= MAX_STACK) throw CallStackOverflowException();
-      CheckNativeStack();
-      context.call_stack_.Push(std::move(scope));
+      if (!context.call_stack_.HasRoomWithin()) [[unlikely]] {
+        if (context.call_stack_.size() >= MAX_STACK) throw CallStackOverflowException();
+        CheckNativeStack();
+        context.call_stack_.Push(std::move(scope));
+      } else {
+        CheckNativeStack();
+        context.call_stack_.PushWithRoom(std::move(scope));
+      }
       context.current_ = scope_;
     }
     // For a call whose start has been checked deeper in the native stack, with no call begun since: both stacks have

@@ -51,6 +51,18 @@ class [[nodiscard]] Evaluation {
   Task<Value> task_;
 };
 
+// Evaluates `body`, an evaluator of the awaiting form that has no frame of its own unless a part of it waits: an error
+// that leaves it is charged for the frame that it would have had throughout (`ChargeFramesLeft`).
+template <typename Body>
+[[gnu::always_inline]] inline Evaluation ChargedAsFramed(Body&& body) {
+  try {
+    return body();
+  } catch (...) {
+    ChargeFramesLeft();
+    throw;
+  }
+}
+
 // The value of an evaluation that cannot wait, or that is to be finished without waiting.
 inline Value Finished(Value value) { return value; }
 inline Value Finished(Evaluation evaluation) { return evaluation.Finish(); }

@@ -164,24 +164,30 @@ Truth EvaluateFusedTest(const Node& node, ScriptContext& context, Value& other);
 bool RunMethodInPlace(const Node& call, ScriptContext& context, const Value& owner, const FunctionInfo& info,
                       Value& result);
 // The same for a call of a member of a name's value, as `army.grow(1)`, whose node has been entered, from its start:
-// the owner and the method found as the call finds them.
-bool EvaluateMethodInPlace(const Node& call, ScriptContext& context, Value& result);
+// the owner and the method found as the call finds them. In a loop's rounds, `owner` is the name's place, as the
+// rounds found it (`fused::Local`).
+bool EvaluateMethodInPlace(const Node& call, ScriptContext& context, Value& result,
+                           const fused::Local* owner = nullptr);
 // The same for a node of either of the two evaluators of a method's call (`kMethodCallEntry`, `kAddMethodEntry`),
-// whose node has been entered: its value, computed as its evaluator computes it before it calls the method.
-bool MethodEntryInPlace(const Node& node, ScriptContext& context, Value& result);
+// whose node has been entered: its value, computed as its evaluator computes it before it calls the method. In a
+// loop's rounds, with the places of the owner's name and of the name that `total += army.strength()` adds to.
+bool MethodEntryInPlace(const Node& node, ScriptContext& context, Value& result, const fused::Local* owner = nullptr,
+                        const fused::Local* sum = nullptr);
+// Such a node that `MethodEntryInPlace` could not compute, evaluated as its evaluator goes on from there.
+Value CallMethodEntry(const Node& node, ScriptContext& context);
 // The same for a call of `closure` with no values passed, whose body only adds numbers or the names of its maker's
 // call to such names and ends in the `return` of one (closure_bodies.cpp).
 bool RunClosureInPlace(const Node& call, ScriptContext& context, FunctionObject& closure, Value& result);
 // The same for a call by its plain name of a function of `info` that is no closure, whose body only compares and
 // computes with its parameters and numbers, where one of its `if`s returns or its final `return` gives a leaf or an
-// operator of two (plain_bodies.cpp): `Ended`, with the value in `result`, which holds null before. `Tested`, where
+// operator of two (plain_bodies.cpp): `Ended`, with the value, a number, in `result`. `Tested`, where
 // `may_go_on` and its `if`s have all passed, charged as the call charges them with the values passed in `values`
 // (room for `kMostPlainParameters`): the call then goes on from its final `return`, its block and values bound
 // charged already. `Called`, with nothing charged, where the call runs.
 enum class PlainCall : std::uint8_t { Ended, Tested, Called };
 inline constexpr std::size_t kMostPlainParameters = 4;
 PlainCall RunPlainInPlace(const Node& call, ScriptContext& context, const FunctionInfo& info, bool may_go_on,
-                          Value& result, double* values);
+                          double& result, double* values);
 // Runs a `for` loop whose start has run, its rounds laid out as one list of items (fused_rounds.cpp), and gives its
 // value in `result`; false when the loop is left to the tree.
 bool RunRounds(const Node& loop, ScriptContext& context, Value& result);
@@ -245,7 +251,7 @@ extern const std::array<Evaluator, kEvaluatorCount> kEvaluators;
   return EvaluateBy<Evaluation>(kEvaluators, node, context);
 }
 Evaluation RunFunctionBody(ScriptContext& context, Ref<CallScope> scope, const FunctionInfo& info);
-// A node that `blocking::MethodEntryInPlace` could not compute, evaluated as its evaluator goes on from there.
+// The same as `blocking::CallMethodEntry`, in this form.
 Evaluation CallMethodEntry(const Node& node, ScriptContext& context);
 // The rest of an `if` statement, whose node has been entered, from its test's evaluation.
 Evaluation GoOnFromTest(const Node& node, ScriptContext& context, Evaluation test);

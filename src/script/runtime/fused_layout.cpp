@@ -49,7 +49,10 @@ class Layout {
                (node.children.size() == 2 || node.children.size() == 3)) {
       return If(node, level);
     }
-    Add({Do::Tree, level, &node});
+    // The evaluators of a method's call, which run it without its call where they can.
+    const bool method =
+        (node.entry == kMethodCallEntry || node.entry == kAddMethodEntry) && node.shape == Shape::Placed;
+    Add({method ? Do::Method : Do::Tree, level, &node});
     return true;
   }
 
@@ -78,7 +81,7 @@ class Layout {
     rounds_.items.push_back(item);
     return static_cast<std::uint32_t>(rounds_.items.size() - 1);
   }
-  std::uint32_t Here() const { return static_cast<std::uint32_t>(rounds_.items.size()); }
+  std::uint16_t Here() const { return static_cast<std::uint16_t>(rounds_.items.size()); }
 
   bool Block(const Node& node, std::uint8_t level) {
     const std::uint32_t enter = Add({Do::Enter, level, &node});
@@ -147,6 +150,20 @@ void NumberNames(Rounds& rounds, const Program& program) {
     program.target_local = Entry(rounds, static_cast<const VariableDefineNode&>(*program.target).Variable->Name);
 }
 
+// Gives a method's call its entries: its owner's name, and the name that `total += army.strength()` both writes and
+// reads, where that is a name of the call.
+void NumberNames(Rounds& rounds, Item& item) {
+  const Node& node = *item.node;
+  const Node& call = node.entry == kMethodCallEntry ? node : node.Child(1).Child(1);
+  if (const Node& owner = call.Child(0).Child(0); owner.shape == Shape::Name && !owner.placeless)
+    item.owner = Entry(rounds, owner.text);
+  if (node.entry != kAddMethodEntry) return;
+  const Node& name = node.Child(0);
+  const Node& left = node.Child(1).Child(0);
+  if (name.shape == Shape::Name && !name.placeless && left.shape == Shape::Name && left.text == name.text)
+    item.sum = Entry(rounds, name.text);
+}
+
 }  // namespace
 
 [[gnu::noinline]] const Rounds* LayOut(const Node& loop, const Node* body) {
@@ -163,13 +180,15 @@ void NumberNames(Rounds& rounds, const Program& program) {
   }
   // A body that the tree evaluates statement by statement gains nothing from being laid out.
   if (!layout.Statement(*body, 0) || std::ranges::none_of(rounds->items, [](const Item& item) {
-        return item.what != Do::Enter && item.what != Do::Tree && item.what != Do::Jump && item.what != Do::Close;
+        return item.what != Do::Enter && item.what != Do::Tree && item.what != Do::Method && item.what != Do::Jump &&
+               item.what != Do::Close;
       })) {
     loop.fused_misses = Node::kMostFusedMisses;
     return nullptr;
   }
-  for (const Item& item : rounds->items) {
+  for (Item& item : rounds->items) {
     if (item.program) NumberNames(*rounds, *item.program);
+    if (item.what == Do::Method) NumberNames(*rounds, item);
   }
   if (rounds->test) NumberNames(*rounds, *rounds->test);
   if (rounds->step) NumberNames(*rounds, *rounds->step);

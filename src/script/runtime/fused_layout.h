@@ -15,7 +15,10 @@ enum class Do : std::uint8_t {
   AddToMember,
   AddMembersToLocal,
   DeclareElement,
-  Tree,   // a statement that the tree evaluates
+  Tree,  // a statement that the tree evaluates
+  // A method's call, or a name's number plus or minus the value of one, as `army.grow(1)` and `total +=
+  // army.strength()`, whose owner and name are read at their entries.
+  Method,
   If,     // an `if`, entered as `Enter` enters it, and its test, which goes on to its first branch or to `to`
   Jump,   // to `to`, past an `if`'s second branch
   Close,  // a block of several statements ends, and its last value becomes that of the statement that it is
@@ -26,8 +29,11 @@ struct Item {
   std::uint8_t level;  // the block whose last value the item's value replaces
   const Node* node;
   const Program* program = nullptr;  // of a fused statement or test, if it has one
-  std::uint32_t to = 0;              // past the construct entered, the second branch, or the jump's end
-  std::uint32_t end = 0;             // past the `if` of a test
+  std::uint16_t to = 0;              // past the construct entered, the second branch, or the jump's end
+  std::uint16_t end = 0;             // past the `if` of a test
+  // Of a method's call: the entries of its owner's name and of the name that it adds to, 0 for none.
+  std::uint8_t owner = 0;
+  std::uint8_t sum = 0;
 };
 
 }  // namespace fused

@@ -124,6 +124,27 @@ struct Pause {
   return last[0].signal();
 }
 
+// A method's statement that has not run without its call, as its evaluator goes on from there. False where it waits,
+// having left the round there. Out of line, so that the rounds' other items are run as they were.
+template <bool kAwaiting>
+[[gnu::noinline]] bool CallMethodOf(const Item& item, ScriptContext& context, Value* last, Pause* pause) {
+  const Node& node = *item.node;
+  Value& value = last[item.level];
+  if constexpr (kAwaiting) {
+    if (node.may_wait) {
+      Evaluation evaluation = awaiting::CallMethodEntry(node, context);
+      if (!evaluation.Ready()) [[unlikely]] {
+        PauseAt(item, std::move(evaluation), last, *pause);
+        return false;
+      }
+      TakeNext(value, evaluation.Finish());
+      return true;
+    }
+  }
+  TakeNext(value, CallMethodEntry(node, context));
+  return true;
+}
+
 // Runs a round's items, each block's last value in `last`, the round's own in `last[0]`. Gives the signal of a
 // statement that ends the round early, once the blocks around it have given it on as their value. In the awaiting
 // form (`kAwaiting`) a statement or an `if`'s test that waits leaves the round there instead; once one has
@@ -176,19 +197,23 @@ template <bool kAwaiting = false, bool kResumed = false>
       case Do::DeclareElement:
         RunCommon<DeclareElement>(*item->node, *item->program, context, last[item->level], locals);
         break;
+      case Do::Method: {
+        // Entered as the tree enters it, then run without its call where it can: that cannot wait, so its value
+        // needs no evaluation that might.
+        const Node& node = *item->node;
+        if (Value done; !Enter(node, context, /*placed=*/true) ||
+                        MethodEntryInPlace(node, context, done, item->owner ? &locals[item->owner] : nullptr,
+                                           item->sum ? &locals[item->sum] : nullptr)) [[likely]] {
+          TakeNext(last[item->level], std::move(done));
+        } else if (!CallMethodOf<kAwaiting>(*item, context, last, pause)) [[unlikely]] {
+          return Signal::None;
+        }
+        break;
+      }
       case Do::Tree: {
         Value& value = last[item->level];
         if constexpr (kAwaiting) {
-          const Node& node = *item->node;
-          // A method that runs without its call cannot wait, so its value needs no evaluation that might.
-          const bool method = node.entry >= kMethodCallEntry && node.entry <= kAddMethodEntry &&
-                              node.shape == Shape::Placed && node.may_wait;
-          Value done;
-          if (method && (!Enter(node, context, /*placed=*/true) || MethodEntryInPlace(node, context, done))) {
-            TakeNext(value, std::move(done));
-          } else if (Evaluation evaluation =
-                         method ? awaiting::CallMethodEntry(node, context) : awaiting::Evaluate(node, context);
-                     evaluation.Ready()) [[likely]] {
+          if (Evaluation evaluation = awaiting::Evaluate(*item->node, context); evaluation.Ready()) [[likely]] {
             TakeNext(value, evaluation.Finish());
           } else {
             PauseAt(*item, std::move(evaluation), last, *pause);

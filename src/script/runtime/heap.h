@@ -46,8 +46,6 @@ class Cell {
   }
   bool Listed() const { return link_.previous != nullptr; }
   bool Shared() const { return references_ > 1; }
-  // For an unlisted cell whose class keeps it for reuse when its last reference ends, instead of ending it.
-  void Disown() noexcept { --references_; }
 
  private:
   friend class Heap;
@@ -96,6 +94,12 @@ class Ref {
     if (cell_) cell_->Release();
   }
 
+  // Takes on a count that the cell holds already, as one given up by `Detach`.
+  [[nodiscard]] static Ref Adopt(T* cell) noexcept {
+    Ref held;
+    held.cell_ = cell;
+    return held;
+  }
   // Gives the reference up to the caller, who must end it.
   [[nodiscard]] T* Detach() noexcept { return std::exchange(cell_, nullptr); }
 

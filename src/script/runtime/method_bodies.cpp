@@ -257,14 +257,14 @@ bool RunMethodInPlace(const Node& call, ScriptContext& context, const Value& own
   return RunInPlace(call, context, owner, info, result);
 }
 
-bool EvaluateMethodInPlace(const Node& call, ScriptContext& context, Value& result) {
+bool EvaluateMethodInPlace(const Node& call, ScriptContext& context, Value& result, const Local* place) {
   const Node& member = call.Child(0);
   const Node& name = member.Child(0);
   if (name.shape != Shape::Name || call.fused_misses >= Node::kMostFusedMisses) return false;
   const std::uint64_t start = Meter::steps;
   // The owner and its method as the call finds them, charged as it charges them: its own step, the name entered and
   // found, and the prototype's link followed.
-  const Value* owner = context.LookUpAt(name);
+  const Value* owner = place ? LookUp<true>(name, 0, place, context) : context.LookUpAt(name);
   if (owner && owner->kind() == Value::Kind::Object) {
     const Value* stored =
         PropertyAccessHelper::StoredAt(*owner, member.Child(1).text, call.slot_hint, call.lacking_shape);

@@ -198,6 +198,7 @@ Tried CalledInPlace(const Node& argument, ScriptContext& context, double& number
 // The body of the call of `info` by `call` run in place, up to what its end places: its value in `number` and the
 // last node that it reaches in `reached` where it has `Ended`, or the values passed in `values` where it has
 // `Tested`. Its charges are left for the caller to keep or take back, and the budget for it to ask.
+template <std::size_t kCount = 0>
 [[gnu::always_inline]] inline Tried RunInPlace(const Node& call, ScriptContext& context, const FunctionInfo& info,
                                                bool may_go_on, double& number, const Node*& reached, double* values) {
   if (call.fused_misses >= Node::kMostFusedMisses) return Tried::Called;
@@ -208,7 +209,7 @@ Tried CalledInPlace(const Node& argument, ScriptContext& context, double& number
     return Tried::Called;
   const PlainBody* body = BodyOf(info);
   const Node* list = call.ChildOrNull(1);
-  const std::size_t count = list ? list->children.size() : 0;
+  const std::size_t count = kCount ? kCount : list ? list->children.size() : 0;
   if (!body || count != body->parameters || !HintsAtPlace(*body)) return Tried::Missed;
   if (!body->gives && !may_go_on) {
     if (body->tries >= kCallsBeforeCounting && body->ended * kEndedAtLeastOneIn < body->tries) return Tried::Called;
@@ -217,25 +218,33 @@ Tried CalledInPlace(const Node& argument, ScriptContext& context, double& number
   for (std::size_t i = 0; i < count; ++i) {
     if (const Tried passed = PassedNumber(list->Child(i), context, values[i]); passed != Tried::Ended) return passed;
   }
-  Meter::Charge(body->steps);
-  for (std::uint8_t i = 0; i < body->count; ++i) {
-    const Test& test = body->tests[i];
-    Meter::Charge(test.steps);
-    if (Compares(test.comparison, test.first.Of(values), test.second.Of(values))) {
-      Meter::Charge(test.return_steps);
-      number = test.returned.Of(values);
-      reached = test.reached;
-      if (!body->gives) ++body->ended;
-      return Tried::Ended;
+  // What the body charges, summed here and kept at its end.
+  std::uint64_t charged = body->steps;
+  const auto returns = [&](const Test& test) __attribute__((always_inline)) {
+    charged += test.steps;
+    if (!Compares(test.comparison, test.first.Of(values), test.second.Of(values))) return false;
+    Meter::Charge(charged + test.return_steps);
+    number = test.returned.Of(values);
+    reached = test.reached;
+    if (!body->gives) ++body->ended;
+    return true;
+  };
+  // A body of one `if`, as most are, runs it without the loop.
+  if (body->count == 1) {
+    if (returns(body->tests[0])) return Tried::Ended;
+  } else {
+    for (std::uint8_t i = 0; i < body->count; ++i) {
+      if (returns(body->tests[i])) return Tried::Ended;
     }
   }
   if (!body->gives) {
     if (!may_go_on) return Tried::Called;
     // The tests have passed as the call passes them; it goes on from its final `return`.
+    Meter::Charge(charged);
     reached = body->tests[body->count - 1].passed;
     return Tried::Tested;
   }
-  Meter::Charge(body->final_steps);
+  Meter::Charge(charged + body->final_steps);
   const double first = body->first.Of(values);
   const double second = body->second.Of(values);
   switch (body->operation) {
@@ -285,11 +294,13 @@ Tried CalledInPlace(const Node& argument, ScriptContext& context, double& number
 }  // namespace
 
 PlainCall RunPlainInPlace(const Node& call, ScriptContext& context, const FunctionInfo& info, bool may_go_on,
-                          Value& result, double* values) {
+                          double& number, double* values) {
   const std::uint64_t start = Meter::steps;
-  double number = 0;
   const Node* reached = nullptr;
-  const Tried tried = RunInPlace(call, context, info, may_go_on, number, reached, values);
+  const Node* list = call.ChildOrNull(1);
+  const Tried tried = list && list->children.size() == 1
+                          ? RunInPlace<1>(call, context, info, may_go_on, number, reached, values)
+                          : RunInPlace(call, context, info, may_go_on, number, reached, values);
   // Where the budget is due after all that the call charges, it is due somewhere within, where the call asks.
   if (tried == Tried::Ended || tried == Tried::Tested) [[likely]] {
     if (!Budget::Due()) [[likely]] {
@@ -297,9 +308,7 @@ PlainCall RunPlainInPlace(const Node& call, ScriptContext& context, const Functi
       // last node reached.
       context.TopScope().PointAt(call.line, call.column);
       context.ReachedPlaced(*reached);
-      if (tried == Tried::Tested) return PlainCall::Tested;
-      ::new (&result) Value(number);
-      return PlainCall::Ended;
+      return tried == Tried::Tested ? PlainCall::Tested : PlainCall::Ended;
     }
   } else if (tried == Tried::Missed) {
     Missed(call);

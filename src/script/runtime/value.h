@@ -122,6 +122,8 @@ class Value {
       return dynamic_cast<T*>(data_.cell);
     }
   }
+  // Whether ending it lets go of a count: a text's or a cell's.
+  bool Counted() const { return kind_ >= Kind::Text; }
   friend Cell* CellOf(const Value& value) { return value.kind_ > Kind::Text ? value.data_.cell : nullptr; }
 
   Signal signal() const { return signal_; }

@@ -154,6 +154,25 @@ TEST(FusedSubtrees, MethodsThatAddToAMemberStopAndGiveWhatTheCallsGive) {
       "out(shown.join(' '));",
       "0.5 0.5 NaN NaN 9.5 9.5 9.5 9.5 5.5 5.5 -0.5 -0.5 1 1 NaN NaN 10 10 10 10 6 6 0 0 2.5 2.5 2.5b NaN NaN NaNb "
       "11.5 11.5 11.5b 11.5 11.5 11.5b 7.5 7.5 7.5b 1.5 1.5 1.5b");
+  // A call's variable that a method's number is added to, in a loop's rounds, holding a text for a while.
+  ExpectAsTree(
+      "function Army(soldiers) { this.soldiers = soldiers; }\n"
+      "Army.prototype.strength = function () { return this.soldiers * 2; };\n"
+      "function drill(armies) {\n"
+      "  var total = 0, shown = [];\n"
+      "  for (var k = 0; k < armies.length; k++) {\n"
+      "    var army = armies[k];\n"
+      "    total += army.strength();\n"
+      "    total -= army.strength() / 4;\n"
+      "    shown.push(total);\n"
+      "    if (k == 2) total = 'x';\n"
+      "    if (k == 3) total = 1;\n"
+      "  }\n"
+      "  return shown.join(' ');\n"
+      "}\n"
+      "out(drill([new Army(1), new Army(2), new Army(4), new Army(3), new Army('a'), "
+      "{soldiers: 5, strength: Army.prototype.strength}]));",
+      "1.5 4.5 10.5 NaN 1 8.5");
 }
 
 TEST(FusedSubtrees, TextChainsChargeAndFailAsTheTree) {

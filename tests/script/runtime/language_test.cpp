@@ -435,6 +435,11 @@ TEST(Language, TheNamesOfACall) {
        "for (var i = 0; i < 4; i++) { sum += f(i, false); kept.push(f(i, true)); sum += f(i, false, 'x'); }"
        "out(sum, kept[0](), kept[3](), f(1, false), g(true), g(false), g(true), g());",
        "152 0 33 13 3 null 3 null"},
+      // A name that the call before bound to a number is not bound in the next call of the same function until it
+      // binds it: it is found further out, by a loop's test, step and rounds too.
+      {"var v = 'g', k = 0; function f(own) { if (own) { var v = 5, k = 10; return v + k; } var s = '';"
+       "for (; k < 3; k++) s += v; return s + k; } out(f(true), f(false), k, f(true), f(false));",
+       "15 ggg3 3 15 3"},
   });
 }
 
