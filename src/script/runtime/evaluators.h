@@ -230,7 +230,8 @@ template <typename Result, typename Evaluators>
 // Each form's evaluators, by the kind of node, which fits a byte.
 inline constexpr std::size_t kEvaluatorCount = 256;
 static_assert(MAX_TOKENS <= static_cast<int>(kEvaluatorCount));
-static_assert(kMethodCallEntry < kEvaluatorCount - 1 && kAddMethodEntry < kEvaluatorCount - 1,
+static_assert(kMethodCallEntry < kEvaluatorCount - 1 && kAddMethodEntry < kEvaluatorCount - 1 &&
+                  kAddCallEntry < kEvaluatorCount - 1,
               "the last entry is the end of input's");
 
 // ---- Each form's ways in ----
