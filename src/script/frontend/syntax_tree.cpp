@@ -457,7 +457,7 @@ std::uint64_t CalledFilter(const std::vector<FunctionInfo::NamedCall>& calls, st
     const std::uint64_t bit = NamePlaces::FilterBit(call.Name);
     if (call.Place < 0) {
       called |= bit;
-    } else if (own_written & bit) {
+    } else if (call.MadeBy < 0 && (own_written & bit)) {
       return kAnyName;
     }
   }
@@ -477,6 +477,61 @@ bool WalkBody(FunctionInfo& function, bool own) {
   return function.CalledNames != kAnyName;
 }
 
+bool CallsName(const Node& node, const Name& name) {
+  if (node.kind == NodeKind::FUNCTION_CALL && node.Child(0).kind == NodeKind::IDENTIFIER && node.Child(0).text == name)
+    return true;
+  return std::ranges::any_of(node.children, [&](const NodePtr& child) { return CallsName(*child, name); });
+}
+
+// Whether a statement of a loop's body binds a name as `var name = maker(...)`: the name, or null.
+const VariableInfo* MadeName(const Node& statement) {
+  if (statement.kind != NodeKind::DECLARATION || statement.children.size() != 2 ||
+      statement.Child(1).kind != NodeKind::LOCAL_DECLARE_ASSIGNMENT)
+    return nullptr;
+  const VariableInfo& variable = *static_cast<const VariableDefineNode&>(statement.Child(1)).Variable;
+  const Node* value = variable.InitialValueTree.get();
+  return value && value->kind == NodeKind::FUNCTION_CALL && value->Child(0).kind == NodeKind::IDENTIFIER ? &variable
+                                                                                                         : nullptr;
+}
+
+// Marks the calls of `loop` by a name of its own that a statement of its body binds as `var name = maker(...)`, where
+// nothing before that statement in a round calls the name (`MadeBy`). Returns `own_written`, the loop's own names
+// that it may write, less what those bindings write, which only sets what the calls find: a name that the loop
+// writes anywhere else stays in it, and then keeps the loop as the awaiting form runs it.
+std::uint64_t NoteMadeNames(const Node& loop, std::vector<FunctionInfo::NamedCall>& calls, const FunctionInfo& function,
+                            std::uint64_t own_written) {
+  const Node& body = loop.Child(3).Child(0);
+  if (body.kind != NodeKind::BLOCK) return own_written;
+  std::vector<const Node*> bindings;
+  for (std::size_t at = 0; at < body.children.size(); ++at) {
+    const VariableInfo* variable = MadeName(body.Child(at));
+    if (!variable) continue;
+    const Node& value = *variable->InitialValueTree;
+    const auto call = std::ranges::find_if(calls, [&](const auto& named) { return named.Name == variable->Name; });
+    const auto maker = std::ranges::find_if(calls, [&](const auto& named) {
+      return named.Name == value.Child(0).text && named.Place < 0 && named.Name != variable->Name;
+    });
+    if (call == calls.end() || call->Place < 0 || call->MadeBy >= 0 || maker == calls.end()) continue;
+    bool called_before = CallsName(value, variable->Name);
+    for (std::size_t part = 0; part < 3; ++part)
+      called_before = called_before || CallsName(loop.Child(part), variable->Name);
+    for (std::size_t other = 0; other < at; ++other)
+      called_before = called_before || CallsName(body.Child(other), variable->Name);
+    if (called_before) continue;
+    call->MadeBy = static_cast<int>(maker - calls.begin());
+    bindings.push_back(&body.Child(at));
+  }
+  if (bindings.empty()) return own_written;
+  std::vector<FunctionInfo::NamedCall> none;
+  CallWalk others{function, none, /*own=*/true};
+  for (std::size_t part = 0; part < 3; ++part) NoteWritesIn(loop.Child(part), others);
+  for (const NodePtr& statement : body.children) {
+    const bool binds = std::ranges::find(bindings, statement.get()) != bindings.end();
+    NoteWritesIn(binds ? *MadeName(*statement)->InitialValueTree : *statement, others);
+  }
+  return others.own_written;
+}
+
 // Notes each `for` loop that may wait and is of the second kind by itself, outside the functions that it makes.
 void FindLoops(const Node& node, FunctionInfo& function) {
   if (!node.may_wait) return;
@@ -487,10 +542,11 @@ void FindLoops(const Node& node, FunctionInfo& function) {
     CallWalk walk{function, loop.Calls, /*own=*/true};
     walk.loop = true;
     if (OnlyCallsByName(*at, walk)) {
-      loop.CalledNames = CalledFilter(loop.Calls, walk.own_written);
+      const std::uint64_t own_written = NoteMadeNames(*at, loop.Calls, function, walk.own_written);
+      loop.CalledNames = CalledFilter(loop.Calls, own_written);
       // A closure made before the loop may call a name of this call's that the loop writes, or write one that the
       // loop calls.
-      loop.WrittenNames = walk.written | walk.own_written;
+      loop.WrittenNames = walk.written | own_written;
       for (const FunctionInfo::NamedCall& call : loop.Calls) {
         if (call.Place >= 0) loop.CalledNames |= NamePlaces::FilterBit(call.Name);
       }

@@ -214,6 +214,9 @@ struct FunctionInfo {
   // The `return` with a value that ends a body that is a block, which every call then runs without looking for what
   // the body's statements may be; null for any other body.
   const Node* FinalReturn = nullptr;
+  // The function that the body's only `return` makes, when nothing can wait in the body or in that function's body:
+  // each call returns a fresh closure of it, in which nothing can wait either. Null for any other body.
+  const FunctionInfo* ReturnsFunction = nullptr;
   bool OnlyReturns = false;  // the body is that `return` alone
   // True when the body is that `return` alone and its value can read no "__args__", so that a call that is made
   // again and again, as a sort's comparer, need keep no copies of its values for it.
@@ -234,6 +237,10 @@ struct FunctionInfo {
     // Of a parameter (or, in a loop's calls, any name of its own) that the call calls, which is found in the call's
     // places; -1 for any other name.
     int Place = -1;
+    // In a loop's calls, for a name of its own that each round binds, before any call of it, to what a call of the
+    // loop's call at this index returns: what the name holds as the loop begins does not matter then, unless the loop
+    // writes it elsewhere too (which its written names tell). -1 for any other call.
+    int MadeBy = -1;
   };
   bool CallsOnlyByName = false;
   // True also when the body may loop and pass calls as arguments, with `NamedCalls` as above: a call of it that calls

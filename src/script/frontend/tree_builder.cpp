@@ -123,6 +123,12 @@ bool ReadsNoArguments(const Node& node) {
   return true;
 }
 
+// Whether `node` holds a `return` other than `except`. A function that it makes is no child of it.
+bool ReturnsElsewhere(const Node& node, const Node& except) {
+  if (node.kind == NodeKind::RETURN && &node != &except) return true;
+  return std::ranges::any_of(node.children, [&](const NodePtr& child) { return ReturnsElsewhere(*child, except); });
+}
+
 // Whether evaluating `node` in a call of `function` can write none of its parameters: it makes no function, which
 // could write them later, applies no markup or template, imports nothing and deletes no name. What may write a
 // call's names from outside it, `eval` and a named inner function that it calls, first keeps the values passed
@@ -479,6 +485,11 @@ class TreeBuilder {
       function.FinalReturn = &statement;
       function.OnlyReturns = body.children.size() == 1;
       function.ReturnsWithoutArguments = function.OnlyReturns && ReadsNoArguments(statement.Child(0));
+      const Node& returned = statement.Child(0);
+      if (returned.kind == ANONYMOUS_FUNCTION && !body.may_wait && !ReturnsElsewhere(body, statement)) {
+        const FunctionInfo& made = *static_cast<const FunctionDefineNode&>(returned).Function;
+        if (made.BodyTree && !made.BodyTree->may_wait) function.ReturnsFunction = &made;
+      }
     }
   }
 

@@ -82,6 +82,8 @@ class Reach {
     called_ |= called;
     written_ |= written;
     for (const FunctionInfo::NamedCall& call : calls) {
+      // What such a call finds is not what its name holds now, and only `SettlesAtOnce` follows it.
+      if (call.MadeBy >= 0) return false;
       const Value* value = call.Place < 0 ? NamedValue(context_, outer, call.Name)
                            : top          ? top->FindBoundAt(call.Name, static_cast<std::uint32_t>(call.Place))
                                           : nullptr;
@@ -119,16 +121,20 @@ class Reach {
 }
 
 // What `Reach::Calls` finds for the calls of a loop of the call `scope` when each calls a function in whose body
-// nothing can wait, as most loops' calls do: such a function reaches nothing further. Adds what they write to
-// `written`; false where a call's name holds anything else, which `Reach` then looks at.
+// nothing can wait, as most loops' calls do: such a function reaches nothing further. A call of a name that each round
+// binds to what a call returns calls a closure that that call's function makes, in which nothing can wait either.
+// Adds what they write to `written`; false where a call's name holds anything else, which `Reach` then looks at.
 bool SettlesAtOnce(ScriptContext& context, CallScope* scope, const std::vector<FunctionInfo::NamedCall>& calls,
                    std::uint64_t& written) {
   for (const FunctionInfo::NamedCall& call : calls) {
-    const Value* value = call.Place < 0 ? NamedValue(context, scope, call.Name)
-                                        : scope->FindBoundAt(call.Name, static_cast<std::uint32_t>(call.Place));
+    const FunctionInfo::NamedCall& named = call.MadeBy < 0 ? call : calls[static_cast<std::size_t>(call.MadeBy)];
+    const Value* value = named.Place < 0 ? NamedValue(context, scope, named.Name)
+                                         : scope->FindBoundAt(named.Name, static_cast<std::uint32_t>(named.Place));
     const FunctionObject* function = ScriptFunctionIn(value);
     if (!function || function->Info->BodyTree->may_wait) return false;
-    written |= function->Info->WrittenNames;
+    const FunctionInfo* info = call.MadeBy < 0 ? function->Info : function->Info->ReturnsFunction;
+    if (!info) return false;
+    written |= info->WrittenNames;
   }
   return true;
 }

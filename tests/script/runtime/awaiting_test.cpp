@@ -265,11 +265,45 @@ TEST(Language, LoopsThatCanReachNoWait) {
        "for (var i = 0; i < 2; i++) { t += g(i); t += w(i); } return t; } out(f());",
        "001", "0011"},
   });
+  // A name that each round binds to what a call returns, before it calls it: what that call's function can return
+  // decides, whatever the name holds as the loop begins.
+  ExpectOutputs({
+      {"function mk(i) { if (i > 0) return wait; return function (x) { return x + 1; }; }"
+       "function f() { var t = ''; for (var i = 0; i < 2; i++) { var next = mk(i); t += next(i); } return t; }"
+       "out(f());",
+       "1", "11"},
+      {"function mk() { return function (x) { return wait(x); }; }"
+       "function f() { var t = ''; for (var i = 0; i < 2; i++) { var next = mk(); t += next(i); } return t; }"
+       "out(f());",
+       "", "01"},
+      {"function mk() { return x => x + 1; }"
+       "function f() { var t = ''; for (var i = 0; i < 2; i++) { var next = mk(); t += next(i); next = wait;"
+       "t += next(i); } return t; } out(f());",
+       "12", "1021"},
+      {"function mk() { return x => x + 1; }"
+       "function f() { var t = '', next = wait; for (var i = 0; i < 2; i++) { t += next(i); var next = mk(); }"
+       "return t; } out(f());",
+       "2", "02"},
+      {"function mk() { return x => x + 1; } function mw() { return x => wait(x); }"
+       "function f() { var t = ''; for (var i = 0; i < 2; i++) { var next = mk(); t += next(i); mk = mw; } return t; }"
+       "out(f());",
+       "1", "11"},
+      // The closure that the call makes rebinds a name that the loop calls.
+      {"var g = n => n; function mk() { return function (x) { g = wait; return x; }; }"
+       "function f() { var t = ''; for (var i = 0; i < 2; i++) { t += g(i); var next = mk(); t += next(i); }"
+       "return t; } out(f());",
+       "001", "0011"},
+  });
   // Both forms stop at the same step as before, and an error that leaves such a loop costs what it did.
   ExpectOutputs({{"function f() { var z = null, t = 0; for (var i = 0; i < 100000; i++) {"
                   "var next = x => (x == 3 ? z.q : x); try { for (var k = 0; k < 4; k++) t += next(k); } catch (e) {}"
                   "for (var j = 0; j < 3; j++) t += next(j); out(i); } } f();",
-                  StoppedAfter(32), StoppedAfter(30)}},
+                  StoppedAfter(32), StoppedAfter(30)},
+                 {"function mk(z) { var c = 0; return function (x) { c += x; return x == 3 ? z.q : c; }; }"
+                  "function f() { var t = 0; for (var i = 0; i < 100000; i++) { var next = mk(null);"
+                  "try { for (var k = 0; k < 4; k++) t += next(k); } catch (e) {}"
+                  "for (var j = 0; j < 3; j++) t += next(j); out(i); } } f();",
+                  StoppedAfter(31), StoppedAfter(29)}},
                 {.steps = 300'000});
 }
 
