@@ -58,6 +58,8 @@ class NodeCacheHolder {
 inline constexpr std::uint8_t kMethodCallEntry = MAX_TOKENS;
 // The same for an assignment of a name plus or minus such a call to that name, as `total += army.strength()`.
 inline constexpr std::uint8_t kAddMethodEntry = MAX_TOKENS + 1;
+// The same for one of a call by a plain name without values, as `total += next()`.
+inline constexpr std::uint8_t kAddCallEntry = MAX_TOKENS + 2;
 
 // A node of a syntax tree. Its kind tells which of the classes below it is.
 struct Node {
@@ -92,8 +94,8 @@ struct Node {
   // the tree. Also for one of two names that a `return` returns, as in `return a + b;`, which it gives so.
   bool name_and_number = false;
   // Which evaluator of its form's table runs it: its kind's, or the one that a call of a member has of its own
-  // (`kMethodCallEntry`), or an assignment of a name plus or minus one (`kAddMethodEntry`), so that such a node is
-  // not told apart from the others as it runs.
+  // (`kMethodCallEntry`), or an assignment of a name plus or minus one (`kAddMethodEntry`) or a plain call
+  // (`kAddCallEntry`), so that such a node is not told apart from the others as it runs.
   std::uint8_t entry = 0;
   bool IsLeaf() const { return shape >= Shape::Name; }
   // For a two-operand operator of the ladder, such as `+`: how many of them make up the left-deep tree that it heads,

@@ -391,6 +391,14 @@ class TreeBuilder {
           value.Child(0).shape == Shape::Name && value.Child(0).text == marked.Child(0).text &&
           value.Child(1).entry == kMethodCallEntry)
         marked.entry = kAddMethodEntry;
+      if ((value.kind == PLUS || value.kind == MINUS) && value.children.size() == 2 &&
+          value.Child(0).shape == Shape::Name && value.Child(0).text == marked.Child(0).text &&
+          value.Child(1).kind == FUNCTION_CALL) {
+        const Node* callee = value.Child(1).ChildOrNull(0);
+        const Node* arguments = value.Child(1).ChildOrNull(1);
+        if (callee && callee->kind == IDENTIFIER && (!arguments || arguments->children.empty()))
+          marked.entry = kAddCallEntry;
+      }
     }
   }
 

@@ -29,7 +29,7 @@ class CallScope final : public Cell {
   // Inline, so that the call stack ends an unlisted call without a call of its own.
   [[gnu::always_inline]] ~CallScope() override {
     if (borrows_this_) ThisObject.Forget();
-    std::destroy_n(places_, count_ + passed_count_);
+    std::destroy_n(places(), count_ + passed_count_);
     if (variables_) [[unlikely]]
       DropVariables();
   }
@@ -87,9 +87,8 @@ class CallScope final : public Cell {
     scope->passed_room_ = static_cast<std::uint32_t>(passed);
     scope->listed_ = listed;
     scope->borrows_this_ = borrowed;
-    auto* places = reinterpret_cast<Value*>(scope + 1);
-    scope->places_ = places;
-    scope->states_ = reinterpret_cast<State*>(places + values);
+    if constexpr (Meter::kPooling) scope->spares_ = SparesOf(info);
+    scope->states_ = reinterpret_cast<State*>(scope->places() + values);
     scope->ClearPlaces(state_bytes);
     return scope;
   }
@@ -169,7 +168,7 @@ class CallScope final : public Cell {
   // `make` fails to give leaves the call with those passed before it.
   template <typename Make>
   [[gnu::always_inline]] void Pass(Make make) {
-    ::new (static_cast<void*>(places_ + count_ + passed_count_)) Value(make());
+    ::new (static_cast<void*>(places() + count_ + passed_count_)) Value(make());
     ++passed_count_;
   }
   // The same for all `count` values of a call that has passed none yet, of a function with plain parameters, no
@@ -179,14 +178,14 @@ class CallScope final : public Cell {
   [[gnu::always_inline]] void PassAllBound(std::size_t count, Make make) {
     if (count == 0) return;
     // Kept aside, as making a value moves no place of this call.
-    Value* const places = places_;
-    Value* const room = places + count_;
+    Value* const own = places();
+    Value* const room = own + count_;
     State* const states = states_;
     std::size_t i = 0;
     do {
       const Value& passed = *::new (static_cast<void*>(room + i)) Value(make(i));
-      // An empty place holds null, which needs no ending.
-      std::construct_at(&places[i], passed);
+      // An empty place holds no text or object, which would need ending.
+      std::construct_at(&own[i], passed);
       states[i] = State::Bound;
       passed_count_ = static_cast<std::uint32_t>(++i);
     } while (i != count);
@@ -222,8 +221,8 @@ class CallScope final : public Cell {
   template <typename Make>
   [[gnu::always_inline]] void BindOnly(std::size_t count, Make make) {
     for (std::size_t i = 0; i < count; ++i) {
-      // An empty place holds null, which needs no ending.
-      std::construct_at(&places_[i], make(i));
+      // An empty place holds no text or object, which would need ending.
+      std::construct_at(&places()[i], make(i));
       states_[i] = State::Bound;
     }
   }
@@ -232,9 +231,9 @@ class CallScope final : public Cell {
     const std::size_t bound = std::min<std::size_t>(passed_count_, info.Args.size());
     Meter::Charge(bound);
     if (info.PlainParameters) [[likely]] {
-      // An empty place holds null, which needs no ending.
+      // An empty place holds no text or object, which would need ending.
       for (std::size_t i = 0; i < bound; ++i) {
-        std::construct_at(&places_[i], places_[count_ + i]);
+        std::construct_at(&places()[i], places()[count_ + i]);
         states_[i] = State::Bound;
       }
       states_[info.ArgumentsPlace] = listed_ ? State::ArgumentsKept : State::NoArguments;
@@ -243,11 +242,11 @@ class CallScope final : public Cell {
     for (std::size_t i = 0; i < bound; ++i) {
       const std::uint32_t place = info.ParameterPlaces[i];
       if (states_[place] != State::Empty) {
-        Bind(place, places_[count_ + i]);
+        Bind(place, places()[count_ + i]);
         continue;
       }
-      // An empty place holds null, which needs no ending.
-      std::construct_at(&places_[place], places_[count_ + i]);
+      // An empty place holds no text or object, which would need ending.
+      std::construct_at(&places()[place], places()[count_ + i]);
       states_[place] = State::Bound;
     }
     // "__args__" is bound last, so that it wins over a parameter or inner function of that name. Its place is the
@@ -255,11 +254,11 @@ class CallScope final : public Cell {
     std::uint32_t arguments = count_ - 1;
     if (!(names_[arguments] == KEY_ARGS)) [[unlikely]]
       arguments = layout_->Places.Find(KEY_ARGS);
-    if (states_[arguments] != State::Empty) places_[arguments] = {};
+    if (states_[arguments] != State::Empty) places()[arguments] = {};
     states_[arguments] = listed_ ? State::ArgumentsKept : State::NoArguments;
   }
   void Bind(std::uint32_t place, Value value) {
-    places_[place] = std::move(value);
+    places()[place] = std::move(value);
     states_[place] = State::Bound;
   }
 
@@ -276,7 +275,7 @@ class CallScope final : public Cell {
   }
   // Only what `hint` names, without a search: the fast way to a function's own name.
   [[gnu::always_inline]] const Value* FindAt(const Name& name, std::uint32_t hint) {
-    if (hint < count_ && names_[hint] == name && states_[hint] == State::Bound) return &places_[hint];
+    if (hint < count_ && names_[hint] == name && states_[hint] == State::Bound) return &places()[hint];
     return variables_ ? variables_->FindAt(name, hint) : nullptr;
   }
   // Whether this scope has no variable of that name. A name that shares its filter bit with a place's is searched
@@ -296,11 +295,11 @@ class CallScope final : public Cell {
   // The place of one of the function's own names (`Node::own_place`) when it holds a value, and null otherwise, as
   // for a name without one (`NamePlaces::kNone`).
   [[gnu::always_inline]] Value* AtOwnPlace(std::uint32_t place) {
-    return place < count_ && states_[place] == State::Bound ? &places_[place] : nullptr;
+    return place < count_ && states_[place] == State::Bound ? &places()[place] : nullptr;
   }
   // Only a place of a call that `hint` names and that holds a value, without a search.
   Value* FindBoundAt(const Name& name, std::uint32_t hint) {
-    return AtPlace(name, hint) && states_[hint] == State::Bound ? &places_[hint] : nullptr;
+    return AtPlace(name, hint) && states_[hint] == State::Bound ? &places()[hint] : nullptr;
   }
   // A closure's name is most often a place of the call that made it, where `hint` found it last: that place, when
   // this call surely lacks the name, without a search. With `placeless`, the name is known to have no place here
@@ -313,7 +312,7 @@ class CallScope final : public Cell {
   [[gnu::always_inline]] Value* FindOuterOfPlaceless(const Name& name, std::uint32_t hint) {
     CallScope* outer = Outer.get();
     if (!outer || variables_) return nullptr;
-    return outer->AtPlace(name, hint) && outer->states_[hint] == State::Bound ? &outer->places_[hint] : nullptr;
+    return outer->AtPlace(name, hint) && outer->states_[hint] == State::Bound ? &outer->places()[hint] : nullptr;
   }
   // The place of `name` in this call and its state, which `HoldsValue` reads: a place stays where it is while the
   // call lasts, so a loop's rounds find each name once and then only read its state. Null when it has no place here.
@@ -325,7 +324,7 @@ class CallScope final : public Cell {
   FixedPlace PlaceOfName(const Name& name, std::uint32_t hint = NamePlaces::kNone) const {
     const std::uint32_t place = PlaceOf(name, hint);
     if (place == NamePlaces::kNone) return {nullptr, nullptr};
-    return {places_ + place, reinterpret_cast<std::uint8_t*>(states_ + place)};
+    return {places() + place, reinterpret_cast<std::uint8_t*>(states_ + place)};
   }
   // Whether a place's state is that of a place that holds a value, as `FindBoundAt` asks.
   static bool HoldsValue(const std::uint8_t* state) { return *state == static_cast<std::uint8_t>(State::Bound); }
@@ -421,13 +420,12 @@ class CallScope final : public Cell {
     // The function's hold keeps its layout, where the spare is kept, until the spare is there: its end may end the
     // layout, and the spare with it. Like `Outer`, it is left as it is, and made anew by `Restart` or `DropSpare`.
     AbstractFunctionObject* function = CurrentFunction.get();
-    auto* spares = static_cast<Spares*>(layout_->Calls.get());
-    if (!spares || !spares->Add(this)) [[unlikely]]
-      KeepFirstOrDrop();
+    if (!spares_->Add(this)) [[unlikely]]
+      Drop();
     function->Release();
   }
-  // Gives the function its first spare, or ends one that it has no room for.
-  void KeepFirstOrDrop() noexcept;
+  // Ends a spare that its function has no room for.
+  void Drop() noexcept;
   // A spare's start as a new call, as `ForCall` starts one.
   [[gnu::always_inline]] void Restart(Value this_object, FunctionObject& function, bool listed, bool borrowed) {
     // What these held has ended with the call before.
@@ -448,7 +446,7 @@ class CallScope final : public Cell {
 
   // The places hold null and are empty; the values passed are made in their room as they come.
   [[gnu::always_inline]] void ClearPlaces(std::size_t state_bytes) {
-    std::uninitialized_value_construct_n(places_, count_);
+    std::uninitialized_value_construct_n(places(), count_);
     ClearStates(state_bytes);
   }
   [[gnu::always_inline]] void ClearStates(std::size_t state_bytes) {
@@ -465,8 +463,8 @@ class CallScope final : public Cell {
   // makes its value over what is there. The room of the values passed is left so too, which `Pass` makes its values
   // over. A function's call has one place at least, that of "__args__".
   [[gnu::always_inline]] void EmptyPlaces() noexcept {
-    Value* place = places_;
-    Value* const end = places_ + count_ + std::exchange(passed_count_, 0);
+    Value* place = places();
+    Value* const end = places() + count_ + std::exchange(passed_count_, 0);
     do {
       if (place->Counted()) [[unlikely]] {
         place->~Value();
@@ -487,13 +485,17 @@ class CallScope final : public Cell {
   Value* FindFurther(const Name& name, std::uint32_t& hint);
   void SetFurther(const Name& name, Value value, std::uint32_t& hint);
   Value* Bound(std::uint32_t place) {
-    if (states_[place] == State::Bound) return &places_[place];
+    if (states_[place] == State::Bound) return &places()[place];
     if (states_[place] == State::Empty) return nullptr;
     return MakeArguments(place);
   }
   Value* MakeArguments(std::uint32_t place);
   void KeepParameters();
   void DropVariables() noexcept;
+  // Where the blocks of the calls of the function of `info` wait, made with its first block.
+  static Spares* SparesOf(const FunctionInfo& info);
+  // The places, past the scope itself; a scope without a layout has none.
+  Value* places() const { return reinterpret_cast<Value*>(const_cast<CallScope*>(this) + 1); }
 
   // Owned, and made when the first such name is set. Most calls have none, and end without a call for it.
   MemberTable* variables_ = nullptr;
@@ -505,7 +507,8 @@ class CallScope final : public Cell {
   bool listed_ = false;            // whether the caller gave a list of arguments at all
   bool borrows_this_ = false;      // whether `ThisObject` holds no count of its own
   std::uint32_t passed_room_ = 0;  // for how many values passed the block has room
-  Value* places_ = nullptr;
+  // Where the block waits once its call has ended, which its function keeps; null for a scope without a layout.
+  Spares* spares_ = nullptr;
   State* states_ = nullptr;
 };
 

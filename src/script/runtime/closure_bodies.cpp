@@ -76,43 +76,43 @@ bool Find(const FunctionInfo& info, ClosureBody& body, bool& lowered) {
 
 using namespace fused;
 
-bool RunClosureInPlace(const Node& call, ScriptContext& context, FunctionObject& closure, Value& result) {
-  CallScope* maker = closure.Closure.get();
-  if (!maker || call.fused_misses >= Node::kMostFusedMisses || context.Depth() >= ScriptContext::MAX_STACK)
-    return false;
-  const FunctionInfo& info = *closure.Info;
-  const ClosureBody* body = BodyOf(info);
-  if (!body) return false;
-  if (const Node* list = call.ChildOrNull(1); list && !list->children.empty()) return false;
-  Addition additions[kMostStatements];
-  for (std::uint8_t i = 0; i < body->count; ++i) {
-    const Node& statement = *body->statements[i];
+namespace {
+
+// The rest of `RunClosureInPlace` once the body is known, for its `count` statements: with `kOne`, the one statement
+// of most such bodies, as `count += step;`, whose addition the compiler then keeps out of memory.
+template <bool kOne>
+[[gnu::always_inline]] inline bool RunBody(const Node& call, ScriptContext& context, CallScope& maker,
+                                           const FunctionInfo& info, const ClosureBody& body, Value& result) {
+  const std::uint8_t count = kOne ? 1 : body.count;
+  Addition additions[kOne ? 1 : kMostStatements];
+  for (std::uint8_t i = 0; i < count; ++i) {
+    const Node& statement = *body.statements[i];
     // A statement left to the tree is the call's own.
     if (statement.fused_misses >= Node::kMostFusedMisses) return false;
     const auto& program = *static_cast<const Program*>(statement.cache.get());
     const Node& added = *program.steps[0].node;
     if (program.target->slot_hint != added.slot_hint ||
-        !FindAddition(program, maker->FindBoundAt(added.text, added.slot_hint), maker, additions[i])) {
+        !FindAddition(program, maker.FindBoundAt(added.text, added.slot_hint), &maker, additions[i])) {
       // A site whose names are odd time and again is left to the call.
       ++call.fused_misses;
       return false;
     }
   }
   const Node& name = info.FinalReturn->Child(0);
-  const Value* given = maker->FindBoundAt(name.text, name.slot_hint);
+  const Value* given = maker.FindBoundAt(name.text, name.slot_hint);
   if (!given || given->kind() == Value::Kind::Property) {
     ++call.fused_misses;
     return false;
   }
   // The last check of the budget inside the call is at the name returned, before its read is charged.
   const std::uint64_t start = Meter::steps;
-  Meter::Charge(body->steps);
+  Meter::Charge(body.steps);
   if (Budget::Due()) [[unlikely]] {
     Meter::steps = start;
     return false;
   }
   Meter::Charge(2);
-  for (std::uint8_t i = 0; i < body->count; ++i) {
+  for (std::uint8_t i = 0; i < count; ++i) {
     const Addition& addition = additions[i];
     const double operand = addition.Operand();
     const double number = addition.slot->Number();
@@ -124,6 +124,20 @@ bool RunClosureInPlace(const Node& call, ScriptContext& context, FunctionObject&
   context.TopScope().PointAt(call.line, call.column);
   context.ReachedPlaced(name);
   return true;
+}
+
+}  // namespace
+
+bool RunClosureInPlace(const Node& call, ScriptContext& context, FunctionObject& closure, Value& result) {
+  CallScope* maker = closure.Closure.get();
+  if (!maker || call.fused_misses >= Node::kMostFusedMisses || context.Depth() >= ScriptContext::MAX_STACK)
+    return false;
+  const FunctionInfo& info = *closure.Info;
+  const ClosureBody* body = BodyOf(info);
+  if (!body) return false;
+  if (const Node* list = call.ChildOrNull(1); list && !list->children.empty()) return false;
+  if (body->count == 1) return RunBody</*kOne=*/true>(call, context, *maker, info, *body, result);
+  return RunBody</*kOne=*/false>(call, context, *maker, info, *body, result);
 }
 
 }  // namespace quorvel::script::blocking

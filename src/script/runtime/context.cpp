@@ -52,7 +52,7 @@ void CallScope::SetFurther(const Name& name, Value value, std::uint32_t& hint) {
 void CallScope::Remove(const Name& name) {
   std::uint32_t hint = NamePlaces::kNone;
   if (const std::uint32_t place = PlaceOf(name, hint); place != NamePlaces::kNone) {
-    places_[place] = {};
+    places()[place] = {};
     states_[place] = State::Empty;
   } else if (variables_) {
     variables_->Remove(name);
@@ -62,18 +62,18 @@ void CallScope::Remove(const Name& name) {
 Value* CallScope::MakeArguments(std::uint32_t place) {
   Value list;
   if (states_[place] == State::ArgumentsKept) {
-    Value* passed = places_ + count_;
+    Value* passed = places() + count_;
     ValueList values(std::make_move_iterator(passed), std::make_move_iterator(passed + passed_count_));
     list = MakeRef<HostList>(std::move(values));
   } else if (states_[place] == State::ArgumentsInParameters) {
-    list = MakeRef<HostList>(ValueList(places_, places_ + passed_room_));
+    list = MakeRef<HostList>(ValueList(places(), places() + passed_room_));
   }
   Bind(place, std::move(list));
-  return &places_[place];
+  return &places()[place];
 }
 
 void CallScope::KeepParameters() {
-  for (std::uint32_t i = 0; i < passed_room_; ++i) Pass([&] { return places_[i]; });
+  for (std::uint32_t i = 0; i < passed_room_; ++i) Pass([&] { return places()[i]; });
   states_[layout_->ArgumentsPlace] = State::ArgumentsKept;
 }
 
@@ -107,12 +107,15 @@ void CallScope::operator delete(CallScope* scope, std::destroying_delete_t) noex
   operator delete(static_cast<void*>(scope));
 }
 
-void CallScope::KeepFirstOrDrop() noexcept {
-  if (!layout_->Calls.get()) {
-    auto spares = std::make_unique<Spares>();
-    spares->Add(this);
-    return layout_->Calls.Keep(std::move(spares));
-  }
+CallScope::Spares* CallScope::SparesOf(const FunctionInfo& info) {
+  if (auto* spares = static_cast<Spares*>(info.Calls.get())) return spares;
+  auto spares = std::make_unique<Spares>();
+  Spares* made = spares.get();
+  info.Calls.Keep(std::move(spares));
+  return made;
+}
+
+void CallScope::Drop() noexcept {
   // `Outer` holds nothing, as `DropSpare` expects of a spare.
   ::new (static_cast<void*>(&Outer)) CallScope*(nullptr);
   DropSpare(this);
@@ -123,7 +126,7 @@ void CallScope::VisitReferences(ReferenceVisitor& visit) {
   visit(CurrentFunction);
   visit(Outer);
   if (variables_) variables_->VisitReferences(visit);
-  for (Value& value : std::span(places_, count_ + passed_count_)) visit(value);
+  for (Value& value : std::span(places(), count_ + passed_count_)) visit(value);
 }
 
 void CallScopeObject::VisitReferences(ReferenceVisitor& visit) {

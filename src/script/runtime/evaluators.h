@@ -168,11 +168,19 @@ bool RunMethodInPlace(const Node& call, ScriptContext& context, const Value& own
 // rounds found it (`fused::Local`).
 bool EvaluateMethodInPlace(const Node& call, ScriptContext& context, Value& result,
                            const fused::Local* owner = nullptr);
+// The same for a node of `kAddMethodEntry`, as `total += army.strength()`, with the places of the owner's name and of
+// the name that it adds to, or null.
+bool AddMethodEntryInPlace(const Node& node, ScriptContext& context, Value& result, const fused::Local* owner,
+                           const fused::Local* sum);
 // The same for a node of either of the two evaluators of a method's call (`kMethodCallEntry`, `kAddMethodEntry`),
 // whose node has been entered: its value, computed as its evaluator computes it before it calls the method. In a
-// loop's rounds, with the places of the owner's name and of the name that `total += army.strength()` adds to.
-bool MethodEntryInPlace(const Node& node, ScriptContext& context, Value& result, const fused::Local* owner = nullptr,
-                        const fused::Local* sum = nullptr);
+// loop's rounds, with the places of the names, as there.
+[[gnu::always_inline]] inline bool MethodEntryInPlace(const Node& node, ScriptContext& context, Value& result,
+                                                      const fused::Local* owner, const fused::Local* sum) {
+  if (node.entry == kMethodCallEntry)
+    return node.fused_misses < Node::kMostFusedMisses && EvaluateMethodInPlace(node, context, result, owner);
+  return AddMethodEntryInPlace(node, context, result, owner, sum);
+}
 // Such a node that `MethodEntryInPlace` could not compute, evaluated as its evaluator goes on from there.
 Value CallMethodEntry(const Node& node, ScriptContext& context);
 // The same for a call of `closure` with no values passed, whose body only adds numbers or the names of its maker's
@@ -223,7 +231,8 @@ template <typename Result, typename Evaluators>
 // Each form's evaluators, by the kind of node, which fits a byte.
 inline constexpr std::size_t kEvaluatorCount = 256;
 static_assert(MAX_TOKENS <= static_cast<int>(kEvaluatorCount));
-static_assert(kMethodCallEntry < kEvaluatorCount - 1 && kAddMethodEntry < kEvaluatorCount - 1,
+static_assert(kMethodCallEntry < kEvaluatorCount - 1 && kAddMethodEntry < kEvaluatorCount - 1 &&
+                  kAddCallEntry < kEvaluatorCount - 1,
               "the last entry is the end of input's");
 
 // ---- Each form's ways in ----

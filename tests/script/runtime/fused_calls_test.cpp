@@ -374,6 +374,37 @@ TEST(FusedSubtrees, ClosuresOfAdditionsStopWhereTheTreeStops) {
   ExpectAsTree(kAdditions, "-3 6 NaN Call stack overflow. 7");
 }
 
+// Closures of one addition, to a name from another or by a number, that give back that name or another, called by the
+// names of a call that holds them and added to or taken from another: names that hold texts at times.
+constexpr const char* kOneAddition =
+    "function make(step) {\n"
+    "  var count = 0, odd = step == 3 ? 'y' : 1;\n"
+    "  return [function () { count += step; return count; }, function () { count -= 2; return odd; },\n"
+    "          function () { odd += 3; return odd; }];\n"
+    "}\n"
+    "function run() {\n"
+    "  var total = 0;\n"
+    "  for (var i = 0;; i++) {\n"
+    "    if (i % 3 == 0) { var made = make(i % 9 == 6 ? 'x' : i % 5), up = made[0], down = made[1], other = made[2]; "
+    "}\n"
+    "    total += up();\n"
+    "    if (i % 9 == 6) out(total);\n"
+    "    total -= down();\n"
+    "    total += up() + down();\n"
+    "    var label = i % 3 == 1 ? 'n' : i;\n"
+    "    label += other();\n"
+    "    if (i % 3 != 2) out(total, label);\n"
+    "    if (typeof total != 'number' || total != total) total = i;\n"
+    "    if (i == 11) return total;\n"
+    "  }\n"
+    "}\n"
+    "out(run());\n";
+
+TEST(FusedSubtrees, ClosuresOfOneAdditionStopWhereTheTreeStops) {
+  ExpectStopsAsTree(kOneAddition, 300);
+  ExpectAsTree(kOneAddition, "-2 4 -12 n7 NaN4y 3y3 NaN6y3 ny33 50x NaNNaNx1 10 NaNNaNx4 n7 18 13 36 n7 62");
+}
+
 // A number of a call to which a call's value is added or from which it is taken, read before the call: by a closure
 // that writes the number itself, with values that are texts and no numbers, and a global of the same name.
 TEST(FusedSubtrees, CallsAddedToANameStopWhereTheTreeStops) {
