@@ -45,6 +45,7 @@ struct Leaf {
 // An `if` that returns on its test.
 struct Test {
   NodeKind comparison = INVALID;
+  // The first leaf is always a parameter, as `Find` takes only a name there.
   Leaf first, second, returned;
   const Node* reached = nullptr;   // the leaf returned, the last node that the call reaches where it returns
   const Node* passed = nullptr;    // the test's second leaf, the last node that it reaches where it goes on
@@ -223,7 +224,7 @@ template <std::size_t kCount = 0>
   std::uint64_t charged = body->steps;
   const auto returns = [&](const Test& test) __attribute__((always_inline)) {
     charged += test.steps;
-    if (!Compares(test.comparison, test.first.Of(values), test.second.Of(values))) return false;
+    if (!Compares(test.comparison, values[test.first.parameter], test.second.Of(values))) return false;
     Meter::Charge(charged + test.return_steps);
     number = test.returned.Of(values);
     reached = test.reached;
