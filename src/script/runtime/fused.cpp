@@ -385,36 +385,10 @@ namespace {
   return true;
 }
 
-// The same for `Whole::ThisMemberAdded`: the member, which the write finds again where both nodes found it, is found
-// once. Out of line, as `AddToOuterName`.
+// The same for `Whole::ThisMemberAdded`, with the call's `this`. Out of line, as `AddToOuterName`.
 [[gnu::noinline]] bool AddToThisMember(const Program& program, ScriptContext& context, double& number) {
-  const Step* const steps = program.steps.data();
   CallScope* scope = context.CurrentCallScope();
-  const std::uint32_t hint = program.target->slot_hint;
-  if (!scope || hint != steps[1].node->slot_hint) return false;
-  ObjectValue* object = scope->ThisObject.As<ObjectValue>();
-  if (!object || object->ComputesMembers()) return false;
-  Value* slot = object->Members.FindAt(*steps[1].member, hint);
-  if (!slot || slot->kind() != Kind::Number) return false;
-  const bool constant = program.steps.size() == 4;
-  const std::uint64_t start = Meter::steps;
-  double operand = steps[2].number;
-  if (!constant) {
-    const Value* other = LookUp<false>(*steps[2].node, 0, nullptr, context);
-    if (!other || other->kind() != Kind::Number) {
-      Meter::steps = start;
-      return false;
-    }
-    operand = other->Number();
-  }
-  if (!Settle(program, context)) [[unlikely]] {
-    Meter::steps = start;
-    return false;
-  }
-  const Op op = steps[constant ? 2 : 3].op;
-  number = op == Op::Minus || op == Op::MinusConstant ? slot->Number() - operand : slot->Number() + operand;
-  ::new (slot) Value(number);
-  return true;
+  return scope && AddToMemberOfThis<false>(program, context, scope->ThisObject.As<ObjectValue>(), nullptr, number);
 }
 
 // The same for `Whole::NumberDeclared`, which binds the name where the declaration's write would, when it has its

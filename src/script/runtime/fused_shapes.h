@@ -166,4 +166,37 @@ struct Addition {
   return true;
 }
 
+// `this.m = this.m + n`, or `- n`, or of a number, with `object` as `this`: the member, which the write finds again
+// where both its nodes found it, is found once; the commonest method that writes, and so short that running its steps
+// costs more than the rest of its call. Where the steps run with their entries (`resolved`), the value passed is read
+// at its entry.
+template <bool resolved>
+[[gnu::always_inline]] inline bool AddToMemberOfThis(const Program& program, ScriptContext& context,
+                                                     ObjectValue* object, const Local* locals, double& number) {
+  const Step* const steps = program.steps.data();
+  const std::uint32_t hint = program.target->slot_hint;
+  if (hint != steps[1].node->slot_hint || !object || object->ComputesMembers()) return false;
+  Value* slot = object->Members.FindAt(*steps[1].member, hint);
+  if (!slot || slot->kind() != Kind::Number) return false;
+  const bool constant = program.steps.size() == 4;
+  const std::uint64_t start = Meter::steps;
+  double operand = steps[2].number;
+  if (!constant) {
+    const Value* other = LookUp<resolved>(*steps[2].node, steps[2].local, locals, context);
+    if (!other || other->kind() != Kind::Number) {
+      Meter::steps = start;
+      return false;
+    }
+    operand = other->Number();
+  }
+  if (!Settle(program, context)) [[unlikely]] {
+    Meter::steps = start;
+    return false;
+  }
+  const Op op = steps[constant ? 2 : 3].op;
+  number = op == Op::Minus || op == Op::MinusConstant ? slot->Number() - operand : slot->Number() + operand;
+  ::new (slot) Value(number);
+  return true;
+}
+
 }  // namespace quorvel::script::blocking::fused

@@ -9,7 +9,7 @@
 // changed anything and the call runs. So every step, place and result is the call's own.
 
 #include "script/runtime/bodies_in_place.h"
-#include "script/runtime/fused_steps.h"
+#include "script/runtime/fused_shapes.h"
 
 namespace quorvel::script::blocking {
 namespace fused {
@@ -140,39 +140,6 @@ template <bool inherited>
   return Perform<inherited, true, true>(program, context, result, locals);
 }
 
-// `this.m = this.m + n`, or `- n`, or of a number, as its steps run it with `this` and the values passed at their
-// entries, the member found once where both its nodes found it: the commonest method that writes, and so short that
-// running its steps costs more than the rest of its call. False, having charged nothing, where the steps would not run
-// to their end; they then run.
-[[gnu::always_inline]] inline bool AddToMemberOfOwner(const Program& program, ScriptContext& context,
-                                                      const Local* locals, double& number) {
-  const Step* const steps = program.steps.data();
-  const std::uint32_t hint = program.target->slot_hint;
-  ObjectValue* object = locals[0].value->As<ObjectValue>();
-  if (hint != steps[1].node->slot_hint || !object || object->ComputesMembers()) return false;
-  Value* slot = object->Members.FindAt(*steps[1].member, hint);
-  if (!slot || slot->kind() != Kind::Number) return false;
-  const bool constant = program.steps.size() == 4;
-  const std::uint64_t start = Meter::steps;
-  double operand = steps[2].number;
-  if (!constant) {
-    const Value* other = LookUp<true>(*steps[2].node, steps[2].local, locals, context);
-    if (!other || other->kind() != Kind::Number) {
-      Meter::steps = start;
-      return false;
-    }
-    operand = other->Number();
-  }
-  if (!Settle(program, context)) [[unlikely]] {
-    Meter::steps = start;
-    return false;
-  }
-  const Op op = steps[constant ? 2 : 3].op;
-  number = op == Op::Minus || op == Op::MinusConstant ? slot->Number() - operand : slot->Number() + operand;
-  ::new (slot) Value(number);
-  return true;
-}
-
 }  // namespace
 }  // namespace fused
 
@@ -228,8 +195,9 @@ namespace {
   // The arguments entered and what the call charges besides.
   Meter::Charge(body->steps + count);
   const std::uint64_t charged = Meter::steps;
-  if (double number = 0; body->program.whole == Whole::ThisMemberAdded &&
-                         AddToMemberOfOwner(body->program, context, locals, number)) [[likely]] {
+  if (double number = 0;
+      body->program.whole == Whole::ThisMemberAdded &&
+      AddToMemberOfThis<true>(body->program, context, locals[0].value->As<ObjectValue>(), locals, number)) [[likely]] {
     context.TopScope().PointAt(call.line, call.column);
     result = body->returns ? Value(number) : Value();
     return true;
