@@ -191,7 +191,8 @@ bool RunClosureInPlace(const Node& call, ScriptContext& context, FunctionObject&
 // operator of two (plain_bodies.cpp): `Ended`, with the value, a number, in `result`. `Tested`, where
 // `may_go_on` and its `if`s have all passed, charged as the call charges them with the values passed in `values`
 // (room for `kMostPlainParameters`): the call then goes on from its final `return`, its block and values bound
-// charged already. `Called`, with nothing charged, where the call runs.
+// charged already. `Called`, with nothing charged, where the call runs. Only for a site that is not left to the
+// call (`Node::fused_misses`).
 enum class PlainCall : std::uint8_t { Ended, Tested, Called };
 inline constexpr std::size_t kMostPlainParameters = 4;
 PlainCall RunPlainInPlace(const Node& call, ScriptContext& context, const FunctionInfo& info, bool may_go_on,

@@ -45,6 +45,7 @@ struct Leaf {
 // An `if` that returns on its test.
 struct Test {
   NodeKind comparison = INVALID;
+  // The first leaf is always a parameter, as `Find` takes only a name there.
   Leaf first, second, returned;
   const Node* reached = nullptr;   // the leaf returned, the last node that the call reaches where it returns
   const Node* passed = nullptr;    // the test's second leaf, the last node that it reaches where it goes on
@@ -60,6 +61,8 @@ struct PlainBody final : NodeCache {
   Test tests[kMostTests];
   // The final `return`, where it gives a leaf (`operation` INVALID) or an operator of two leaves.
   bool gives = false;
+  // Where it gives a parameter as a leaf, read by the leaf's hint, which is checked at each call (`HintsAtPlace`).
+  bool reads_hint = false;
   NodeKind operation = INVALID;
   Leaf first, second;
   const Node* reached = nullptr;
@@ -148,6 +151,7 @@ bool Find(const FunctionInfo& info, PlainBody& body, bool& lowered) {
     body.reached = &operand.Child(1);
   }
   if (!body.gives) body.final_steps = 0;
+  body.reads_hint = body.gives && body.operation == INVALID && body.first.parameter >= 0;
   body.runs = body.count > 0 || body.gives;
   return body.runs;
 }
@@ -169,8 +173,7 @@ enum class Tried : std::uint8_t { Ended, Tested, Missed, Called };
 
 // A name that the final `return` gives is read as the tree reads a leaf, where its hint finds it.
 bool HintsAtPlace(const PlainBody& body) {
-  return body.operation != INVALID || body.first.parameter < 0 ||
-         body.reached->slot_hint == static_cast<std::uint32_t>(body.first.parameter);
+  return !body.reads_hint || body.reached->slot_hint == static_cast<std::uint32_t>(body.first.parameter);
 }
 
 Tried CalledInPlace(const Node& argument, ScriptContext& context, double& number);
@@ -195,23 +198,22 @@ Tried CalledInPlace(const Node& argument, ScriptContext& context, double& number
   return CalledInPlace(argument, context, number);
 }
 
-// The body of the call of `info` by `call` run in place, up to what its end places: its value in `number` and the
-// last node that it reaches in `reached` where it has `Ended`, or the values passed in `values` where it has
-// `Tested`. Its charges are left for the caller to keep or take back, and the budget for it to ask.
+// The body of a call of `info` that passes the values of `list` run in place, up to what its end places: its value
+// in `number` and the last node that it reaches in `reached` where it has `Ended`, or the values passed in `values`
+// where it has `Tested`. Its charges are left for the caller to keep or take back, and the budget for it to ask. The
+// caller has checked that the site is not left to the call (`Node::fused_misses`).
 template <std::size_t kCount = 0>
-[[gnu::always_inline]] inline Tried RunInPlace(const Node& call, ScriptContext& context, const FunctionInfo& info,
+[[gnu::always_inline]] inline Tried RunInPlace(const Node* list, ScriptContext& context, const FunctionInfo& info,
                                                bool may_go_on, double& number, const Node*& reached, double* values) {
-  if (call.fused_misses >= Node::kMostFusedMisses) return Tried::Called;
   // A call that would not begin is the call's own, and so is one that the call stack grows for, which the meter
   // counts.
   if (context.Depth() >= ScriptContext::MAX_STACK || !context.StackHasRoom() ||
       reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < native_stack_limit)
     return Tried::Called;
   const PlainBody* body = BodyOf(info);
-  const Node* list = call.ChildOrNull(1);
   const std::size_t count = kCount ? kCount : list ? list->children.size() : 0;
   if (!body || count != body->parameters || !HintsAtPlace(*body)) return Tried::Missed;
-  if (!body->gives && !may_go_on) {
+  if (!may_go_on && !body->gives) {
     if (body->tries >= kCallsBeforeCounting && body->ended * kEndedAtLeastOneIn < body->tries) return Tried::Called;
     ++body->tries;
   }
@@ -222,7 +224,7 @@ template <std::size_t kCount = 0>
   std::uint64_t charged = body->steps;
   const auto returns = [&](const Test& test) __attribute__((always_inline)) {
     charged += test.steps;
-    if (!Compares(test.comparison, test.first.Of(values), test.second.Of(values))) return false;
+    if (!Compares(test.comparison, values[test.first.parameter], test.second.Of(values))) return false;
     Meter::Charge(charged + test.return_steps);
     number = test.returned.Of(values);
     reached = test.reached;
@@ -286,7 +288,8 @@ template <std::size_t kCount = 0>
   if (!script || script->Closure) return Tried::Missed;
   double values[kMostParameters];
   const Node* reached = nullptr;
-  const Tried tried = RunInPlace(argument, context, *script->Info, /*may_go_on=*/false, number, reached, values);
+  const Tried tried =
+      RunInPlace(argument.ChildOrNull(1), context, *script->Info, /*may_go_on=*/false, number, reached, values);
   // One that its own site leaves to the call leaves this one to its call too.
   return tried == Tried::Called ? Tried::Missed : tried;
 }
@@ -299,8 +302,8 @@ PlainCall RunPlainInPlace(const Node& call, ScriptContext& context, const Functi
   const Node* reached = nullptr;
   const Node* list = call.ChildOrNull(1);
   const Tried tried = list && list->children.size() == 1
-                          ? RunInPlace<1>(call, context, info, may_go_on, number, reached, values)
-                          : RunInPlace(call, context, info, may_go_on, number, reached, values);
+                          ? RunInPlace<1>(list, context, info, may_go_on, number, reached, values)
+                          : RunInPlace(list, context, info, may_go_on, number, reached, values);
   // Where the budget is due after all that the call charges, it is due somewhere within, where the call asks.
   if (tried == Tried::Ended || tried == Tried::Tested) [[likely]] {
     if (!Budget::Due()) [[likely]] {

@@ -256,17 +256,20 @@ TEST(FusedSubtrees, PlainBodiesGiveWhatTheCallsGive) {
       "  return value;\n}\n"
       "function square(x) {\n  return x * x;\n}\n"
       "function half(x) {\n  return x / 2;\n}\n"
+      "function atLeast(low, value) {\n  if (value < low) return low;\n  return value;\n}\n"
       "function run(list) {\n"
       "  var shown = [];\n"
       "  for (var i = 0; i < list.length; i++) {\n"
       "    var v = list[i];\n"
-      "    shown.push(band(v, 0, 3), square(v), half(v), band(i, 1, 2), square(i - 4), 1 / band(v, -1, 0));\n"
+      "    shown.push(band(v, 0, 3), square(v), half(v), band(i, 1, 2), square(i - 4), 1 / band(v, -1, 0),\n"
+      "               atLeast(1, v));\n"
       "  }\n"
       "  return shown.join(' ');\n"
       "}\n"
       "out(run([1, -0, 5, 'a', 2.5, null, 1 / 0, 0 / 0, true]));",
-      "1 1 0.5 1 16 Infinity 0 0 0 1 9 -Infinity 3 25 2.5 2 4 Infinity a 0 0 2 1 Infinity 2.5 6.25 1.25 2 0 "
-      "Infinity  0 0 2 1 Infinity 3 Infinity Infinity 2 4 Infinity NaN NaN NaN 2 9 NaN True 0 0 2 16 Infinity");
+      "1 1 0.5 1 16 Infinity 1 0 0 0 1 9 -Infinity 1 3 25 2.5 2 4 Infinity 5 a 0 0 2 1 Infinity a 2.5 6.25 1.25 2 0 "
+      "Infinity 2.5  0 0 2 1 Infinity  3 Infinity Infinity 2 4 Infinity Infinity NaN NaN NaN 2 9 NaN NaN True 0 0 2 16 "
+      "Infinity True");
 }
 
 // A body whose `if`s pass on to a `return` that calls itself without end overflows the stack at the depth where its
