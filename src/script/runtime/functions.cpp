@@ -152,7 +152,8 @@ void FunctionObject::operator delete(FunctionObject* function, std::destroying_d
       // What its end would end, and what it would give back.
       function->Members.EmptyJust();
       function->Constructor = {};
-      function->Closure = {};
+      // Most often the last hold on the call that made it, which then ends with it.
+      if (CallScope* kept = function->Closure.Detach()) Cell::ReleaseAtOnce(kept);
       function->record_.reset();
       function->prototype_constructor_ = {};
       function->prototype_link_ = {};

@@ -3,6 +3,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "script/frontend/meter.h"
@@ -30,6 +31,16 @@ class Cell {
   void Retain() noexcept { ++references_; }
   void Release() noexcept {
     if (--references_ == 0) Destroy();
+  }
+  // As `Release`, for a cell of a final class let go of where cells end already: its last reference ends it here,
+  // without the wait in the list of dying cells or a virtual call. What it holds still waits there.
+  template <std::derived_from<Cell> Final>
+  requires std::is_final_v<Final>
+  [[gnu::always_inline]] static void ReleaseAtOnce(Final* cell) noexcept {
+    Cell& base = *cell;
+    if (--base.references_ != 0) return;
+    base.link_.Remove();
+    delete cell;
   }
 
  protected:

@@ -213,7 +213,7 @@ template <std::size_t kCount = 0>
   const PlainBody* body = BodyOf(info);
   const std::size_t count = kCount ? kCount : list ? list->children.size() : 0;
   if (!body || count != body->parameters || !HintsAtPlace(*body)) return Tried::Missed;
-  if (!body->gives && !may_go_on) {
+  if (!may_go_on && !body->gives) {
     if (body->tries >= kCallsBeforeCounting && body->ended * kEndedAtLeastOneIn < body->tries) return Tried::Called;
     ++body->tries;
   }

@@ -167,11 +167,12 @@ TEST_F(Machine, NativeCompilingGivesNothing) {
 
 // The call that a closure kept ends with the closure, and their blocks serve a later call of the maker and the
 // closure made in it: each round holds what the one before held, nothing of an earlier call or closure is seen in a
-// later one (a name, a prototype, a link changed), and a closure that keeps itself through its maker's names is ended
-// by a collection.
+// later one (a name, a prototype, a link changed), a closure that keeps itself through its maker's names is ended
+// by a collection, and a call that ended with its closure is left out of the cells that a collection sees.
 TEST(MachineLife, AClosureEndsTheCallThatItKept) {
   const std::string script =
       "function make(n) { var c; if (n % 2 == 0) c = n; var list = [n, {n: n}]; return function () { return c; }; }"
+      "function once() { var c = 1; return function () { return c; }; }"
       "function selfish(n) { var f = function () { return f; }; return f; }"
       "var seen = [0, 0, 0, 0, 0, 0], got = [0, 0, 0, 0, 0, 0], kept = make(0), start = 0, left = 0;"
       "for (var i = 0; i < 6; i++) {"
@@ -186,17 +187,20 @@ TEST(MachineLife, AClosureEndsTheCallThatItKept) {
       "}"
       "kept = null; start = collected();"
       "for (var i = 0; i < 6; i++) kept = selfish(i);"
-      "kept = null; left = collected() - start; out(seen, got, marks, left);";
+      "kept = null; left = collected() - start;"
+      "var cells = listed(); kept = once(); kept = null; out(seen, got, marks, left, listed() - cells);";
   for (const Form form : {Form::Blocking, Form::Awaiting}) {
     Scheduler scheduler;
     TestMachine machine;
     DefineFunction(machine.GlobalObject(), "held",
                    [](ScriptContext&, const Value&, Arguments) { return static_cast<double>(Meter::bytes); });
+    DefineFunction(machine.GlobalObject(), "listed",
+                   [](ScriptContext&, const Value&, Arguments) { return static_cast<double>(LiveCells()); });
     DefineFunction(machine.GlobalObject(), "collected", [](ScriptContext&, const Value&, Arguments) {
       CollectGarbage();
       return static_cast<double>(Meter::bytes);
     });
-    EXPECT_EQ(machine.Play(script, form), "[0, 0, 0, 0, 0, 0] [undefined, 2, undefined, 4, undefined, 6] m.m.m.m. 0");
+    EXPECT_EQ(machine.Play(script, form), "[0, 0, 0, 0, 0, 0] [undefined, 2, undefined, 4, undefined, 6] m.m.m.m. 0 0");
   }
 }
 
