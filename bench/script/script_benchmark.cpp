@@ -29,6 +29,33 @@ void Interpreter(benchmark::State& state, const std::string& program, Form form)
   }
 }
 
+// The awaiting form's time over the blocking form's, from runs that alternate between them, the form that goes first
+// changing each time: the load of this machine moves a program's time by tens of percent from one stretch of seconds
+// to the next, and two rows measured apart meet it at different moments, where runs side by side meet it alike.
+void Paired(benchmark::State& state, const std::string& program) {
+  using Clock = std::chrono::steady_clock;
+  const std::string text = ReadFile(ProgramPath(program)).value();
+  const auto timed = [&](Form form) {
+    const Clock::time_point began = Clock::now();
+    {
+      ScriptRunningMachine srm;
+      srm.Limits.steps = std::uint64_t{1} << 50;
+      form == Form::Blocking ? srm.Run(text, program) : srm.RunAsync(text, program).Result();
+    }
+    return std::chrono::duration<double>(Clock::now() - began).count();
+  };
+  double blocking = 0;
+  double awaiting = 0;
+  bool awaitingFirst = false;
+  for (auto _ : state) {
+    if (awaitingFirst) awaiting += timed(Form::Awaiting);
+    blocking += timed(Form::Blocking);
+    if (!awaitingFirst) awaiting += timed(Form::Awaiting);
+    awaitingFirst = !awaitingFirst;
+  }
+  state.counters["awaiting_over_blocking"] = awaiting / blocking;
+}
+
 void Yardstick(benchmark::State& state, const std::string& program, const std::string& interpreter) {
   const std::string command = interpreter + " '" + ProgramPath(program).string() + "' >/dev/null 2>&1";
   const std::string failure = interpreter + " failed or is not installed";
@@ -114,6 +141,7 @@ const int registered = [] {
         ->Apply(InRealTime);
     benchmark::RegisterBenchmark(("Interpreter/" + program + "_awaiting").c_str(), Interpreter, program, Form::Awaiting)
         ->Apply(InRealTime);
+    benchmark::RegisterBenchmark(("Paired/" + program).c_str(), Paired, program)->Apply(InRealTime);
     for (const std::string interpreter : {"duk", "mujs"}) {
       benchmark::RegisterBenchmark(("Yardstick/" + program + "/" + interpreter).c_str(), Yardstick, program,
                                    interpreter)

@@ -175,6 +175,8 @@ bool EvaluateMethodInPlace(const Node& call, ScriptContext& context, Value& resu
 // the name that it adds to, or null.
 bool AddMethodEntryInPlace(const Node& node, ScriptContext& context, Value& result, const fused::Local* owner,
                            const fused::Local* sum);
+// `first` plus or minus a value computed in place that is no number, as `total += …`'s operator computes it.
+Value SummedOther(const Node& sum, double first, const Value& value, ScriptContext& context);
 // The same for a node of either of the two evaluators of a method's call (`kMethodCallEntry`, `kAddMethodEntry`),
 // whose node has been entered: its value, computed as its evaluator computes it before it calls the method. In a
 // loop's rounds, with the places of the names, as there.
@@ -182,7 +184,26 @@ bool AddMethodEntryInPlace(const Node& node, ScriptContext& context, Value& resu
                                                       const fused::Local* owner, const fused::Local* sum) {
   if (node.entry == kMethodCallEntry)
     return node.fused_misses < Node::kMostFusedMisses && EvaluateMethodInPlace(node, context, result, owner);
-  return AddMethodEntryInPlace(node, context, result, owner, sum);
+  // `total += army.strength()` where the rounds found `total`, as `AddMethodEntryInPlace` adds, without its frame.
+  const Node& operation = node.Child(1);
+  if (!sum || !CallScope::HoldsValue(sum->state) || sum->value->kind() != Value::Kind::Number ||
+      operation.shape != Shape::Placed || operation.Child(1).shape != Shape::Placed)
+    return AddMethodEntryInPlace(node, context, result, owner, sum);
+  const std::uint64_t start = Meter::steps;
+  const double first = sum->value->Number();
+  // The variable found, the operator, its first operand and the call entered, and the operand found.
+  Meter::Charge(5);
+  if (!EvaluateMethodInPlace(operation.Child(1), context, result, owner)) [[unlikely]] {
+    Meter::steps = start;
+    return false;
+  }
+  if (result.kind() == Value::Kind::Number) [[likely]] {
+    result = Value(operation.kind == NodeKind::PLUS ? first + result.Number() : first - result.Number());
+  } else {
+    result = SummedOther(operation, first, result, context);
+  }
+  *sum->value = result;
+  return true;
 }
 // Such a node that `MethodEntryInPlace` could not compute, evaluated as its evaluator goes on from there.
 Value CallMethodEntry(const Node& node, ScriptContext& context);

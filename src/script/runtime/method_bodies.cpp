@@ -248,4 +248,8 @@ bool EvaluateMethodInPlace(const Node& call, ScriptContext& context, Value& resu
   return Missed(call);
 }
 
+Value SummedOther(const Node& sum, double first, const Value& value, ScriptContext& context) {
+  return Calc(sum.kind, Value(first), value, context);
+}
+
 }  // namespace quorvel::script::blocking

@@ -154,6 +154,28 @@ TEST(FusedSubtrees, MethodsThatAddToAMemberStopAndGiveWhatTheCallsGive) {
       "out(shown.join(' '));",
       "0.5 0.5 NaN NaN 9.5 9.5 9.5 9.5 5.5 5.5 -0.5 -0.5 1 1 NaN NaN 10 10 10 10 6 6 0 0 2.5 2.5 2.5b NaN NaN NaNb "
       "11.5 11.5 11.5b 11.5 11.5 11.5b 7.5 7.5 7.5b 1.5 1.5 1.5b");
+  // A call's variable that a method's value is added to in a loop's rounds, while the prototype's method changes to
+  // one that gives a text and to one that is called, and an owner gains a method of its own.
+  ExpectStopsAsTree(
+      "function Army(soldiers) { this.soldiers = soldiers; }\n"
+      "Army.prototype.strength = function () { return this.soldiers * 2; };\n"
+      "Army.prototype.titles = ['a', 'b'];\n"
+      "function named() { return this.titles[this.soldiers % 2]; }\n"
+      "function called() { var n = this.soldiers; return n + 3; }\n"
+      "function drill(armies) {\n"
+      "  var total = 0;\n"
+      "  for (var k = 0;; k++) {\n"
+      "    var army = armies[k % 2];\n"
+      "    total -= army.strength();\n"
+      "    total += army.strength();\n"
+      "    if (k == 2) Army.prototype.strength = named;\n"
+      "    if (k == 3) armies[0].strength = function () { return this.soldiers - 1; };\n"
+      "    if (k == 4) { Army.prototype.strength = called; total = 0; }\n"
+      "    out(total);\n"
+      "  }\n"
+      "}\n"
+      "drill([new Army(1), new Army(2)]);\n",
+      400);
   // A call's variable that a method's number is added to, in a loop's rounds, holding a text for a while.
   ExpectAsTree(
       "function Army(soldiers) { this.soldiers = soldiers; }\n"
