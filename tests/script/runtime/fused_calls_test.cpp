@@ -458,6 +458,29 @@ TEST(FusedSubtrees, ClosuresOfOneAdditionStopWhereTheTreeStops) {
   ExpectAsTree(kOneAddition, "-2 4 -12 n7 NaN4y 3y3 NaN6y3 ny33 50x NaNNaNx1 10 NaNNaNx4 n7 18 13 36 n7 62");
 }
 
+// A counted loop whose body is only `total += next()`, which finds both names once: closures of its maker, a script
+// function and a host function bound to the name called in turn, a number that becomes a text, and a name added to
+// that holds no number.
+constexpr const char* kCountedAdditions =
+    "function make(step) { var count = 0; return function () { count += step; return count; }; }\n"
+    "function odd() { return 'x'; }\n"
+    "function run() {\n"
+    "  var total = 0, next = odd;\n"
+    "  for (var i = 0;; i++) {\n"
+    "    next = i % 4 == 3 ? odd : i % 4 == 2 ? Math.abs : make(i % 3);\n"
+    "    for (var k = 0; k < 3; k++) total += next();\n"
+    "    out(total);\n"
+    "    if (typeof total != 'number' || total != total) total = i;\n"
+    "    if (i == last) return total;\n"
+    "  }\n"
+    "}\n"
+    "out(run());\n";
+
+TEST(FusedSubtrees, ClosuresAddedInACountedLoopStopWhereTheTreeStops) {
+  ExpectStopsAsTree(std::string("var last = -1;\n") + kCountedAdditions, 300);
+  ExpectAsTree(std::string("var last = 9;\n") + kCountedAdditions, "0 6 NaN NaNxxx 9 21 NaN NaNxxx 19 19 19");
+}
+
 // A number of a call to which a call's value is added or from which it is taken, read before the call: by a closure
 // that writes the number itself, with values that are texts and no numbers, and a global of the same name.
 TEST(FusedSubtrees, CallsAddedToANameStopWhereTheTreeStops) {
