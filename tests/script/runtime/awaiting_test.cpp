@@ -288,6 +288,11 @@ TEST(Language, LoopsThatCanReachNoWait) {
        "function f() { var t = ''; for (var i = 0; i < 2; i++) { var next = mk(); t += next(i); mk = mw; } return t; }"
        "out(f());",
        "1", "11"},
+      // A counted loop that only adds what the name calls gives, whose closure gives way to a function that waits.
+      {"function mk() { var c = 0; return function () { c += 1; return c; }; }"
+       "function f() { var w = function () { return wait(10); }; var t = 0; for (var i = 0; i < 2; i++) {"
+       "var next = i < 1 ? mk() : w; for (var k = 0; k < 2; k++) t += next(); } return t; } out(f());",
+       "3", "23"},
       // The closure that the call makes rebinds a name that the loop calls.
       {"var g = n => n; function mk() { return function (x) { g = wait; return x; }; }"
        "function f() { var t = ''; for (var i = 0; i < 2; i++) { t += g(i); var next = mk(); t += next(i); }"
