@@ -305,6 +305,34 @@ TEST(FusedSubtrees, PlainBodiesOverflowWhereTheCallsDo) {
       "Call stack overflow. 50 Call stack overflow. 50");
 }
 
+// A recursion whose calls go on without their blocks until an error or the budget meets them deep inside shows them
+// in the error's stack, each at the call that it was making, as the calls do; and stops where the calls stop.
+constexpr const char* kDeepCalls =
+    "function fail(n) { return n.missing.x; }\n"
+    "function odd(n) {\n  if (n > 1) return 0;\n  return fail(n);\n}\n"
+    "function dig(n) {\n  if (n < 1) return 0;\n  return dig(n - 1) + (odd(n) - dig(n - 2));\n}\n";
+
+TEST(FusedSubtrees, RecursionsShowTheirCallsInAnErrorsStack) {
+  ExpectAsTree(std::string(kDeepCalls) +
+                   "try { dig(6); } catch (e) {\n"
+                   "  var shown = e.message;\n"
+                   "  for (var i = 0; i < e.stack.length; i++) shown = shown + ' ' + e.stack[i];\n"
+                   "  out(shown);\n"
+                   "}",
+               "Attempt to access property of null or undefined object. at fail(fused.js) (1:26) at odd(fused.js) "
+               "(4:9) at dig(fused.js) (8:23) at dig(fused.js) (8:9) at dig(fused.js) (8:9) at dig(fused.js) (8:9) "
+               "at dig(fused.js) (8:9) at dig(fused.js) (8:9) at __entry__(unknown) (10:6)");
+}
+
+TEST(FusedSubtrees, RecursionsStopWhereTheCallsStop) {
+  ExpectStopsAsTree(
+      "function odd(n) {\n  if (n > 1) return n % 2;\n  return n * 3;\n}\n"
+      "function dig(n) {\n  if (n < 1) return n;\n  return dig(n - 1) + (odd(n) - dig(n - 2) * 2);\n}\n"
+      "var total = 0;\n"
+      "for (var k = 0;; k++) {\n  total = total + dig(k % 12);\n  if (k % 3 == 0) out(total);\n}\n",
+      3000);
+}
+
 // Plain calls passed calls as their values, which run in place within the call that they are passed to: a chain of
 // three, a function that a variable holds, one whose `if`s pass on to a `return` that only its call gives, a closure,
 // a name that holds a text or a product that is no number at times, and a value after a call that holds a text.
