@@ -8,7 +8,6 @@
 // reader of a call's names (an error's stack, a check of the budget) can tell the two apart.
 
 #include <algorithm>
-#include <optional>
 
 #include "script/runtime/call_scope.h"
 #include "script/runtime/plain_bodies.h"
@@ -18,16 +17,25 @@ namespace {
 
 using enum NodeKind;
 
-// A call that runs so.
+// A call that runs so. Its values are passed into it once it is made, and its other members are given on its start.
 struct Level {
-  Level* caller = nullptr;  // null for the first
-  const Node* call = nullptr;
-  FunctionObject* script = nullptr;
-  const PlainBody* body = nullptr;
+  Level() {}
+  Level(const Level&) = delete;
+  Level* caller;  // null for the first
+  const Node* call;
+  FunctionObject* script;
+  const PlainBody* body;
   double values[kMostParameters];
-  const Node* pointed = nullptr;  // the last call made from it, where its frame points
-  CallScope* scope = nullptr;     // its block, once made
-  std::optional<ScriptContext::Activation> activation;
+  const Node* pointed;  // the last call made from it, where its frame points
+  CallScope* scope;     // its block, once made, which `activation` then keeps on the call stack
+  union {
+    ScriptContext::Activation activation;
+  };
+  ~Level() {}
+  // Ends its block's activation, where it has one.
+  void End() {
+    if (scope) activation.~Activation();
+  }
 };
 
 // What the calls of one such recursion share.
@@ -60,7 +68,8 @@ struct Recursion {
   scope->KeepArgumentsInParameters(info);
   if (level.pointed) scope->PointAt(level.pointed->line, level.pointed->column);
   level.scope = scope.get();
-  level.activation.emplace(context, std::move(scope), ScriptContext::Activation::Checked{});
+  ::new (static_cast<void*>(&level.activation))
+      ScriptContext::Activation(context, std::move(scope), ScriptContext::Activation::Checked{});
   --run.pending;
 }
 
@@ -126,6 +135,10 @@ void HandToTree(Recursion& run, Level& level) {
   for (std::uint8_t i = 0; i < part.count; ++i) {
     const Passed& passed = part.passed[i];
     double& value = next.values[i];
+    if (passed.kind == Passed::Kind::Sum) [[likely]] {
+      value = level.values[passed.parameter] + passed.number;
+      continue;
+    }
     if (passed.kind == Passed::Kind::Number) {
       value = passed.number;
       continue;
@@ -137,23 +150,15 @@ void HandToTree(Recursion& run, Level& level) {
       value = first;
       continue;
     }
-    switch (passed.operation) {
-      case PLUS:
-        value = first + passed.number;
-        break;
-      case MINUS:
-        value = first - passed.number;
-        break;
-      case MOD:
-        value = RemainderOutOfLine(first, passed.number);
-        break;
-      default:
-        value = passed.operation == MUL ? first * passed.number : first / passed.number;
-        // A product or quotient that is no number is the NaN value, which the call site leaves to the tree.
-        if (std::isnan(value)) {
-          Meter::steps = start;
-          return ByTree(run, level, call);
-        }
+    if (passed.operation == MOD) {
+      value = RemainderOutOfLine(first, passed.number);
+      continue;
+    }
+    value = passed.operation == MUL ? first * passed.number : first / passed.number;
+    // A product or quotient that is no number is the NaN value, which the call site leaves to the tree.
+    if (std::isnan(value)) {
+      Meter::steps = start;
+      return ByTree(run, level, call);
     }
   }
   double number = 0;
@@ -172,11 +177,22 @@ void HandToTree(Recursion& run, Level& level) {
   next.call = &call;
   next.script = script;
   next.body = body;
+  next.pointed = nullptr;
+  next.scope = nullptr;
   ++run.pending;
   return RunLevel(run, next);
 }
 
 // The value of a part of `level`'s final `return`, as the tree evaluates it.
+Value PartValue(Recursion& run, Level& level, const Part& part);
+
+// The same, with a call, the most common part, and a number made without a frame between.
+[[gnu::always_inline]] inline Value ValueOf(Recursion& run, Level& level, const Part& part) {
+  if (part.kind == Part::Kind::Call) return CallOfPart(run, level, part);
+  if (part.kind == Part::Kind::Number && Entered(run, part)) return Value(part.number);
+  return PartValue(run, level, part);
+}
+
 Value PartValue(Recursion& run, Level& level, const Part& part) {
   switch (part.kind) {
     case Part::Kind::Number:
@@ -190,8 +206,8 @@ Value PartValue(Recursion& run, Level& level, const Part& part) {
     case Part::Kind::Operator: {
       if (!Entered(run, part)) return ByTree(run, level, *part.node);
       const Part* parts = level.body->parts;
-      const Value first = PartValue(run, level, parts[part.first]);
-      const Value second = PartValue(run, level, parts[part.second]);
+      const Value first = ValueOf(run, level, parts[part.first]);
+      const Value second = ValueOf(run, level, parts[part.second]);
       if (first.kind() == Value::Kind::Number && second.kind() == Value::Kind::Number) [[likely]]
         return CalcNumbers(part.operation, first.Number(), second.Number());
       return CalcOthers(run, level, part.operation, first, second);
@@ -216,7 +232,7 @@ Value PartValue(Recursion& run, Level& level, const Part& part) {
       ChargeUnwoundCall();
     } catch (...) {
     }
-    level.activation.reset();
+    level.End();
   } else {
     --run.pending;
   }
@@ -236,7 +252,7 @@ Value PartValue(Recursion& run, Level& level, const Part& part) {
         value = ReturnedByTree(run, level);
       } else {
         run.reached = &returned;
-        value = PartValue(run, level, level.body->parts[0]);
+        value = ValueOf(run, level, level.body->parts[0]);
       }
     } else {
       value = ReturnedByTree(run, level);
@@ -245,7 +261,7 @@ Value PartValue(Recursion& run, Level& level, const Part& part) {
     Unwind(run, level);
   }
   if (level.scope) {
-    level.activation.reset();
+    level.End();
   } else {
     --run.pending;
   }
@@ -257,6 +273,9 @@ Value PartValue(Recursion& run, Level& level, const Part& part) {
 Value GoOnInPlace(const Node& call, ScriptContext& context, FunctionObject& script, const double* values) {
   Recursion run{context, context.CurrentCallScope()};
   Level first;
+  first.caller = nullptr;
+  first.pointed = nullptr;
+  first.scope = nullptr;
   first.call = &call;
   first.script = &script;
   first.body = BodyOf(*script.Info);
