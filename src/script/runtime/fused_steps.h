@@ -56,6 +56,8 @@ enum class Op : std::uint8_t {
   LessEqualConstant,
   GreaterConstant,
   GreaterEqualConstant,
+  // `%` by a constant that `IsWholeDivisor` allows.
+  ModWholeConstant,
   // `+` and `<` of the number on top and a member of a name's value, as in `total + officer.wu` and `k <
   // list.length`, the most common, in one step.
   PlusNameMember,
@@ -386,6 +388,9 @@ template <bool inherited = false, bool resolved = true, bool this_given = false>
         break;
       case Op::ModConstant:
         numbers[n - 1] = Remainder(numbers[n - 1], step.number);
+        break;
+      case Op::ModWholeConstant:
+        numbers[n - 1] = RemainderByWhole(numbers[n - 1], step.number);
         break;
       case Op::EqualConstant:
         numbers[n - 1] = numbers[n - 1] == step.number;
