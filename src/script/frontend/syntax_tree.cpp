@@ -270,6 +270,8 @@ struct CallWalk {
   bool own;
   // Whether it is a loop, whose calls may call any of the function's own names, which hold values as it begins.
   bool loop = false;
+  // A loop's calls of methods of what names hold; null where such a call is not taken.
+  std::vector<FunctionInfo::MethodCall>* methods = nullptr;
   std::uint64_t written = 0;      // names other than its own, and members
   std::uint64_t own_written = 0;  // its own names
   // Whether it takes more than reading parameters and calling names, and has a long chain that may wait, which has a
@@ -279,6 +281,9 @@ struct CallWalk {
 };
 
 constexpr std::uint64_t kAnyName = ~std::uint64_t{0};
+// The members by which an object finds its prototype, and a text (through its constructor) its methods.
+const Name kPrototypeLink = "__proto__";
+const Name kPrototypeOfConstructor = "prototype";
 
 void NoteCall(CallWalk& walk, const Name& name, std::size_t arguments, int place) {
   for (FunctionInfo::NamedCall& call : walk.calls) {
@@ -324,11 +329,45 @@ bool PassesOn(NodeKind kind) {
   }
 }
 
+// Where a call of `name`, one of the function's own names, finds it: a parameter's place, or in a loop any of its
+// own; -1 for a name that is none of them, and -2 for one of its own that the walk does not take.
+int PlaceOfCalled(const Name& name, CallWalk& walk) {
+  const FunctionInfo& function = walk.function;
+  const std::uint32_t own_place = function.Places.Find(name);
+  if (own_place == NamePlaces::kNone) return -1;
+  const int parameter = ParameterOf(name, function);
+  if (parameter < 0 && !walk.loop) return -2;
+  walk.widened = true;
+  return parameter < 0 ? static_cast<int>(own_place) : static_cast<int>(function.ParameterPlaces[parameter]);
+}
+
+// Notes what a subtree in which nothing can wait writes. Both forms evaluate it alike.
+void NoteWritesIn(const Node& node, CallWalk& walk);
+
+// A loop's call of a method of what a name holds, `name.method(...)`, whose values cannot wait: what it calls depends
+// only on what the name holds as the loop begins, and on the members by the method's name that lead there.
+bool NoteMethodCall(const Node& call, CallWalk& walk) {
+  const Node& callee = call.Child(0);
+  const Node* arguments = call.ChildOrNull(1);
+  if (callee.kind != NodeKind::PROPERTY_ACCESS || callee.children.size() != 2) return false;
+  const Node& owner = callee.Child(0);
+  if (owner.kind != NodeKind::IDENTIFIER || owner.shape != Shape::Name) return false;
+  if (arguments && (arguments->kind != NodeKind::ARGUMENT_LIST || arguments->may_wait)) return false;
+  const int place = PlaceOfCalled(owner.text, walk);
+  if (place == -2) return false;
+  if (arguments) NoteWritesIn(*arguments, walk);
+  const Name& method = callee.Child(1).text;
+  const auto same = [&](const FunctionInfo::MethodCall& known) {
+    return known.Owner == owner.text && known.Place == place && known.Method == method;
+  };
+  if (std::ranges::none_of(*walk.methods, same)) walk.methods->push_back({owner.text, place, method});
+  return true;
+}
+
 // Whether a subtree in which nothing can wait is one that the walk took before it took any such subtree: constants,
 // parameters, and what `PassesOn` names.
 bool ReadsOnlyParameters(const Node& node, const FunctionInfo& function);
 
-// Notes what a subtree in which nothing can wait writes. Both forms evaluate it alike.
 void NoteWritesIn(const Node& node, CallWalk& walk) {
   const Node* at = &node;
   // A chain's operators write nothing: only its operands are walked, without a level for each link.
@@ -390,15 +429,10 @@ bool OnlyCallsByName(const Node& node, CallWalk& walk) {
     case NodeKind::FUNCTION_CALL: {
       const Node& callee = node.Child(0);
       const Node* arguments = node.ChildOrNull(1);
-      if (callee.kind != NodeKind::IDENTIFIER) return false;
+      if (callee.kind != NodeKind::IDENTIFIER) return walk.methods && NoteMethodCall(node, walk);
       // A parameter holds what the call passed; whether it is never written is seen once the body is walked.
-      int place = -1;
-      if (const std::uint32_t own_place = function.Places.Find(callee.text); own_place != NamePlaces::kNone) {
-        const int parameter = ParameterOf(callee.text, function);
-        if (parameter < 0 && !walk.loop) return false;
-        place = parameter < 0 ? static_cast<int>(own_place) : static_cast<int>(function.ParameterPlaces[parameter]);
-        walk.widened = true;
-      }
+      const int place = PlaceOfCalled(callee.text, walk);
+      if (place == -2) return false;
       if (arguments && (arguments->kind != NodeKind::ARGUMENT_LIST || (!own && arguments->may_wait))) return false;
       if (arguments && !std::ranges::all_of(arguments->children,
                                             [&](const NodePtr& argument) { return OnlyCallsByName(*argument, walk); }))
@@ -541,9 +575,16 @@ void FindLoops(const Node& node, FunctionInfo& function) {
     FunctionInfo::Loop loop{at};
     CallWalk walk{function, loop.Calls, /*own=*/true};
     walk.loop = true;
+    walk.methods = &loop.Methods;
     if (OnlyCallsByName(*at, walk)) {
       const std::uint64_t own_written = NoteMadeNames(*at, loop.Calls, function, walk.own_written);
       loop.CalledNames = CalledFilter(loop.Calls, own_written);
+      for (const FunctionInfo::MethodCall& call : loop.Methods) {
+        loop.CalledNames |= NamePlaces::FilterBit(call.Owner);
+        loop.MethodNames |= NamePlaces::FilterBit(call.Method) | NamePlaces::FilterBit(kPrototypeLink) |
+                            NamePlaces::FilterBit(kPrototypeOfConstructor);
+      }
+      loop.WrittenMembers = walk.written;
       // A closure made before the loop may call a name of this call's that the loop writes, or write one that the
       // loop calls.
       loop.WrittenNames = walk.written | own_written;

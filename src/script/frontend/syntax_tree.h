@@ -253,13 +253,25 @@ struct FunctionInfo {
   std::uint64_t WrittenNames = 0;
   // Whether the body has a long chain of operators that may wait, which has a frame of its own in the awaiting form.
   bool HasWaitingChain = false;
+  // In a loop's calls, a call of a method of what a name holds, as `list.push(x)`, whose values cannot wait.
+  struct MethodCall {
+    script::Name Owner;
+    int Place = -1;  // as a `NamedCall`'s
+    script::Name Method;
+  };
   // A `for` loop of the body, itself of the second kind: what it calls, as its names hold them when it begins, and
-  // the names that it may write, as above. Such a loop can then run as the blocking form runs it.
+  // the names that it may write, as above. Such a loop can then run as the blocking form runs it. The owners whose
+  // methods it calls are among the names that it calls.
   struct Loop {
     const Node* Statement = nullptr;
     std::vector<NamedCall> Calls;
+    std::vector<MethodCall> Methods;
     std::uint64_t CalledNames = 0;
     std::uint64_t WrittenNames = 0;
+    // The filter bits of the methods in `Methods`, and of "__proto__" and "prototype", through which they are found;
+    // and of the names that it may write that are not its own, and of the members, which alone can change them.
+    std::uint64_t MethodNames = 0;
+    std::uint64_t WrittenMembers = 0;
   };
   std::vector<Loop> Loops;
   // What the runtime keeps with the function between its calls: the blocks of calls that have ended, and what a call

@@ -62,6 +62,7 @@ class Reach {
     const FunctionInfo& info = *callee.Info;
     if (!info.BodyTree->may_wait) {
       written_ |= info.WrittenNames;
+      reached_written_ |= info.WrittenNames;
       return true;
     }
     // Such a function looks its names up in other calls' places.
@@ -72,6 +73,7 @@ class Reach {
     if (std::find(seen_.begin(), seen_.begin() + count_, &callee) != seen_.begin() + count_) return true;
     if (count_ == kMostFunctions) return false;
     seen_[count_++] = &callee;
+    reached_written_ |= info.WrittenNames;
     return Calls(info.NamedCalls, info.CalledNames, info.WrittenNames, callee.Closure.get(), top, nullptr);
   }
 
@@ -95,6 +97,10 @@ class Reach {
 
   // Whether no function that the run reaches writes a name that one of them calls.
   bool Undisturbed() const { return (called_ & written_) == 0; }
+  // Whether neither `written` nor the functions that the run reaches write any of `methods`.
+  bool Leaves(std::uint64_t methods, std::uint64_t written) const {
+    return (methods & (written | reached_written_)) == 0;
+  }
 
  private:
   static constexpr std::size_t kMostFunctions = 8;
@@ -103,6 +109,7 @@ class Reach {
   std::size_t count_ = 0;
   std::uint64_t called_ = 0;
   std::uint64_t written_ = 0;
+  std::uint64_t reached_written_ = 0;  // by the functions that it reaches alone
 };
 
 // Whether the call whose scope has been made, with `passed` arguments, can be run as the blocking form runs it.
@@ -139,6 +146,38 @@ bool SettlesAtOnce(ScriptContext& context, CallScope* scope, const std::vector<F
   return true;
 }
 
+// What the call of a method finds in `owner` under `name`, looked up as a call looks it up but without a charge:
+// among the object's members, then its prototype's, or among a text's methods. Null where the call would find it
+// further, or by a getter.
+const Value* MethodIn(ScriptContext& context, const Value& owner, const Name& name) {
+  if (owner.IsText()) {
+    if (name == KEY_LENGTH) return nullptr;
+    const Value* link = context.Srm().Builtins().StringFunction->Members.Find(KEY_PROTOTYPE);
+    auto* prototype = link ? link->As<ObjectValue>() : nullptr;
+    return prototype && !prototype->ComputesMembers() ? prototype->Members.Find(name) : nullptr;
+  }
+  auto* object = owner.As<ObjectValue>();
+  if (!object || object->ComputesMembers()) return nullptr;
+  if (const Value* own = object->Members.Find(name)) return own;
+  const Value* link = object->Members.Find(KEY_PROTO);
+  auto* prototype = link ? link->As<ObjectValue>() : nullptr;
+  return prototype && !prototype->ComputesMembers() ? prototype->Members.Find(name) : nullptr;
+}
+
+// Whether each method that a loop's calls of methods find as it begins is a built-in that `RunsNoScript`: then each
+// round finds the same, unless it writes a name or a member that leads there, which the loop's names tell.
+bool MethodsRunNoScript(ScriptContext& context, CallScope* scope,
+                        const std::vector<FunctionInfo::MethodCall>& methods) {
+  for (const FunctionInfo::MethodCall& call : methods) {
+    const Value* owner = call.Place < 0 ? NamedValue(context, scope, call.Owner)
+                                        : scope->FindBoundAt(call.Owner, static_cast<std::uint32_t>(call.Place));
+    const Value* method = owner ? MethodIn(context, *owner, call.Method) : nullptr;
+    const auto* native = method ? method->As<NativeFunctionObject>() : nullptr;
+    if (!native || !native->RunsNoScript || !native->BodyAtOnce(Form::Awaiting)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // The same for a `for` loop of the current call as it begins, whose calls are found from that call's names: then only
@@ -151,11 +190,14 @@ bool LoopRunsAsBlocking(const Node& loop, ScriptContext& context) {
   if (!info) return false;
   for (const FunctionInfo::Loop& known : info->Loops) {
     if (known.Statement != &loop) continue;
-    if (std::uint64_t written = known.WrittenNames; SettlesAtOnce(context, scope, known.Calls, written))
-      return (known.CalledNames & written) == 0;
+    if (!known.Methods.empty() && !MethodsRunNoScript(context, scope, known.Methods)) return false;
+    if (std::uint64_t reached = 0; SettlesAtOnce(context, scope, known.Calls, reached)) {
+      return (known.CalledNames & (known.WrittenNames | reached)) == 0 &&
+             (known.MethodNames & (known.WrittenMembers | reached)) == 0;
+    }
     Reach reach(context);
     return reach.Calls(known.Calls, known.CalledNames, known.WrittenNames, scope, scope, nullptr) &&
-           reach.Undisturbed();
+           reach.Undisturbed() && reach.Leaves(known.MethodNames, known.WrittenMembers);
   }
   return false;
 }

@@ -209,7 +209,14 @@ void BuildPrototype(ObjectValue& prototype) {
       {"unshift", OnArray<Unshift>},
       {"shift", OnArray<Shift>},
   };
-  for (const auto& [name, method] : methods) DefineFunction(prototype, name, method);
+  // Only `sort` calls a script function, its comparer.
+  for (const auto& [name, method] : methods) {
+    if (method == &OnArray<Sort>) {
+      DefineFunction(prototype, name, method);
+    } else {
+      DefineFunctionRunningNoScript(prototype, name, method);
+    }
+  }
 }
 
 }  // namespace

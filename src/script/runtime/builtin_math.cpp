@@ -67,7 +67,7 @@ Ref<ObjectValue> MakeMathObject() {
       {"cosh", Unary<Cosh>},       {"pow", Binary<Pow, 0>}, {"sqrt", Unary<Sqrt>},
   };
   auto math = MakeRef<MathObject>();
-  for (const auto& [name, body] : functions) DefineFunction(*math, name, body);
+  for (const auto& [name, body] : functions) DefineFunctionRunningNoScript(*math, name, body);
   return math;
 }
 

@@ -150,21 +150,23 @@ Value OnText(ScriptContext& context, const Value& owner, Arguments args) {
 Value ValueOf(ScriptContext&, View text, Arguments) { return Text(text); }
 
 void BuildPrototype(ObjectValue& prototype) {
-  DefineFunction(prototype, "trim", [](ScriptContext&, const Value& owner, Arguments) {
+  DefineFunctionRunningNoScript(prototype, "trim", [](ScriptContext&, const Value& owner, Arguments) {
     return owner.IsText() ? Value(Text(Trimmed(owner.View()))) : Value();
   });
-  DefineFunction(prototype, "indexOf", OnText<IndexOf>);
-  DefineFunction(prototype, "lastIndexOf", OnText<LastIndexOf>);
-  DefineFunction(prototype, "charAt", OnText<CharAt>);
-  DefineFunction(prototype, "charCodeAt", OnText<CharCodeAt>);
-  DefineFunction(prototype, "startsWith", OnText<StartsWith>);
-  prototype.SetOwnProperty("endsWith", MakeRef<NativeFunctionObject>("endWith", OnText<EndsWith>));
-  DefineFunction(prototype, "repeat", OnText<Repeat>);
-  DefineFunction(prototype, "split", OnText<Split>);
-  DefineFunction(prototype, "substr", OnText<Substr>);
-  DefineFunction(prototype, "toLowerCase", OnText<MapCase<ToLower>>);
-  DefineFunction(prototype, "toUpperCase", OnText<MapCase<ToUpper>>);
-  DefineFunction(prototype, "valueOf", OnText<ValueOf>);
+  DefineFunctionRunningNoScript(prototype, "indexOf", OnText<IndexOf>);
+  DefineFunctionRunningNoScript(prototype, "lastIndexOf", OnText<LastIndexOf>);
+  DefineFunctionRunningNoScript(prototype, "charAt", OnText<CharAt>);
+  DefineFunctionRunningNoScript(prototype, "charCodeAt", OnText<CharCodeAt>);
+  DefineFunctionRunningNoScript(prototype, "startsWith", OnText<StartsWith>);
+  auto ends_with = MakeRef<NativeFunctionObject>("endWith", OnText<EndsWith>);
+  ends_with->RunsNoScript = true;
+  prototype.SetOwnProperty("endsWith", std::move(ends_with));
+  DefineFunctionRunningNoScript(prototype, "repeat", OnText<Repeat>);
+  DefineFunctionRunningNoScript(prototype, "split", OnText<Split>);
+  DefineFunctionRunningNoScript(prototype, "substr", OnText<Substr>);
+  DefineFunctionRunningNoScript(prototype, "toLowerCase", OnText<MapCase<ToLower>>);
+  DefineFunctionRunningNoScript(prototype, "toUpperCase", OnText<MapCase<ToUpper>>);
+  DefineFunctionRunningNoScript(prototype, "valueOf", OnText<ValueOf>);
 }
 
 char16_t ToCodeUnit(const Value& value) {

@@ -50,6 +50,8 @@ class ScopeStack {
   bool HasRoom() const { return size_ < capacity_; }
   // Whether one more scope fits both without growing and within `kDeepest`: one test where most calls pass both.
   [[gnu::always_inline]] bool HasRoomWithin() const { return size_ < room_; }
+  // How many more scopes fit so.
+  std::size_t RoomWithin() const { return room_ - size_; }
   Ref<CallScope>& operator[](std::size_t index) const { return scopes_[index]; }
   Ref<CallScope>& back() const { return scopes_[size_ - 1]; }
   Ref<CallScope>* begin() const { return scopes_; }
@@ -173,6 +175,8 @@ class ScriptContext final : public Cell {
   std::size_t Depth() const { return call_stack_.size(); }
   // Whether a call can begin without the call stack's block growing, which the meter counts.
   bool StackHasRoom() const { return call_stack_.HasRoom(); }
+  // How many calls can begin, one within another, before the call stack is too deep or its block grows.
+  std::size_t CallsWithRoom() const { return call_stack_.RoomWithin(); }
   Value ThisObject() const { return current_ ? current_->ThisObject : Value(global_); }
 
   // These look through the current scope, the scopes that it links to, and the global object.

@@ -21,6 +21,21 @@ bool EnterWhenDue(const Node& node, ScriptContext& context) {
   return !context.Srm().IsForceStop();
 }
 
+// Gives the error being handled the position of the call that it is leaving, unless it has an error object already.
+void RethrowAt(const Node& call, ScriptContext& context) {
+  try {
+    throw;
+  } catch (QelScriptException& exception) {
+    context.PlaceError(exception, call.line, call.column);
+    throw;
+  } catch (const std::exception& failure) {
+    const auto* placed = dynamic_cast<const HostError*>(&failure);
+    Ref<ErrorObject> error =
+        placed && placed->Error ? placed->Error : context.CreateErrorObject(call, Text(failure.what()));
+    throw QelScriptRuntimeException(std::move(error), std::current_exception());
+  }
+}
+
 bool TestHoldsOther(const Node& loop, ScriptContext& context, const Value& test) {
   if (context.Srm().IsForceStop()) return false;
   if (const auto* object = test.As<BooleanObject>()) return object->Boolean;

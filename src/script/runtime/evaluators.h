@@ -94,6 +94,9 @@ Value TemplateDefineNodeParser(const Node& node, ScriptContext& context);
   if (node.shape == Shape::Script) return &context.GlobalObject();
   return ConstantOf(node.Child(0));
 }
+// Gives the error being handled the position of the call that it is leaving, unless it has an error object already.
+// Only within a handler of errors.
+[[noreturn]] void RethrowAt(const Node& call, ScriptContext& context);
 // What every node costs before its evaluator runs. False when the machine has been told to stop. The budget's check
 // and the stop come together in one comparison, which is seldom true. A node that the caller knows to have a place
 // (a leaf always has one) notes it without a test.
@@ -218,6 +221,9 @@ enum class PlainCall : std::uint8_t { Ended, Tested, Called };
 inline constexpr std::size_t kMostPlainParameters = 4;
 PlainCall RunPlainInPlace(const Node& call, ScriptContext& context, const FunctionInfo& info, bool may_go_on,
                           double& result, double* values);
+// Goes on with such a call that has been `Tested`, of `script`, from its final `return`, and gives its value: without
+// a block where that `return` computes only with parameters, numbers and calls of such bodies (plain_bodies.cpp).
+Value GoOnInPlace(const Node& call, ScriptContext& context, FunctionObject& script, const double* values);
 // Runs a `for` loop whose start has run, its rounds laid out as one list of items (fused_rounds.cpp), and gives its
 // value in `result`; false when the loop is left to the tree.
 bool RunRounds(const Node& loop, ScriptContext& context, Value& result);

@@ -304,6 +304,12 @@ void DefineFunction(ObjectValue& object, const Name& name, NativeFunctionObject:
   object.SetOwnProperty(name, MakeRef<NativeFunctionObject>(name, std::move(body)));
 }
 
+void DefineFunctionRunningNoScript(ObjectValue& object, const Name& name, NativeFunctionObject::Body body) {
+  auto function = MakeRef<NativeFunctionObject>(name, std::move(body));
+  function->RunsNoScript = true;
+  object.SetOwnProperty(name, std::move(function));
+}
+
 void DefineAsyncFunction(ObjectValue& object, const Name& name, NativeFunctionObject::AsyncBody body) {
   object.SetOwnProperty(name, MakeRef<NativeFunctionObject>(name, nullptr, std::move(body)));
 }

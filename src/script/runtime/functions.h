@@ -135,6 +135,10 @@ class NativeFunctionObject : public AbstractFunctionObject {
     return body_sync_ && (form == Form::Blocking || !body_async_) ? &body_sync_ : nullptr;
   }
 
+  // True for a built-in whose call runs no script function and changes what no name and no named member holds, as
+  // a list's `push`: a loop whose calls reach only such functions can run as the blocking form runs it.
+  bool RunsNoScript = false;
+
  private:
   Body body_sync_;
   AsyncBody body_async_;
@@ -168,6 +172,8 @@ class TypedNativeFunctionObject : public NativeFunctionObject {
 
 // Each adds a host function as a member named like it.
 void DefineFunction(ObjectValue& object, const Name& name, NativeFunctionObject::Body body);
+// The same for a built-in that `RunsNoScript`.
+void DefineFunctionRunningNoScript(ObjectValue& object, const Name& name, NativeFunctionObject::Body body);
 void DefineAsyncFunction(ObjectValue& object, const Name& name, NativeFunctionObject::AsyncBody body);
 
 // The arguments of a call. Without a list, a script function finds null under "__args__".

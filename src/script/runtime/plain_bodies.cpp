@@ -8,8 +8,8 @@
 // `add(total, clamp(square(i % 100), 10, 5000))`), the call site runs the `if`s on the values passed, and where one of
 // them returns or the final `return` gives a leaf or an operator of two leaves, it computes the value and charges what
 // the call would charge: its block, the call, the values bound, the body entered, each test and the `return` that ends
-// it. Where the `if`s all pass on to a `return` that only the call can give, as `fib`'s, the call makes its block
-// without charging it again and goes on from that `return`. Wherever the budget would be due anywhere inside, the
+// it. Where the `if`s all pass on to a `return` that only the call can give, as `fib`'s, the call goes on from that
+// `return` with its steps charged already (plain_recursion.cpp). Wherever the budget would be due anywhere inside, the
 // call would not begin or the call stack would grow, an operand holds no number or a product is no number, it takes
 // its charges back before it has changed anything and the call runs. The budget is asked once, after all that the
 // outermost call charges, and only that call notes its place, as the calls passed to it are made again by the call
@@ -17,63 +17,19 @@
 
 #include <cmath>
 
-#include "script/runtime/bodies_in_place.h"
 #include "script/runtime/call_scope.h"
-#include "script/runtime/in_place.h"
+#include "script/runtime/plain_bodies.h"
 
 namespace quorvel::script::blocking {
 namespace {
 
 using enum NodeKind;
 
-// Of the values passed and of the `if`s before the final `return`; a function with more is called.
-constexpr std::size_t kMostParameters = kMostPlainParameters;
-constexpr std::size_t kMostTests = 4;
 // A body whose final `return` only its call gives, where the call cannot go on from it (a body that may wait, in the
 // awaiting form), runs its tests in place only while they end at least one call in this many, counted after as many
 // calls as `kCallsBeforeCounting`.
 constexpr std::uint64_t kEndedAtLeastOneIn = 8;
 constexpr std::uint64_t kCallsBeforeCounting = 64;
-
-// A leaf of the body: the parameter at `parameter`, or `number` where it is -1.
-struct Leaf {
-  int parameter = -1;
-  double number = 0;
-  double Of(const double* values) const { return parameter < 0 ? number : values[parameter]; }
-};
-
-// An `if` that returns on its test.
-struct Test {
-  NodeKind comparison = INVALID;
-  // The first leaf is always a parameter, as `Find` takes only a name there.
-  Leaf first, second, returned;
-  const Node* reached = nullptr;   // the leaf returned, the last node that the call reaches where it returns
-  const Node* passed = nullptr;    // the test's second leaf, the last node that it reaches where it goes on
-  std::uint64_t steps = 0;         // the `if`, its test and the test's leaves, entered and read
-  std::uint64_t return_steps = 0;  // the `return` and its leaf
-};
-
-// What a call of the function needs to know to run its body without its block, kept with the function.
-struct PlainBody final : NodeCache {
-  bool runs = false;  // false for a body of any other kind, which is always called
-  std::uint8_t parameters = 0;
-  std::uint8_t count = 0;  // of the tests
-  Test tests[kMostTests];
-  // The final `return`, where it gives a leaf (`operation` INVALID) or an operator of two leaves.
-  bool gives = false;
-  // Where it gives a parameter as a leaf, read by the leaf's hint, which is checked at each call (`HintsAtPlace`).
-  bool reads_hint = false;
-  NodeKind operation = INVALID;
-  Leaf first, second;
-  const Node* reached = nullptr;
-  std::uint64_t final_steps = 0;
-  // What the call charges before its body's statements: its block, the call itself, the values bound and the body
-  // entered.
-  std::uint64_t steps = 0;
-  // For a body whose final `return` only the call gives: the calls tried and those that a test ended.
-  mutable std::uint64_t tries = 0;
-  mutable std::uint64_t ended = 0;
-};
 
 // The parameter that a name of the body reads at its own place, or -1.
 int ParameterOf(const FunctionInfo& info, const Node& name) {
@@ -97,7 +53,82 @@ bool IsComputedInPlace(NodeKind kind) {
   return kind == PLUS || kind == MINUS || kind == MUL || kind == DIV || kind == MOD;
 }
 
-// Whether the function's body is one that runs without its call, and what that needs.
+// A value passed by a call of the final `return`, as `Passed` takes it, with its charges added to `steps`.
+bool PassedOf(const FunctionInfo& info, const Node& node, Passed& passed, std::uint64_t& steps) {
+  passed.node = &node;
+  if (node.shape == Shape::Number) {
+    passed.number = NumberOf(node);
+    steps += 1;
+    return true;
+  }
+  const Node& name = node.shape == Shape::Name ? node : node.Child(0);
+  const int parameter = ParameterOf(info, name);
+  if (parameter < 0) return false;
+  passed.parameter = static_cast<std::uint8_t>(parameter);
+  if (node.shape == Shape::Name) {
+    passed.kind = Passed::Kind::Parameter;
+    steps += 2;
+    return true;
+  }
+  // The operator and its two leaves, and the name read.
+  passed.kind = Passed::Kind::Computed;
+  passed.operation = node.kind;
+  passed.number = NumberOf(node.Child(1));
+  steps += 4;
+  return node.name_and_number && IsComputedInPlace(node.kind) && node.Child(1).shape == Shape::Number;
+}
+
+// Adds the part of the final `return` that `node` is, with its operands, at `index` of the body's parts.
+bool AddPart(const FunctionInfo& info, const Node& node, PlainBody& body, std::uint8_t& index) {
+  if (body.part_count == kMostParts) return false;
+  index = body.part_count++;
+  Part& part = body.parts[index];
+  part.node = &node;
+  // A leaf notes its place as it is entered.
+  part.marks = true;
+  if (node.shape == Shape::Number) {
+    part.number = NumberOf(node);
+    return true;
+  }
+  if (node.shape == Shape::Name) {
+    const int parameter = ParameterOf(info, node);
+    part.kind = Part::Kind::Parameter;
+    part.parameter = static_cast<std::uint8_t>(parameter);
+    return parameter >= 0;
+  }
+  if ((node.shape != Shape::Placed && node.shape != Shape::Unplaced) || node.entry != static_cast<int>(node.kind))
+    return false;
+  part.marks = node.shape == Shape::Placed || node.line != 0;
+  if (node.kind == FUNCTION_CALL) {
+    const Node& name = node.Child(0);
+    const Node* list = node.ChildOrNull(1);
+    const std::size_t count = list ? list->children.size() : 0;
+    // The callee is found among the globals, as no place of the call has its name.
+    if (name.kind != IDENTIFIER || count > kMostParameters || info.Places.Find(name.text) != NamePlaces::kNone)
+      return false;
+    part.kind = Part::Kind::Call;
+    part.count = static_cast<std::uint8_t>(count);
+    part.steps = 2;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!PassedOf(info, list->Child(i), part.passed[i], part.steps)) return false;
+    }
+    return true;
+  }
+  // A sum of more, or an operator of two leaves, is computed by a way of its own.
+  if (!IsComputedInPlace(node.kind) || node.children.size() != 2 || node.name_and_number || node.chain_length > 1 ||
+      (node.Child(0).IsLeaf() && node.Child(1).IsLeaf()))
+    return false;
+  part.kind = Part::Kind::Operator;
+  part.operation = node.kind;
+  std::uint8_t first = 0, second = 0;
+  if (!AddPart(info, node.Child(0), body, first) || !AddPart(info, node.Child(1), body, second)) return false;
+  body.parts[index].first = first;
+  body.parts[index].second = second;
+  return true;
+}
+
+}  // namespace
+
 bool Find(const FunctionInfo& info, PlainBody& body, bool& lowered) {
   // Nothing of it needs a call to have run first.
   lowered = true;
@@ -151,31 +182,19 @@ bool Find(const FunctionInfo& info, PlainBody& body, bool& lowered) {
     body.reached = &operand.Child(1);
   }
   if (!body.gives) body.final_steps = 0;
+  std::uint8_t root = 0;
+  body.goes_on = !body.gives && body.count > 0 && AddPart(info, operand, body, root);
   body.reads_hint = body.gives && body.operation == INVALID && body.first.parameter >= 0;
   body.runs = body.count > 0 || body.gives;
   return body.runs;
 }
-
-// The function's body, if it runs without its call.
-[[gnu::always_inline]] inline const PlainBody* BodyOf(const FunctionInfo& info) {
-  return info.BodyTree ? KnownBody<PlainBody>(info.Plain, info) : nullptr;
-}
+namespace {
 
 // A call site that cannot run the body in place for what it passes or calls: past `kMostFusedMisses` it calls.
 [[gnu::noinline]] PlainCall Missed(const Node& call) {
   if (call.fused_misses < Node::kMostFusedMisses) ++call.fused_misses;
   return PlainCall::Called;
 }
-
-// How a try of a body in place ended where it gave no value: `Missed` for what the site passes or calls, which counts
-// toward leaving it to the call, `Called` for anything else.
-enum class Tried : std::uint8_t { Ended, Tested, Missed, Called };
-
-// A name that the final `return` gives is read as the tree reads a leaf, where its hint finds it.
-bool HintsAtPlace(const PlainBody& body) {
-  return !body.reads_hint || body.reached->slot_hint == static_cast<std::uint32_t>(body.first.parameter);
-}
-
 Tried CalledInPlace(const Node& argument, ScriptContext& context, double& number);
 
 // The value of an argument as the call evaluates it, where it is a number computed in place, charged but neither
@@ -197,7 +216,6 @@ Tried CalledInPlace(const Node& argument, ScriptContext& context, double& number
     return NameAndNumberInPlace<false, true>(argument, context, number) ? Tried::Ended : Tried::Missed;
   return CalledInPlace(argument, context, number);
 }
-
 // The body of a call of `info` that passes the values of `list` run in place, up to what its end places: its value
 // in `number` and the last node that it reaches in `reached` where it has `Ended`, or the values passed in `values`
 // where it has `Tested`. Its charges are left for the caller to keep or take back, and the budget for it to ask. The
@@ -220,59 +238,7 @@ template <std::size_t kCount = 0>
   for (std::size_t i = 0; i < count; ++i) {
     if (const Tried passed = PassedNumber(list->Child(i), context, values[i]); passed != Tried::Ended) return passed;
   }
-  // What the body charges, summed here and kept at its end.
-  std::uint64_t charged = body->steps;
-  const auto returns = [&](const Test& test) __attribute__((always_inline)) {
-    charged += test.steps;
-    if (!Compares(test.comparison, values[test.first.parameter], test.second.Of(values))) return false;
-    Meter::Charge(charged + test.return_steps);
-    number = test.returned.Of(values);
-    reached = test.reached;
-    if (!body->gives) ++body->ended;
-    return true;
-  };
-  // A body of one `if`, as most are, runs it without the loop.
-  if (body->count == 1) {
-    if (returns(body->tests[0])) return Tried::Ended;
-  } else {
-    for (std::uint8_t i = 0; i < body->count; ++i) {
-      if (returns(body->tests[i])) return Tried::Ended;
-    }
-  }
-  if (!body->gives) {
-    if (!may_go_on) return Tried::Called;
-    // The tests have passed as the call passes them; it goes on from its final `return`.
-    Meter::Charge(charged);
-    reached = body->tests[body->count - 1].passed;
-    return Tried::Tested;
-  }
-  Meter::Charge(charged + body->final_steps);
-  const double first = body->first.Of(values);
-  const double second = body->second.Of(values);
-  switch (body->operation) {
-    case PLUS:
-      number = first + second;
-      break;
-    case MINUS:
-      number = first - second;
-      break;
-    case MOD:
-      number = Remainder(first, second);
-      break;
-    case MUL:
-      number = first * second;
-      break;
-    case DIV:
-      number = first / second;
-      break;
-    default:
-      number = first;
-      break;
-  }
-  reached = body->reached;
-  // A product or quotient that is no number is the NaN value, which the tree gives.
-  if ((body->operation == MUL || body->operation == DIV) && std::isnan(number)) return Tried::Called;
-  return Tried::Ended;
+  return RunBody(*body, may_go_on, body->steps, values, number, reached);
 }
 
 // An argument that calls a function by its plain name, entered and its callee found as the call's evaluator enters
@@ -293,7 +259,6 @@ template <std::size_t kCount = 0>
   // One that its own site leaves to the call leaves this one to its call too.
   return tried == Tried::Called ? Tried::Missed : tried;
 }
-
 }  // namespace
 
 PlainCall RunPlainInPlace(const Node& call, ScriptContext& context, const FunctionInfo& info, bool may_go_on,

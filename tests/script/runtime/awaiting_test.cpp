@@ -288,13 +288,60 @@ TEST(Language, LoopsThatCanReachNoWait) {
        "function f() { var t = ''; for (var i = 0; i < 2; i++) { var next = mk(); t += next(i); mk = mw; } return t; }"
        "out(f());",
        "1", "11"},
+      // A counted loop that only adds what the name calls gives, whose closure gives way to a function that waits.
+      {"function mk() { var c = 0; return function () { c += 1; return c; }; }"
+       "function f() { var w = function () { return wait(10); }; var t = 0; for (var i = 0; i < 2; i++) {"
+       "var next = i < 1 ? mk() : w; for (var k = 0; k < 2; k++) t += next(); } return t; } out(f());",
+       "3", "23"},
       // The closure that the call makes rebinds a name that the loop calls.
       {"var g = n => n; function mk() { return function (x) { g = wait; return x; }; }"
        "function f() { var t = ''; for (var i = 0; i < 2; i++) { t += g(i); var next = mk(); t += next(i); }"
        "return t; } out(f());",
        "001", "0011"},
   });
+  // A loop that calls methods of what its names hold, as a list's `push`, runs as the blocking form only where each
+  // is a built-in that runs no script, and nothing in the loop can make a call find another.
+  ExpectOutputs({
+      {"function f() { var l = [], s = 'a-b-c', t = ''; for (var i = 0; i < 3; i++) { l.push(i);"
+       "t = t + l.indexOf(i) + s.charAt(2 * i) + Math.floor(i / 2) + ' '; } return t + l.join('-'); } out(f());",
+       "0a0 1b0 2c1 0-1-2"},
+      {"function f() { var o = {push: wait}, t = ''; for (var i = 0; i < 2; i++) { var v = o.push(i); t = t + v; }"
+       "return t; } out(f());",
+       "", "01"},
+      {"function f() { var o = [], t = ''; for (var i = 0; i < 3; i++) { var v = o.push(i); t = t + v;"
+       "o.push = wait; } return t; } out(f());",
+       "", "12"},
+      // A built-in that takes a member away, found where a loop calls it.
+      {"function f() { var o = {push: [].push, rm: {}.removeOwnProperty}, t = ''; o.__proto__ = {push: wait};"
+       "for (var i = 0; i < 2; i++) { var v = o.push(i); t = t + v; o.rm('push'); } return t; } out(f());",
+       "", "1"},
+      {"function f() { var o = [], t = ''; for (var i = 0; i < 3; i++) { var v = o.push(i); t = t + v;"
+       "o.__proto__ = {push: wait}; } return t; } out(f());",
+       "", "12"},
+      {"function f() { var s = 'ab', t = ''; for (var i = 0; i < 2; i++) { t = t + s.charAt(i);"
+       "String.prototype = {charAt: wait}; } return t; } out(f());",
+       "a", "a1"},
+      // A function in which nothing waits, called by the loop, rebinds the name whose method the loop calls, or
+      // the method.
+      {"var l = [], w = {push: wait}; function r() { l = w; }"
+       "function f() { var t = ''; for (var i = 0; i < 3; i++) { var v = l.push(i); t = t + v; r(); } return t; }"
+       "out(f());",
+       "", "12"},
+      {"var l = []; function r() { l.push = wait; }"
+       "function f() { var t = ''; for (var i = 0; i < 3; i++) { var v = l.push(i); t = t + v; r(); } return t; }"
+       "out(f());",
+       "", "12"},
+      {"var l = []; function q() {} function r() { l.push = wait; q(); }"
+       "function f() { var t = ''; for (var i = 0; i < 3; i++) { var v = l.push(i); t = t + v; r(); } return t; }"
+       "out(f());",
+       "", "12"},
+  });
   // Both forms stop at the same step as before, and an error that leaves such a loop costs what it did.
+  ExpectOutputs({{"function f() { var l = []; for (var i = 0; i < 100000; i++) { for (var k = 0; k < 4; k++)"
+                  "l.push(k + 'x'); var e = []; try { for (var j = 0; j < 2; j++) e.shift(); } catch (x) {}"
+                  "for (var j = 0; j < 4; j++) l.shift(); out(i); } } f();",
+                  StoppedAfter(58), StoppedAfter(53)}},
+                {.steps = 300'000});
   ExpectOutputs({{"function f() { var z = null, t = 0; for (var i = 0; i < 100000; i++) {"
                   "var next = x => (x == 3 ? z.q : x); try { for (var k = 0; k < 4; k++) t += next(k); } catch (e) {}"
                   "for (var j = 0; j < 3; j++) t += next(j); out(i); } } f();",

@@ -306,6 +306,34 @@ TEST(FusedSubtrees, PlainBodiesOverflowWhereTheCallsDo) {
       "Call stack overflow. 50 Call stack overflow. 50");
 }
 
+// A recursion whose calls go on without their blocks until an error or the budget meets them deep inside shows them
+// in the error's stack, each at the call that it was making, as the calls do; and stops where the calls stop.
+constexpr const char* kDeepCalls =
+    "function fail(n) { return n.missing.x; }\n"
+    "function odd(n) {\n  if (n > 1) return 0;\n  return fail(n);\n}\n"
+    "function dig(n) {\n  if (n < 1) return 0;\n  return dig(n - 1) + (odd(n) - dig(n - 2));\n}\n";
+
+TEST(FusedSubtrees, RecursionsShowTheirCallsInAnErrorsStack) {
+  ExpectAsTree(std::string(kDeepCalls) +
+                   "try { dig(6); } catch (e) {\n"
+                   "  var shown = e.message;\n"
+                   "  for (var i = 0; i < e.stack.length; i++) shown = shown + ' ' + e.stack[i];\n"
+                   "  out(shown);\n"
+                   "}",
+               "Attempt to access property of null or undefined object. at fail(fused.js) (1:26) at odd(fused.js) "
+               "(4:9) at dig(fused.js) (8:23) at dig(fused.js) (8:9) at dig(fused.js) (8:9) at dig(fused.js) (8:9) "
+               "at dig(fused.js) (8:9) at dig(fused.js) (8:9) at __entry__(unknown) (10:6)");
+}
+
+TEST(FusedSubtrees, RecursionsStopWhereTheCallsStop) {
+  ExpectStopsAsTree(
+      "function odd(n) {\n  if (n > 1) return n % 2;\n  return n * 3;\n}\n"
+      "function dig(n) {\n  if (n < 1) return n;\n  return dig(n - 1) + (odd(n) - dig(n - 2) * 2);\n}\n"
+      "var total = 0;\n"
+      "for (var k = 0;; k++) {\n  total = total + dig(k % 12);\n  if (k % 3 == 0) out(total);\n}\n",
+      3000);
+}
+
 // Plain calls passed calls as their values, which run in place within the call that they are passed to: a chain of
 // three, a function that a variable holds, one whose `if`s pass on to a `return` that only its call gives, a closure,
 // a name that holds a text or a product that is no number at times, and a value after a call that holds a text.
@@ -429,6 +457,29 @@ constexpr const char* kOneAddition =
 TEST(FusedSubtrees, ClosuresOfOneAdditionStopWhereTheTreeStops) {
   ExpectStopsAsTree(kOneAddition, 300);
   ExpectAsTree(kOneAddition, "-2 4 -12 n7 NaN4y 3y3 NaN6y3 ny33 50x NaNNaNx1 10 NaNNaNx4 n7 18 13 36 n7 62");
+}
+
+// A counted loop whose body is only `total += next()`, which finds both names once: closures of its maker, a script
+// function and a host function bound to the name called in turn, a number that becomes a text, and a name added to
+// that holds no number.
+constexpr const char* kCountedAdditions =
+    "function make(step) { var count = 0; return function () { count += step; return count; }; }\n"
+    "function odd() { return 'x'; }\n"
+    "function run() {\n"
+    "  var total = 0, next = odd;\n"
+    "  for (var i = 0;; i++) {\n"
+    "    next = i % 4 == 3 ? odd : i % 4 == 2 ? Math.abs : make(i % 3);\n"
+    "    for (var k = 0; k < 3; k++) total += next();\n"
+    "    out(total);\n"
+    "    if (typeof total != 'number' || total != total) total = i;\n"
+    "    if (i == last) return total;\n"
+    "  }\n"
+    "}\n"
+    "out(run());\n";
+
+TEST(FusedSubtrees, ClosuresAddedInACountedLoopStopWhereTheTreeStops) {
+  ExpectStopsAsTree(std::string("var last = -1;\n") + kCountedAdditions, 300);
+  ExpectAsTree(std::string("var last = 9;\n") + kCountedAdditions, "0 6 NaN NaNxxx 9 21 NaN NaNxxx 19 19 19");
 }
 
 // A number of a call to which a call's value is added or from which it is taken, read before the call: by a closure
