@@ -11,6 +11,7 @@
 
 #include "script/runtime/bodies_in_place.h"
 #include "script/runtime/fused_shapes.h"
+#include "script/runtime/in_place.h"
 
 namespace quorvel::script::blocking {
 namespace fused {
@@ -126,9 +127,9 @@ template <bool kOne>
   return true;
 }
 
-}  // namespace
-
-bool RunClosureInPlace(const Node& call, ScriptContext& context, FunctionObject& closure, Value& result) {
+// `RunClosureInPlace`, inline where a counted loop's rounds call it.
+[[gnu::always_inline]] inline bool RunClosure(const Node& call, ScriptContext& context, FunctionObject& closure,
+                                              Value& result) {
   CallScope* maker = closure.Closure.get();
   if (!maker || call.fused_misses >= Node::kMostFusedMisses || context.Depth() >= ScriptContext::MAX_STACK)
     return false;
@@ -138,6 +139,74 @@ bool RunClosureInPlace(const Node& call, ScriptContext& context, FunctionObject&
   if (const Node* list = call.ChildOrNull(1); list && !list->children.empty()) return false;
   if (body->count == 1) return RunBody</*kOne=*/true>(call, context, *maker, info, *body, result);
   return RunBody</*kOne=*/false>(call, context, *maker, info, *body, result);
+}
+
+// `total += next()` of a counted loop's round, once its node has been entered, as `AddCallNodeParser` evaluates it
+// where the closure runs without its call, with the places of `total` and `next` as the loop found them: the value
+// assigned in `assigned`. False, with nothing charged, where the evaluator goes on to the assignment.
+[[gnu::always_inline]] inline bool AddClosure(const Node& body, ScriptContext& context,
+                                              const CallScope::FixedPlace& added, const CallScope::FixedPlace& called,
+                                              Value& assigned) {
+  const Node& sum = body.Child(1);
+  if (sum.fused_misses >= Node::kMostFusedMisses || !CallScope::HoldsValue(added.state) ||
+      !CallScope::HoldsValue(called.state) || added.value->kind() != Kind::Number)
+    return false;
+  auto* closure = called.value->As<FunctionObject>();
+  if (!closure || !closure->Info || !closure->Closure) return false;
+  const std::uint64_t start = Meter::steps;
+  const double first = added.value->Number();
+  // The variable found, the operator and its first operand entered, that operand read, the call entered and its
+  // callee found; the budget is asked once, inside the call, for all of them.
+  Meter::Charge(6);
+  Value value;
+  if (!RunClosure(sum.Child(1), context, *closure, value)) {
+    Meter::steps = start;
+    return false;
+  }
+  if (value.kind() == Kind::Number) [[likely]] {
+    assigned = Value(sum.kind == PLUS ? first + value.Number() : first - value.Number());
+  } else {
+    assigned = SummedOther(sum, first, value, context);
+  }
+  *added.value = assigned;
+  return true;
+}
+
+}  // namespace
+
+// Flattened, as the compiler would leave the small reads of places out of line, which each call makes several times.
+[[gnu::flatten]] bool RunClosureInPlace(const Node& call, ScriptContext& context, FunctionObject& closure,
+                                        Value& result) {
+  return RunClosure(call, context, closure, result);
+}
+
+// Flattened for the same reason.
+[[gnu::flatten]] bool RunClosureRounds(const Node& loop, const Node& test, const Node& body, const Node& step,
+                                       ScriptContext& context, const Local& counter) {
+  const Node& name = body.Child(0);
+  const Node& sum = body.Child(1);
+  const Node& call = sum.Child(1);
+  const Node& callee = call.Child(0);
+  if (callee.placeless || sum.shape != Shape::Placed || call.shape != Shape::Placed || sum.HeadsLongChain())
+    return false;
+  CallScope* scope = context.CurrentCallScope();
+  const CallScope::FixedPlace added = scope->PlaceOfName(name.text, name.slot_hint);
+  const CallScope::FixedPlace called = scope->PlaceOfName(callee.text, callee.slot_hint);
+  if (!added.value || !called.value) return false;
+  while (!context.Srm().IsForceStop()) {
+    // The test compares a name with a number, so the tree evaluates it as a condition.
+    if (bool holds = false; CounterTestHolds(test, context, counter, holds)) [[likely]] {
+      if (!holds) break;
+    } else if (!TestHolds(loop, context, EvaluateTest(test, context))) {
+      break;
+    }
+    // As `Evaluate` enters the body and runs its evaluator, which gives no signal; its value lasts the round.
+    Value outcome;
+    if (Enter(body, context, /*placed=*/true) && !AddClosure(body, context, added, called, outcome))
+      outcome = CallMethodEntry(body, context);
+    StepCounter(step, context, counter);
+  }
+  return true;
 }
 
 }  // namespace quorvel::script::blocking

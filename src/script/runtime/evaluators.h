@@ -210,6 +210,13 @@ Value CallMethodEntry(const Node& node, ScriptContext& context);
 // The same for a call of `closure` with no values passed, whose body only adds numbers or the names of its maker's
 // call to such names and ends in the `return` of one (closure_bodies.cpp).
 bool RunClosureInPlace(const Node& call, ScriptContext& context, FunctionObject& closure, Value& result);
+// Runs the rounds of a `for` loop whose start has run, whose test and step are those of its variable at `counter`
+// (`FindLoopVariable`) and whose body is one `total += next()` (`kAddCallEntry`): the places of the name added to and
+// of the name called are found once, as the call's places stay where they are while it lasts, and each round runs as
+// the tree runs it, the closure's value added in place where it runs without its call. False, having run nothing,
+// where either name has no place (closure_bodies.cpp).
+bool RunClosureRounds(const Node& loop, const Node& test, const Node& body, const Node& step, ScriptContext& context,
+                      const fused::Local& counter);
 // The same for a call by its plain name of a function of `info` that is no closure, whose body only compares and
 // computes with its parameters and numbers, where one of its `if`s returns or its final `return` gives a leaf or an
 // operator of two (plain_bodies.cpp): `Ended`, with the value, a number, in `result`. `Tested`, where

@@ -445,14 +445,7 @@ void RunFusedStep(const Node& node, ScriptContext& context) {
 }
 
 void StepLoopVariable(const Node& step, ScriptContext& context, const Local& place) {
-  const auto* program = static_cast<const Program*>(step.cache.get());
-  if (step.fused_misses < Node::kMostFusedMisses) [[likely]] {
-    const std::uint64_t start = Meter::steps;
-    if (StepByOne<true>(*program, context, place)) [[likely]]
-      return;
-    Meter::steps = start;
-  }
-  EvaluateFused(step, context);
+  StepCounter(step, context, place);
 }
 
 Local FindLoopVariable(const Node* test, const Node* step, ScriptContext& context) {

@@ -146,7 +146,7 @@ struct Addition {
   double number;
   bool minus;
 
-  double Operand() const { return other ? other->Number() : number; }
+  [[gnu::always_inline]] double Operand() const { return other ? other->Number() : number; }
 };
 [[gnu::always_inline]] inline bool FindAddition(const Program& program, Value* slot, CallScope* maker,
                                                 Addition& addition) {

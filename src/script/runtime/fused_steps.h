@@ -580,6 +580,18 @@ template <bool resolved>
   return true;
 }
 
+// A counted loop's step by its variable's place (`FindLoopVariable`), as `RunFusedStep` runs it.
+[[gnu::always_inline]] inline void StepCounter(const Node& step, ScriptContext& context, const Local& place) {
+  const auto* program = static_cast<const Program*>(step.cache.get());
+  if (step.fused_misses < Node::kMostFusedMisses) [[likely]] {
+    const std::uint64_t start = Meter::steps;
+    if (StepByOne<true>(*program, context, place)) [[likely]]
+      return;
+    Meter::steps = start;
+  }
+  EvaluateFused(step, context);
+}
+
 // Whether a program gives a truth value and writes nothing, as a comparison does.
 inline bool Compares(const Program& program) { return program.result == Result::Truth && program.write == Write::None; }
 // A comparison's truth value by its program, without a value around it; `Other` where the tree has evaluated it

@@ -1,5 +1,5 @@
 // The small parts of a call that it runs in place of the tree, in both forms alike: the `if`s that end it early and
-// the arguments such as `n - 1`.
+// the arguments such as `n - 1`; and a counted loop's test.
 
 #pragma once
 
@@ -10,6 +10,27 @@
 #include "script/runtime/operators.h"
 
 namespace quorvel::script {
+
+// Whether a loop's test of its variable and a number, as `k < 10`, holds, in `holds`, by the variable's place
+// (`blocking::FindLoopVariable`): charged, checked and placed as `EvaluateCondition` does it. False where anything
+// else, the budget due included, leaves it to the tree, with nothing charged.
+[[gnu::always_inline]] inline bool CounterTestHolds(const Node& test, ScriptContext& context,
+                                                    const blocking::fused::Local& place, bool& holds) {
+  if (!place.value || !CallScope::HoldsValue(place.state) || place.value->kind() != Value::Kind::Number ||
+      test.fused_misses >= Node::kMostFusedMisses) [[unlikely]]
+    return false;
+  const std::uint64_t start = Meter::steps;
+  // The comparison's node, its name and both its leaves.
+  Meter::Charge(4);
+  if (Budget::Due()) [[unlikely]] {
+    Meter::steps = start;
+    return false;
+  }
+  const Node& right = test.Child(1);
+  context.ReachedPlaced(right);
+  holds = CalcNumbers(test.kind, place.value->Number(), NumberOf(right)).IsTrue();
+  return true;
+}
 
 // What an `if` that returns on its test (`Node::returns_on_test`) did, run in place.
 enum class Guard : std::uint8_t { Passed, Returned, Tree };
