@@ -71,9 +71,9 @@ bool PassedOf(const FunctionInfo& info, const Node& node, Passed& passed, std::u
     return true;
   }
   // The operator and its two leaves, and the name read.
-  passed.kind = Passed::Kind::Computed;
+  passed.kind = node.kind == PLUS || node.kind == MINUS ? Passed::Kind::Sum : Passed::Kind::Computed;
   passed.operation = node.kind;
-  passed.number = NumberOf(node.Child(1));
+  passed.number = node.kind == MINUS ? -NumberOf(node.Child(1)) : NumberOf(node.Child(1));
   steps += 4;
   return node.name_and_number && IsComputedInPlace(node.kind) && node.Child(1).shape == Shape::Number;
 }

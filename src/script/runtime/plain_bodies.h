@@ -38,9 +38,10 @@ struct Test {
 constexpr std::uint8_t kMostParts = 7;
 
 // A value that a call in such a `return` passes, as the call site passes it (`PassedNumber`): a number, a parameter
-// or a parameter and a number computed in place (`Node::name_and_number`).
+// or a parameter and a number computed in place (`Node::name_and_number`): a sum or difference as the sum of the
+// parameter and `number` (`n - 1` as `n + -1`, the same number to the bit), any other by its `operation`.
 struct Passed {
-  enum class Kind : std::uint8_t { Number, Parameter, Computed };
+  enum class Kind : std::uint8_t { Number, Parameter, Sum, Computed };
   Kind kind = Kind::Number;
   NodeKind operation = NodeKind::INVALID;
   std::uint8_t parameter = 0;

@@ -126,6 +126,10 @@ void HandToTree(Recursion& run, Level& level) {
   for (std::uint8_t i = 0; i < part.count; ++i) {
     const Passed& passed = part.passed[i];
     double& value = next.values[i];
+    if (passed.kind == Passed::Kind::Sum) [[likely]] {
+      value = level.values[passed.parameter] + passed.number;
+      continue;
+    }
     if (passed.kind == Passed::Kind::Number) {
       value = passed.number;
       continue;
@@ -137,23 +141,15 @@ void HandToTree(Recursion& run, Level& level) {
       value = first;
       continue;
     }
-    switch (passed.operation) {
-      case PLUS:
-        value = first + passed.number;
-        break;
-      case MINUS:
-        value = first - passed.number;
-        break;
-      case MOD:
-        value = RemainderOutOfLine(first, passed.number);
-        break;
-      default:
-        value = passed.operation == MUL ? first * passed.number : first / passed.number;
-        // A product or quotient that is no number is the NaN value, which the call site leaves to the tree.
-        if (std::isnan(value)) {
-          Meter::steps = start;
-          return ByTree(run, level, call);
-        }
+    if (passed.operation == MOD) {
+      value = RemainderOutOfLine(first, passed.number);
+      continue;
+    }
+    value = passed.operation == MUL ? first * passed.number : first / passed.number;
+    // A product or quotient that is no number is the NaN value, which the call site leaves to the tree.
+    if (std::isnan(value)) {
+      Meter::steps = start;
+      return ByTree(run, level, call);
     }
   }
   double number = 0;
@@ -177,6 +173,15 @@ void HandToTree(Recursion& run, Level& level) {
 }
 
 // The value of a part of `level`'s final `return`, as the tree evaluates it.
+Value PartValue(Recursion& run, Level& level, const Part& part);
+
+// The same, with a call, the most common part, and a number made without a frame between.
+[[gnu::always_inline]] inline Value ValueOf(Recursion& run, Level& level, const Part& part) {
+  if (part.kind == Part::Kind::Call) return CallOfPart(run, level, part);
+  if (part.kind == Part::Kind::Number && Entered(run, part)) return Value(part.number);
+  return PartValue(run, level, part);
+}
+
 Value PartValue(Recursion& run, Level& level, const Part& part) {
   switch (part.kind) {
     case Part::Kind::Number:
@@ -190,8 +195,8 @@ Value PartValue(Recursion& run, Level& level, const Part& part) {
     case Part::Kind::Operator: {
       if (!Entered(run, part)) return ByTree(run, level, *part.node);
       const Part* parts = level.body->parts;
-      const Value first = PartValue(run, level, parts[part.first]);
-      const Value second = PartValue(run, level, parts[part.second]);
+      const Value first = ValueOf(run, level, parts[part.first]);
+      const Value second = ValueOf(run, level, parts[part.second]);
       if (first.kind() == Value::Kind::Number && second.kind() == Value::Kind::Number) [[likely]]
         return CalcNumbers(part.operation, first.Number(), second.Number());
       return CalcOthers(run, level, part.operation, first, second);
@@ -236,7 +241,7 @@ Value PartValue(Recursion& run, Level& level, const Part& part) {
         value = ReturnedByTree(run, level);
       } else {
         run.reached = &returned;
-        value = PartValue(run, level, level.body->parts[0]);
+        value = ValueOf(run, level, level.body->parts[0]);
       }
     } else {
       value = ReturnedByTree(run, level);
