@@ -8,7 +8,6 @@
 // reader of a call's names (an error's stack, a check of the budget) can tell the two apart.
 
 #include <algorithm>
-#include <optional>
 
 #include "script/runtime/call_scope.h"
 #include "script/runtime/plain_bodies.h"
@@ -18,16 +17,25 @@ namespace {
 
 using enum NodeKind;
 
-// A call that runs so.
+// A call that runs so. Its values are passed into it once it is made, and its other members are given on its start.
 struct Level {
-  Level* caller = nullptr;  // null for the first
-  const Node* call = nullptr;
-  FunctionObject* script = nullptr;
-  const PlainBody* body = nullptr;
+  Level() {}
+  Level(const Level&) = delete;
+  Level* caller;  // null for the first
+  const Node* call;
+  FunctionObject* script;
+  const PlainBody* body;
   double values[kMostParameters];
-  const Node* pointed = nullptr;  // the last call made from it, where its frame points
-  CallScope* scope = nullptr;     // its block, once made
-  std::optional<ScriptContext::Activation> activation;
+  const Node* pointed;  // the last call made from it, where its frame points
+  CallScope* scope;     // its block, once made, which `activation` then keeps on the call stack
+  union {
+    ScriptContext::Activation activation;
+  };
+  ~Level() {}
+  // Ends its block's activation, where it has one.
+  void End() {
+    if (scope) activation.~Activation();
+  }
 };
 
 // What the calls of one such recursion share.
@@ -60,7 +68,8 @@ struct Recursion {
   scope->KeepArgumentsInParameters(info);
   if (level.pointed) scope->PointAt(level.pointed->line, level.pointed->column);
   level.scope = scope.get();
-  level.activation.emplace(context, std::move(scope), ScriptContext::Activation::Checked{});
+  ::new (static_cast<void*>(&level.activation))
+      ScriptContext::Activation(context, std::move(scope), ScriptContext::Activation::Checked{});
   --run.pending;
 }
 
@@ -168,6 +177,8 @@ void HandToTree(Recursion& run, Level& level) {
   next.call = &call;
   next.script = script;
   next.body = body;
+  next.pointed = nullptr;
+  next.scope = nullptr;
   ++run.pending;
   return RunLevel(run, next);
 }
@@ -221,7 +232,7 @@ Value PartValue(Recursion& run, Level& level, const Part& part) {
       ChargeUnwoundCall();
     } catch (...) {
     }
-    level.activation.reset();
+    level.End();
   } else {
     --run.pending;
   }
@@ -250,7 +261,7 @@ Value PartValue(Recursion& run, Level& level, const Part& part) {
     Unwind(run, level);
   }
   if (level.scope) {
-    level.activation.reset();
+    level.End();
   } else {
     --run.pending;
   }
@@ -262,6 +273,9 @@ Value PartValue(Recursion& run, Level& level, const Part& part) {
 Value GoOnInPlace(const Node& call, ScriptContext& context, FunctionObject& script, const double* values) {
   Recursion run{context, context.CurrentCallScope()};
   Level first;
+  first.caller = nullptr;
+  first.pointed = nullptr;
+  first.scope = nullptr;
   first.call = &call;
   first.script = &script;
   first.body = BodyOf(*script.Info);
