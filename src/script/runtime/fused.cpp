@@ -194,7 +194,9 @@ class Lowering {
     const Node& right = node.Child(1);
     if (right.shape == Shape::Number) {
       Leaf(right);
-      return Emit({static_cast<Op>(static_cast<int>(Op::PlusConstant) + index), &node, nullptr, NumberOf(right)}, 0, 0);
+      Op op = static_cast<Op>(static_cast<int>(Op::PlusConstant) + index);
+      if (op == Op::ModConstant && IsWholeDivisor(NumberOf(right))) op = Op::ModWholeConstant;
+      return Emit({op, &node, nullptr, NumberOf(right)}, 0, 0);
     }
     if ((node.kind == PLUS || node.kind == LESS_THAN) && right.kind == PROPERTY_ACCESS && right.children.size() == 2 &&
         right.Child(0).shape == Shape::Name) {

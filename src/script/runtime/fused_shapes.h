@@ -178,7 +178,8 @@ template <bool resolved>
   if (hint != steps[1].node->slot_hint || !object || object->ComputesMembers()) return false;
   Value* slot = object->Members.FindAt(*steps[1].member, hint);
   if (!slot || slot->kind() != Kind::Number) return false;
-  const bool constant = program.steps.size() == 4;
+  // `+ 2` rather than `+ n`, which `AddsToThisMember` tells by the third step.
+  const bool constant = steps[2].op == Op::PlusConstant || steps[2].op == Op::MinusConstant;
   const std::uint64_t start = Meter::steps;
   double operand = steps[2].number;
   if (!constant) {

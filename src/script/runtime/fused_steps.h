@@ -56,6 +56,8 @@ enum class Op : std::uint8_t {
   LessEqualConstant,
   GreaterConstant,
   GreaterEqualConstant,
+  // `%` by a constant that `IsWholeDivisor` allows.
+  ModWholeConstant,
   // `+` and `<` of the number on top and a member of a name's value, as in `total + officer.wu` and `k <
   // list.length`, the most common, in one step.
   PlusNameMember,
@@ -243,8 +245,9 @@ template <bool given>
   return scope ? &scope->ThisObject : nullptr;
 }
 
-// Runs the steps, leaving the subtree's value on top of `numbers` or `values`; `this_given` as `ThisAt` takes it.
-template <bool inherited = false, bool resolved = true, bool this_given = false>
+// Runs the steps, leaving the subtree's value on top of `numbers` or `values`; `this_given` as `ThisAt` takes it. With
+// `this_plain`, that is an object whose members are not computed, whose own numbers are read without asking again.
+template <bool inherited = false, bool resolved = true, bool this_given = false, bool this_plain = false>
 [[gnu::always_inline]] inline Outcome Run(const Program& program, ScriptContext& context, double* numbers,
                                           const Value** values, int& top_number, int& top_value, const Local* locals) {
   int n = 0, v = 0;
@@ -308,6 +311,16 @@ template <bool inherited = false, bool resolved = true, bool this_given = false>
         break;
       case Op::ThisMemberNumber: {
         const Value* self = ThisAt<this_given>(context, locals);
+        if constexpr (this_plain) {
+          auto* object = self->As<ObjectValue>();
+          if (!object) __builtin_unreachable();
+          // What `MemberNumber` finds first, where it is a number.
+          if (const Value* stored = object->Members.FindAt(*step.member, step.node->slot_hint);
+              stored && stored->kind() == Kind::Number) [[likely]] {
+            numbers[n++] = stored->Number();
+            break;
+          }
+        }
         if (!self || !MemberNumber<inherited>(*self, step, numbers[n++])) return Outcome::Odd;
         break;
       }
@@ -387,6 +400,9 @@ template <bool inherited = false, bool resolved = true, bool this_given = false>
       case Op::ModConstant:
         numbers[n - 1] = Remainder(numbers[n - 1], step.number);
         break;
+      case Op::ModWholeConstant:
+        numbers[n - 1] = RemainderByWhole(numbers[n - 1], step.number);
+        break;
       case Op::EqualConstant:
         numbers[n - 1] = numbers[n - 1] == step.number;
         break;
@@ -437,14 +453,14 @@ template <bool inherited = false, bool resolved = true, bool this_given = false>
 
 // Runs a program and, once it is done, gives its value in `last`, which holds the value that it replaces: that one
 // ends after the write, as it would after the tree's.
-template <bool inherited = false, bool resolved = true, bool this_given = false>
+template <bool inherited = false, bool resolved = true, bool this_given = false, bool this_plain = false>
 [[gnu::always_inline]] inline Outcome Perform(const Program& program, ScriptContext& context, Value& last,
                                               const Local* locals) {
   double numbers[kDeepest];
   const Value* values[kDeepest];
   int top_number = -1, top_value = -1;
-  const Outcome run =
-      Run<inherited, resolved, this_given>(program, context, numbers, values, top_number, top_value, locals);
+  const Outcome run = Run<inherited, resolved, this_given, this_plain>(program, context, numbers, values, top_number,
+                                                                       top_value, locals);
   const auto value = [&] {
     if (program.result == Result::Value) return Value(*values[top_value]);
     if (program.result == Result::Truth) return Value(numbers[top_number] != 0);

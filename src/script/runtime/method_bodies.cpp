@@ -133,11 +133,12 @@ using namespace fused;
 namespace fused {
 namespace {
 
-// The steps, with `this` and the parameters at their entries; `inherited`, where a member may be the prototype's.
-template <bool inherited>
+// The steps, with `this` and the parameters at their entries; `inherited`, where a member may be the prototype's, and
+// `plain`, where `this` is an object whose members are not computed.
+template <bool inherited, bool plain = false>
 [[gnu::noinline]] Outcome PerformAt(const Program& program, ScriptContext& context, Value& result,
                                     const Local* locals) {
-  return Perform<inherited, true, true>(program, context, result, locals);
+  return Perform<inherited, true, true, plain>(program, context, result, locals);
 }
 
 }  // namespace
@@ -151,9 +152,10 @@ namespace {
   return false;
 }
 
-// Inline where the owner and the method have just been found, so that such a call makes one frame, not two.
+// Inline where the owner and the method have just been found, so that such a call makes one frame, not two. `plain`
+// where the owner is an object whose members are not computed.
 [[gnu::always_inline]] inline bool RunInPlace(const Node& call, ScriptContext& context, const Value& owner,
-                                              const FunctionInfo& info, Value& result) {
+                                              const FunctionInfo& info, Value& result, bool plain) {
   if (call.fused_misses >= Node::kMostFusedMisses) return false;
   const MethodBody* body = BodyOf(info);
   // A body left to the tree is the call's own.
@@ -202,7 +204,8 @@ namespace {
     result = body->returns ? Value(number) : Value();
     return true;
   }
-  Outcome outcome = PerformAt<false>(body->program, context, result, locals);
+  Outcome outcome = plain ? PerformAt<false, true>(body->program, context, result, locals)
+                          : PerformAt<false>(body->program, context, result, locals);
   if (outcome == Outcome::Odd) [[unlikely]] {
     Meter::steps = charged;
     outcome = PerformAt<true>(body->program, context, result, locals);
@@ -222,7 +225,8 @@ namespace {
 
 bool RunMethodInPlace(const Node& call, ScriptContext& context, const Value& owner, const FunctionInfo& info,
                       Value& result) {
-  return RunInPlace(call, context, owner, info, result);
+  const auto* self = owner.As<ObjectValue>();
+  return RunInPlace(call, context, owner, info, result, self && !self->ComputesMembers());
 }
 
 bool EvaluateMethodInPlace(const Node& call, ScriptContext& context, Value& result, const Local* place) {
@@ -239,7 +243,8 @@ bool EvaluateMethodInPlace(const Node& call, ScriptContext& context, Value& resu
     const auto* method = stored ? stored->As<FunctionObject>() : nullptr;
     Meter::Charge(2);
     if (method && method->Info) {
-      if (RunInPlace(call, context, *owner, *method->Info, result)) return true;
+      // Found by its owner's members, which are not computed.
+      if (RunInPlace(call, context, *owner, *method->Info, result, true)) return true;
       Meter::steps = start;
       return false;
     }

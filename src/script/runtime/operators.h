@@ -31,6 +31,24 @@ double RemainderOfAny(double dividend, double divisor);
   }
   return RemainderOfAny(dividend, divisor);
 }
+// Whether `Remainder` by a divisor always takes the integers' way where the dividend is whole and below 2^31: a whole
+// number other than zero below 2^31, as most constants that scripts divide by are.
+inline bool IsWholeDivisor(double divisor) {
+  return std::abs(divisor) < 0x1p31 && divisor != 0 &&
+         static_cast<double>(static_cast<std::int32_t>(divisor)) == divisor;
+}
+// `Remainder` by such a divisor, which it need not check again.
+[[gnu::always_inline]] inline double RemainderByWhole(double dividend, double divisor) {
+  if (std::abs(dividend) < 0x1p31) {
+    if (const auto whole_dividend = static_cast<std::int32_t>(dividend); whole_dividend == dividend) {
+      Meter::Charge(kStepsPerRemainder);
+      const std::int32_t remainder = whole_dividend % static_cast<std::int32_t>(divisor);
+      // As by the rule for any numbers, a remainder of zero keeps the dividend's sign.
+      return remainder == 0 && std::signbit(dividend) ? -0.0 : static_cast<double>(remainder);
+    }
+  }
+  return RemainderOfAny(dividend, divisor);
+}
 // The same out of line, for a caller whose other paths it would crowd.
 double RemainderOutOfLine(double dividend, double divisor);
 

@@ -155,7 +155,7 @@ TEST(FusedSubtrees, MethodsThatAddToAMemberStopAndGiveWhatTheCallsGive) {
       "0.5 0.5 NaN NaN 9.5 9.5 9.5 9.5 5.5 5.5 -0.5 -0.5 1 1 NaN NaN 10 10 10 10 6 6 0 0 2.5 2.5 2.5b NaN NaN NaNb "
       "11.5 11.5 11.5b 11.5 11.5 11.5b 7.5 7.5 7.5b 1.5 1.5 1.5b");
   // A call's variable that a method's value is added to in a loop's rounds, while the prototype's method changes to
-  // one that gives a text and to one that is called, and an owner gains a method of its own.
+  // one that gives a text and to one that is called, an owner gains a method of its own and another's member moves.
   ExpectStopsAsTree(
       "function Army(soldiers) { this.soldiers = soldiers; }\n"
       "Army.prototype.strength = function () { return this.soldiers * 2; };\n"
@@ -170,7 +170,8 @@ TEST(FusedSubtrees, MethodsThatAddToAMemberStopAndGiveWhatTheCallsGive) {
       "    total += army.strength();\n"
       "    if (k == 2) Army.prototype.strength = named;\n"
       "    if (k == 3) armies[0].strength = function () { return this.soldiers - 1; };\n"
-      "    if (k == 4) { Army.prototype.strength = called; total = 0; }\n"
+      "    if (k == 4) { delete armies[1].soldiers; armies[1].gone = 1; armies[1].soldiers = 4; }\n"
+      "    if (k == 5) { Army.prototype.strength = called; total = 0; }\n"
       "    out(total);\n"
       "  }\n"
       "}\n"

@@ -274,6 +274,29 @@ TEST(FusedSubtrees, ChargeWhatTheTreeCharges) {
   }
 }
 
+// `%` by a constant, whole or not, of dividends of every kind: whole, negative, zero of either sign, at and past 2^31,
+// not whole, not numbers.
+TEST(FusedSubtrees, ComputeRemaindersByConstantsAsTheTreeDoes) {
+  ExpectAsTree(
+      "function f(list) {\n"
+      "  var shown = [];\n"
+      "  for (var i = 0; i < list.length; i++) {\n"
+      "    var r = list[i];\n"
+      "    var a = r.n % 7 + 1;\n"
+      "    var b = r.n % -3 - 1;\n"
+      "    var c = r.n % 2.5 * 2;\n"
+      "    var d = r.n % 0 + 1;\n"
+      "    shown.push(a, b, c, d, 1 / (r.n % 7));\n"
+      "  }\n"
+      "  return shown;\n"
+      "}\n"
+      "out(f([{n: 10}, {n: -10}, {n: -0}, {n: 7}, {n: -14}, {n: 2147483647}, {n: -2147483648}, {n: 2147483648},"
+      " {n: 5.5}, {n: NaN}, {n: 'x'}, {n: '9'}, {n: Infinity}]).join(' '));",
+      "4 0 0 NaN 0.333333333333333 -2 -2 0 NaN -0.333333333333333 1 -1 0 NaN -Infinity 1 0 4 NaN Infinity 1 -3 -3 "
+      "NaN -Infinity 2 0 4 NaN 1 -1 -3 -1 NaN -0.5 3 1 1 NaN 0.5 6.5 1.5 1 NaN 0.181818181818182 NaN NaN NaN NaN NaN "
+      "1 -1 0 NaN Infinity 1 -1 0 NaN Infinity 1 -1 0 NaN Infinity");
+}
+
 // Members that a prototype holds are read as the tree reads them, with the step of the link that leads there.
 TEST(FusedSubtrees, ReadMembersOfPrototypes) {
   ExpectAsTree(

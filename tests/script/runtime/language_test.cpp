@@ -74,7 +74,28 @@ TEST(Language, RemainderOfWholeNumbersAsOfAnyNumbers) {
     const std::uint64_t any_steps = Meter::steps - before - quick_steps;
     EXPECT_EQ(std::bit_cast<std::uint64_t>(quick), std::bit_cast<std::uint64_t>(any)) << dividend << " % " << divisor;
     EXPECT_EQ(quick_steps, any_steps) << dividend << " % " << divisor;
+    // A fused step by a constant divisor checks it once, and then only the dividend.
+    if (!IsWholeDivisor(divisor)) continue;
+    const std::uint64_t by_whole_start = Meter::steps;
+    const double by_whole = RemainderByWhole(dividend, divisor);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(by_whole), std::bit_cast<std::uint64_t>(any))
+        << dividend << " % " << divisor;
+    EXPECT_EQ(Meter::steps - by_whole_start, any_steps) << dividend << " % " << divisor;
   }
+  // Which divisors those are: whole, not zero, below 2^31.
+  for (const auto& [divisor, whole] : std::initializer_list<std::pair<double, bool>>{{7, true},
+                                                                                     {-3, true},
+                                                                                     {2147483647, true},
+                                                                                     {-2147483647, true},
+                                                                                     {0, false},
+                                                                                     {-0.0, false},
+                                                                                     {2.5, false},
+                                                                                     {2147483648, false},
+                                                                                     {-2147483648, false},
+                                                                                     {1e-300, false},
+                                                                                     {inf, false},
+                                                                                     {nan, false}})
+    EXPECT_EQ(IsWholeDivisor(divisor), whole) << divisor;
 }
 
 // Long texts joined part by part share their room; each must keep its own length and units.
