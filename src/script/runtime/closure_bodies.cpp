@@ -163,11 +163,7 @@ template <bool kOne>
     Meter::steps = start;
     return false;
   }
-  if (value.kind() == Kind::Number) [[likely]] {
-    assigned = Value(sum.kind == PLUS ? first + value.Number() : first - value.Number());
-  } else {
-    assigned = SummedOther(sum, first, value, context);
-  }
+  Summed(sum, first, value, context, assigned);
   *added.value = assigned;
   return true;
 }

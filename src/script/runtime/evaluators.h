@@ -177,6 +177,16 @@ bool AddMethodEntryInPlace(const Node& node, ScriptContext& context, Value& resu
                            const fused::Local* sum);
 // `first` plus or minus a value computed in place that is no number, as `total += …`'s operator computes it.
 Value SummedOther(const Node& sum, double first, const Value& value, ScriptContext& context);
+// What `total += …` assigns, in `assigned`: `first` plus or minus the value computed in place, as the operator
+// computes it. `assigned` may be `value`.
+[[gnu::always_inline]] inline void Summed(const Node& sum, double first, const Value& value, ScriptContext& context,
+                                          Value& assigned) {
+  if (value.kind() == Value::Kind::Number) [[likely]] {
+    assigned = Value(sum.kind == NodeKind::PLUS ? first + value.Number() : first - value.Number());
+  } else {
+    assigned = SummedOther(sum, first, value, context);
+  }
+}
 // The same for a node of either of the two evaluators of a method's call (`kMethodCallEntry`, `kAddMethodEntry`),
 // whose node has been entered: its value, computed as its evaluator computes it before it calls the method. In a
 // loop's rounds, with the places of the names, as there.
@@ -197,11 +207,7 @@ Value SummedOther(const Node& sum, double first, const Value& value, ScriptConte
     Meter::steps = start;
     return false;
   }
-  if (result.kind() == Value::Kind::Number) [[likely]] {
-    result = Value(operation.kind == NodeKind::PLUS ? first + result.Number() : first - result.Number());
-  } else {
-    result = SummedOther(operation, first, result, context);
-  }
+  Summed(operation, first, result, context, result);
   *sum->value = result;
   return true;
 }
