@@ -16,18 +16,22 @@ constexpr std::uint64_t kStepsPerRemainder = 4, kStepsPerLargeRemainder = 500;
 // `%` of two numbers by the rule for any numbers.
 double RemainderOfAny(double dividend, double divisor);
 
+// `%` of two whole numbers, the divisor not zero, with the sign of `dividend` where it is zero, as by the rule for any
+// numbers.
+[[gnu::always_inline]] inline double RemainderOfWholes(std::int32_t whole_dividend, std::int32_t whole_divisor,
+                                                       double dividend) {
+  Meter::Charge(kStepsPerRemainder);
+  const std::int32_t remainder = whole_dividend % whole_divisor;
+  return remainder == 0 && std::signbit(dividend) ? -0.0 : static_cast<double>(remainder);
+}
 // `%` of two numbers. The whole numbers that scripts count with have the same remainder in integers, which is far
 // quicker and needs no call; their quotient is never large.
 [[gnu::always_inline]] inline double Remainder(double dividend, double divisor) {
   constexpr double kWholeLimit = 0x1p31;
   if (std::abs(dividend) < kWholeLimit && std::abs(divisor) < kWholeLimit) {
     const auto whole_dividend = static_cast<std::int32_t>(dividend), whole_divisor = static_cast<std::int32_t>(divisor);
-    if (whole_divisor != 0 && whole_dividend == dividend && whole_divisor == divisor) {
-      Meter::Charge(kStepsPerRemainder);
-      const std::int32_t remainder = whole_dividend % whole_divisor;
-      // As by the rule for any numbers, a remainder of zero keeps the dividend's sign.
-      return remainder == 0 && std::signbit(dividend) ? -0.0 : static_cast<double>(remainder);
-    }
+    if (whole_divisor != 0 && whole_dividend == dividend && whole_divisor == divisor)
+      return RemainderOfWholes(whole_dividend, whole_divisor, dividend);
   }
   return RemainderOfAny(dividend, divisor);
 }
@@ -40,12 +44,8 @@ inline bool IsWholeDivisor(double divisor) {
 // `Remainder` by such a divisor, which it need not check again.
 [[gnu::always_inline]] inline double RemainderByWhole(double dividend, double divisor) {
   if (std::abs(dividend) < 0x1p31) {
-    if (const auto whole_dividend = static_cast<std::int32_t>(dividend); whole_dividend == dividend) {
-      Meter::Charge(kStepsPerRemainder);
-      const std::int32_t remainder = whole_dividend % static_cast<std::int32_t>(divisor);
-      // As by the rule for any numbers, a remainder of zero keeps the dividend's sign.
-      return remainder == 0 && std::signbit(dividend) ? -0.0 : static_cast<double>(remainder);
-    }
+    if (const auto whole_dividend = static_cast<std::int32_t>(dividend); whole_dividend == dividend)
+      return RemainderOfWholes(whole_dividend, static_cast<std::int32_t>(divisor), dividend);
   }
   return RemainderOfAny(dividend, divisor);
 }
